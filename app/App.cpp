@@ -1,0 +1,33 @@
+#include "app/App.h"
+
+#include <cstdio>
+#include <string>
+
+#include <CLI/CLI.hpp>
+
+#include "app/Options.h"
+#include "app/HeadlessRun.h"
+
+int RunTreadfire(int argc, char** argv) {
+    Options opt;
+    CLI::App cli{"Treadfire: a portrait arcade shooter. One finger steers the tank; the gun fires by itself."};
+    cli.set_version_flag("--version", std::string(TREADFIRE_VERSION));
+    cli.add_flag("--headless", opt.headless, "Run without a window or sound device (tests, bots, benchmarks)");
+    cli.add_option("--frames", opt.frames, "Headless: stop after N frames")->check(CLI::Range(0.0, 1.0e9));
+    cli.add_option("--seconds", opt.seconds, "Headless: stop after S simulated seconds")->check(CLI::Range(0.0, 1.0e9));
+    cli.add_option("--seed", opt.seed, "Seed of the random source (same seed and input, same run)");
+    cli.add_option("--save-dir", opt.saveDir, "Folder for the save file (default: the user's data folder)");
+    cli.add_option("--log-level", opt.logLevel, "debug, info, warning, error or off")
+        ->check(CLI::IsMember({"debug", "info", "warning", "error", "off"}));
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        const int code = cli.exit(e);
+        // Help and version exit 0; every real error is a usage error.
+        return code == 0 ? 0 : 2;
+    }
+    LogLevel level = LogLevel::Info;
+    Debug::ParseLevel(opt.logLevel, level);
+    Debug::SetLevel(level);
+    return RunHeadless(opt);
+}

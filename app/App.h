@@ -1,0 +1,2 @@
+#pragma once
+int RunTreadfire(int argc, char** argv);

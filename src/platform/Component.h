@@ -1,0 +1,94 @@
+#pragma once
+// Component: the unit of behaviour attached to a GameObject (the Component pattern).
+//
+// Lifecycle, relied on by every game Part:
+//  - Awake: once, when the object is first active in hierarchy (an object created inactive
+//    wakes on its first activation). Objects built by a template or the scene builder wake
+//    only after the whole hierarchy is built, in creation order.
+//  - OnEnable: right after Awake, and each time the component becomes enabled while its
+//    object is active in hierarchy. OnDisable is its mirror.
+//  - Start: once, before the component's first per-frame update.
+//  - Update and LateUpdate every frame whatever the time scale; FixedUpdate per fixed step.
+//  - Destroy takes effect at the end of the frame: OnDisable (if enabled), then OnDestroy.
+//    A component whose destruction is pending gets no further Awake/OnEnable/Start/Update.
+//  - Application focus/pause/quit reach every live, awoken component.
+//
+// Delayed calls (Invoke…) keep running while the component is disabled or its object is
+// inactive; they end when cancelled or when the component is destroyed. Routines stop when
+// the object is deactivated or destroyed (not when only the component is disabled).
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/Handle.h"
+#include "platform/Object.h"
+#include "platform/Routine.h"
+
+class GameObject;
+class Transform;
+class Collider;
+
+class Component : public Object {
+public:
+    Component() = default;
+    ~Component() override = default;
+
+    GameObject& gameObject() const { return *gameObject_; }
+    Transform& transform() const;
+
+    bool enabled() const { return enabled_; }
+    void SetEnabled(bool enabled);
+    // Enabled and its object active in hierarchy (and woken).
+    bool isActiveAndEnabled() const { return inDispatch_; }
+    // True once Destroy was asked for this component or its object.
+    bool IsDestroyPending() const;
+
+    // --- hooks ---
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void FixedUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    virtual void OnTriggerEnter(Collider&) {}
+    virtual void OnTriggerStay(Collider&) {}
+    virtual void OnTriggerExit(Collider&) {}
+    virtual void OnApplicationFocus(bool) {}
+    virtual void OnApplicationPause(bool) {}
+    virtual void OnApplicationQuit() {}
+
+    // --- named delayed calls, on scaled time unless the name says otherwise ---
+    void Invoke(const std::string& name, float delay, std::function<void()> fn);
+    void InvokeRepeating(const std::string& name, float delay, float rate, std::function<void()> fn);
+    void InvokeUnscaled(const std::string& name, float delay, std::function<void()> fn);
+    void CancelInvoke(const std::string& name);
+    void CancelInvoke();
+    bool IsInvoking(const std::string& name) const;
+    bool IsInvoking() const;
+
+    // --- waiting routines; refused (0 returned, warning logged) on an inactive object ---
+    RoutineId StartRoutine(Routine routine);
+    void StopRoutine(RoutineId id);
+    void StopAllRoutines();
+
+    // --- look-ups on this component's object ---
+    template <class T>
+    T* GetComponent() const;
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T>
+    T* GetComponentInParent(bool includeInactive = false) const;
+
+private:
+    friend class GameObject;
+    friend class Scene;
+    GameObject* gameObject_ = nullptr;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool started_ = false;
+    bool inDispatch_ = false;
+    bool destroyRequested_ = false;
+    int dispatchIndex_ = -1;
+};

@@ -1,0 +1,114 @@
+#include "platform/Content.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "platform/Application.h"
+
+ContentNode ContentNode::operator[](const std::string& key) const {
+    const std::string p = path_.empty() ? key : path_ + "." + key;
+    if (!value_->is_object()) Fail("expected an object");
+    auto it = value_->find(key);
+    if (it == value_->end()) ContentNode(file_, p, value_).Fail("missing");
+    return ContentNode(file_, p, &*it);
+}
+
+ContentNode ContentNode::operator[](size_t index) const {
+    if (!value_->is_array()) Fail("expected an array");
+    const std::string p = path_ + "[" + std::to_string(index) + "]";
+    if (index >= value_->size()) ContentNode(file_, p, value_).Fail("missing");
+    return ContentNode(file_, p, &(*value_)[index]);
+}
+
+size_t ContentNode::size() const {
+    if (!value_->is_array()) Fail("expected an array");
+    return value_->size();
+}
+
+std::vector<std::string> ContentNode::Keys() const {
+    if (!value_->is_object()) Fail("expected an object");
+    std::vector<std::string> out;
+    for (auto it = value_->begin(); it != value_->end(); ++it) out.push_back(it.key());
+    return out;
+}
+
+int ContentNode::Int() const {
+    if (!value_->is_number_integer()) Fail("expected a whole number");
+    const auto v = value_->get<int64_t>();
+    if (v < INT32_MIN || v > INT32_MAX) Fail("number out of range");
+    return static_cast<int>(v);
+}
+
+float ContentNode::Float() const {
+    if (!value_->is_number()) Fail("expected a number");
+    return value_->get<float>();
+}
+
+bool ContentNode::Bool() const {
+    if (!value_->is_boolean()) Fail("expected true or false");
+    return value_->get<bool>();
+}
+
+std::string ContentNode::String() const {
+    if (!value_->is_string()) Fail("expected a string");
+    return value_->get<std::string>();
+}
+
+Vec3 ContentNode::ToVec3() const {
+    if (!value_->is_array() || value_->size() != 3) Fail("expected [x, y, z]");
+    return {(*this)[0].Float(), (*this)[1].Float(), (*this)[2].Float()};
+}
+
+Color ContentNode::ToColor() const {
+    if (value_->is_string()) {
+        const std::string s = value_->get<std::string>();
+        if ((s.size() != 7 && s.size() != 9) || s[0] != '#') Fail("expected a colour like \"#RRGGBB\"");
+        for (size_t i = 1; i < s.size(); ++i)
+            if (!std::isxdigit(static_cast<unsigned char>(s[i]))) Fail("expected a colour like \"#RRGGBB\"");
+        const uint32_t v = static_cast<uint32_t>(std::stoul(s.substr(1), nullptr, 16));
+        return Color::FromHex(v, s.size() == 9);
+    }
+    if (value_->is_array() && (value_->size() == 3 || value_->size() == 4)) {
+        Color c((*this)[0].FloatIn(0, 1), (*this)[1].FloatIn(0, 1), (*this)[2].FloatIn(0, 1), 1.0f);
+        if (value_->size() == 4) c.a = (*this)[3].FloatIn(0, 1);
+        return c;
+    }
+    Fail("expected a colour like \"#RRGGBB\" or [r, g, b]");
+}
+
+float ContentNode::FloatIn(float lo, float hi) const {
+    const float v = Float();
+    if (!(v >= lo && v <= hi)) {
+        std::ostringstream os;
+        os << "expected a number from " << lo << " to " << hi;
+        Fail(os.str());
+    }
+    return v;
+}
+
+int ContentNode::IntIn(int lo, int hi) const {
+    const int v = Int();
+    if (v < lo || v > hi) Fail("expected a whole number from " + std::to_string(lo) + " to " + std::to_string(hi));
+    return v;
+}
+
+void ContentNode::Fail(const std::string& reason) const {
+    throw ContentError(file_ + ": " + (path_.empty() ? std::string("(top level)") : path_) + ": " + reason);
+}
+
+ContentFile ContentFile::Load(const std::string& relative) {
+    const std::string full = Application::contentPath() + "/" + relative;
+    std::ifstream in(full, std::ios::binary);
+    if (!in) throw ContentError("content/" + relative + ": cannot be read");
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return FromText("content/" + relative, ss.str());
+}
+
+ContentFile ContentFile::FromText(const std::string& name, const std::string& text) {
+    ContentFile f;
+    f.name_ = name;
+    f.doc_ = nlohmann::json::parse(text, nullptr, false, true);
+    if (f.doc_.is_discarded()) throw ContentError(name + ": not valid JSON");
+    return f;
+}

@@ -1,0 +1,337 @@
+#include "platform/Scene.h"
+
+#include <algorithm>
+
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/Scheduler.h"
+
+Scene::Scene(Engine& engine) : engine_(&engine) {}
+
+Scene::~Scene() { DestroyAll(); }
+
+GameObject* Scene::CreateObject(const std::string& name, Transform* parent) {
+    auto owned = std::make_unique<GameObject>(*this, name);
+    GameObject* go = owned.get();
+    go->sceneIndex_ = objects_.size();
+    objects_.push_back(std::move(owned));
+    if (parent) {
+        go->transform_.parent_ = parent;
+        parent->children_.push_back(&go->transform_);
+        go->transform_.MarkDirty();
+    } else {
+        roots_.push_back(&go->transform_);
+    }
+    if (buildDepth_ > 0) {
+        unborn_.emplace_back(go);
+    } else {
+        go->born_ = true;
+        RefreshActivation(*go);
+    }
+    return go;
+}
+
+Scene::BuildScope::BuildScope(Scene& s) : scene_(s) { ++scene_.buildDepth_; }
+
+Scene::BuildScope::~BuildScope() {
+    if (--scene_.buildDepth_ > 0) return;
+    // Wake in creation order; parents come before their children, so refreshing a parent
+    // also settles the children created with it.
+    std::vector<Handle<GameObject>> unborn;
+    unborn.swap(scene_.unborn_);
+    for (auto& h : unborn)
+        if (GameObject* go = h.Get()) go->born_ = true;
+    for (auto& h : unborn)
+        if (GameObject* go = h.Get(); go && !go->destroyRequested_) scene_.RefreshActivation(*go);
+}
+
+void Scene::RemoveRoot(Transform* t) { roots_.erase(std::remove(roots_.begin(), roots_.end(), t), roots_.end()); }
+
+void Scene::MoveRoot(Transform* t, int index) {
+    RemoveRoot(t);
+    index = std::clamp(index, 0, static_cast<int>(roots_.size()));
+    roots_.insert(roots_.begin() + index, t);
+}
+
+void Scene::OnReparented(GameObject& go) {
+    if (go.born_) RefreshActivation(go);
+}
+
+void Scene::RefreshActivation(GameObject& go) {
+    if (!go.born_) return;
+    const Transform* parent = go.transform_.parent_;
+    const bool parentActive = !parent || parent->gameObject().activeInHierarchy_;
+    const bool desired = go.activeSelf_ && parentActive && !go.destroyRequested_;
+    if (desired == go.activeInHierarchy_) return;
+    go.activeInHierarchy_ = desired;
+    if (desired) {
+        for (size_t i = 0; i < go.components_.size(); ++i) {
+            if (!go.activeInHierarchy_ || go.destroyRequested_) break;
+            Component& c = *go.components_[i];
+            if (c.destroyRequested_) continue;
+            if (!c.awoken_) {
+                c.awoken_ = true;
+                c.Awake();
+            }
+            if (!go.activeInHierarchy_ || go.destroyRequested_) break;
+            if (c.enabled_ && !c.inDispatch_ && !c.destroyRequested_) EnableComponent(c);
+        }
+    } else {
+        for (size_t i = 0; i < go.components_.size(); ++i) {
+            Component& c = *go.components_[i];
+            engine_->scheduler().StopRoutinesOf(c);
+            if (c.inDispatch_) DisableComponent(c);
+        }
+    }
+    const std::vector<Transform*> kids = go.transform_.children_;
+    for (Transform* k : kids)
+        if (k->parent_ == &go.transform_) RefreshActivation(k->gameObject());
+}
+
+void Scene::WakeComponent(Component& c) {
+    GameObject& go = *c.gameObject_;
+    c.awoken_ = true;
+    c.Awake();
+    if (go.activeInHierarchy_ && !c.IsDestroyPending() && c.enabled_ && !c.inDispatch_) EnableComponent(c);
+}
+
+void Scene::EnableComponent(Component& c) {
+    c.inDispatch_ = true;
+    c.dispatchIndex_ = static_cast<int>(dispatch_.size());
+    dispatch_.push_back(&c);
+    ++enabledCount_;
+    if (!c.started_) pendingStart_.emplace_back(&c);
+    c.OnEnable();
+}
+
+void Scene::DisableComponent(Component& c) {
+    c.inDispatch_ = false;
+    if (c.dispatchIndex_ >= 0 && static_cast<size_t>(c.dispatchIndex_) < dispatch_.size() &&
+        dispatch_[static_cast<size_t>(c.dispatchIndex_)] == &c) {
+        dispatch_[static_cast<size_t>(c.dispatchIndex_)] = nullptr;
+        dispatchHoles_ = true;
+    }
+    c.dispatchIndex_ = -1;
+    --enabledCount_;
+    c.OnDisable();
+}
+
+void Scene::CompactDispatch() {
+    if (!dispatchHoles_) return;
+    size_t w = 0;
+    for (size_t r = 0; r < dispatch_.size(); ++r) {
+        if (Component* c = dispatch_[r]) {
+            c->dispatchIndex_ = static_cast<int>(w);
+            dispatch_[w++] = c;
+        }
+    }
+    dispatch_.resize(w);
+    dispatchHoles_ = false;
+}
+
+void Scene::RunPendingStarts() {
+    // Start may enable further components; keep going until none is waiting.
+    for (int guard = 0; !pendingStart_.empty() && guard < 64; ++guard) {
+        std::vector<Handle<Component>> batch;
+        batch.swap(pendingStart_);
+        for (auto& h : batch) {
+            Component* c = h.Get();
+            if (c && c->inDispatch_ && !c->started_ && !c->IsDestroyPending()) {
+                c->started_ = true;
+                c->Start();
+            }
+        }
+    }
+}
+
+void Scene::DispatchUpdate() {
+    const size_t n = dispatch_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = dispatch_[i];
+        if (c && c->started_ && !c->IsDestroyPending()) c->Update();
+    }
+}
+
+void Scene::DispatchLateUpdate() {
+    const size_t n = dispatch_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = dispatch_[i];
+        if (c && c->started_ && !c->IsDestroyPending()) c->LateUpdate();
+    }
+}
+
+void Scene::DispatchFixedUpdate() {
+    const size_t n = dispatch_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = dispatch_[i];
+        if (c && c->started_ && !c->IsDestroyPending()) c->FixedUpdate();
+    }
+}
+
+
+void Scene::Destroy(GameObject* object) {
+    if (!object || !object->IsAlive() || object->destroyRequested_) return;
+    // Mark the whole subtree so none of it updates again this frame.
+    std::vector<GameObject*> stack{object};
+    while (!stack.empty()) {
+        GameObject* g = stack.back();
+        stack.pop_back();
+        g->destroyRequested_ = true;
+        for (Transform* k : g->transform_.children_) stack.push_back(&k->gameObject());
+    }
+    pendingDestroyObjects_.emplace_back(object);
+}
+
+void Scene::Destroy(Component* component) {
+    if (!component || !component->IsAlive() || component->destroyRequested_) return;
+    component->destroyRequested_ = true;
+    pendingDestroyComponents_.emplace_back(component);
+}
+
+void Scene::DontDestroyOnLoad(GameObject* object) {
+    if (!object) return;
+    object->transform_.root()->gameObject().surviveLoads_ = true;
+}
+
+void Scene::NotifyDisabledSubtree(GameObject& go) {
+    if (go.activeInHierarchy_) {
+        go.activeInHierarchy_ = false;
+        for (size_t i = 0; i < go.components_.size(); ++i) {
+            Component& c = *go.components_[i];
+            engine_->scheduler().StopRoutinesOf(c);
+            if (c.inDispatch_) DisableComponent(c);
+        }
+    }
+    const std::vector<Transform*> kids = go.transform_.children_;
+    for (Transform* k : kids) NotifyDisabledSubtree(k->gameObject());
+}
+
+void Scene::NotifyDestroyedSubtree(GameObject& go) {
+    for (size_t i = 0; i < go.components_.size(); ++i) {
+        Component& c = *go.components_[i];
+        if (c.awoken_) {
+            c.awoken_ = false;  // OnDestroy once
+            c.OnDestroy();
+        }
+    }
+    const std::vector<Transform*> kids = go.transform_.children_;
+    for (Transform* k : kids) NotifyDestroyedSubtree(k->gameObject());
+}
+
+void Scene::FreeSubtree(GameObject& root) {
+    std::vector<GameObject*> all{&root};
+    for (size_t i = 0; i < all.size(); ++i)
+        for (Transform* k : all[i]->transform_.children_) all.push_back(&k->gameObject());
+    root.transform_.Detach();
+    for (GameObject* g : all) {
+        for (auto& c : g->components_) engine_->scheduler().RemoveOwner(*c);
+        g->components_.clear();
+    }
+    for (GameObject* g : all) {
+        const size_t idx = g->sceneIndex_;
+        std::unique_ptr<GameObject> doomed = std::move(objects_[idx]);
+        if (idx + 1 != objects_.size()) {
+            objects_[idx] = std::move(objects_.back());
+            objects_[idx]->sceneIndex_ = idx;
+        }
+        objects_.pop_back();
+        doomed->transform_.children_.clear();
+        doomed->transform_.parent_ = nullptr;
+        // `doomed` frees the object here; its life tokens read dead from now on.
+    }
+}
+
+void Scene::DestroyNow(GameObject& go) {
+    NotifyDisabledSubtree(go);
+    NotifyDestroyedSubtree(go);
+    FreeSubtree(go);
+}
+
+void Scene::DestroyComponentNow(Component& c) {
+    if (c.inDispatch_) DisableComponent(c);
+    if (c.awoken_) {
+        c.awoken_ = false;
+        c.OnDestroy();
+    }
+    engine_->scheduler().RemoveOwner(c);
+    GameObject& go = *c.gameObject_;
+    for (size_t i = 0; i < go.components_.size(); ++i) {
+        if (go.components_[i].get() == &c) {
+            go.components_.erase(go.components_.begin() + static_cast<long>(i));
+            break;
+        }
+    }
+}
+
+void Scene::ProcessDestroyed() {
+    for (int guard = 0; guard < 64 && (!pendingDestroyObjects_.empty() || !pendingDestroyComponents_.empty());
+         ++guard) {
+        std::vector<Handle<Component>> comps;
+        comps.swap(pendingDestroyComponents_);
+        for (auto& h : comps)
+            if (Component* c = h.Get()) DestroyComponentNow(*c);
+        std::vector<Handle<GameObject>> objs;
+        objs.swap(pendingDestroyObjects_);
+        for (auto& h : objs)
+            if (GameObject* g = h.Get()) DestroyNow(*g);
+    }
+    CompactDispatch();
+}
+
+void Scene::LoadNow() {
+    engine_->NotifyBeforeSceneLoad();
+    const std::vector<Transform*> roots = roots_;
+    for (Transform* r : roots)
+        if (!r->gameObject().surviveLoads_) Destroy(&r->gameObject());
+    ProcessDestroyed();
+    loadRequested_ = false;
+    ++loadCount_;
+    {
+        BuildScope scope(*this);
+        if (builder_) builder_(*this);
+    }
+    engine_->NotifyAfterSceneLoad();
+}
+
+template <class F>
+void Scene::ForEachAwoken(F f) {
+    std::vector<Handle<Component>> targets;
+    for (auto& o : objects_)
+        for (auto& c : o->components_)
+            if (c->awoken_ && !c->IsDestroyPending()) targets.emplace_back(c.get());
+    for (auto& h : targets)
+        if (Component* c = h.Get()) f(*c);
+}
+
+void Scene::SendApplicationFocus(bool focus) {
+    ForEachAwoken([focus](Component& c) { c.OnApplicationFocus(focus); });
+}
+void Scene::SendApplicationPause(bool pause) {
+    ForEachAwoken([pause](Component& c) { c.OnApplicationPause(pause); });
+}
+void Scene::SendApplicationQuit() {
+    ForEachAwoken([](Component& c) { c.OnApplicationQuit(); });
+}
+
+void Scene::DestroyAll() {
+    for (int guard = 0; guard < 8 && !roots_.empty(); ++guard) {
+        const std::vector<Transform*> roots = roots_;
+        for (Transform* r : roots) Destroy(&r->gameObject());
+        ProcessDestroyed();
+    }
+    unborn_.clear();
+    pendingStart_.clear();
+}
+
+GameObject* Scene::Find(const std::string& name) const {
+    std::vector<Transform*> stack(roots_.rbegin(), roots_.rend());
+    while (!stack.empty()) {
+        Transform* t = stack.back();
+        stack.pop_back();
+        GameObject& g = t->gameObject();
+        if (!g.activeInHierarchy_) continue;
+        if (g.name() == name) return &g;
+        for (auto it = t->children_.rbegin(); it != t->children_.rend(); ++it) stack.push_back(*it);
+    }
+    return nullptr;
+}

@@ -1,0 +1,1 @@
+// Keeps the backends library non-empty on builds without a window.

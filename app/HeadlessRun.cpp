@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "platform/Engine.h"
+#include "scene/GameScene.h"
 
 int RunHeadless(const Options& opt) {
     EngineConfig cfg;
@@ -10,6 +11,7 @@ int RunHeadless(const Options& opt) {
     cfg.saveDir = opt.saveDir;
     cfg.headless = true;
     Engine engine(cfg);
+    engine.SetSceneBuilder(BuildGameScene);
     engine.LoadScene();
     const float frameSeconds = 1.0f / 60.0f;
     // With neither limit given, a headless run lasts one simulated minute.

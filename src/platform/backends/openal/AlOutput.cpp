@@ -1,0 +1,5 @@
+#include "platform/backends/openal/AlOutput.h"
+
+bool AlOutput::Open() { return false; }
+void AlOutput::Pump() {}
+void AlOutput::Close() {}

@@ -295,6 +295,10 @@ Tween& Tween::SetTarget(const Object* target) {
     if (core_) tween_detail::SetTargetOf(*core_, target);
     return *this;
 }
+Tween& Tween::SetLookAhead(float lookAhead) {
+    if (core_ && !core_->SetLookAhead(lookAhead)) Debug::LogWarning("Tween: look-ahead applies to path tweens only");
+    return *this;
+}
 
 #define TWEEN_CALLBACK(Name, field, Sig)              \
     Tween& Tween::Name(std::function<Sig> fn) {       \

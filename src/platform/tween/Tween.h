@@ -63,6 +63,9 @@ public:
     Tween& SetId(std::string id);
     // Look-up key for Tweens::Kill(target) and the object whose destruction kills the tween.
     Tween& SetTarget(const Object* target);
+    // Paths only: turn the target along the path, facing the point `lookAhead` (a fraction
+    // of the path, 0..1) ahead of it; 0 faces along the curve itself.
+    Tween& SetLookAhead(float lookAhead);
 
     Tween& OnStart(std::function<void()> fn);
     Tween& OnUpdate(std::function<void()> fn);

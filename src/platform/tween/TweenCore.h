@@ -71,6 +71,8 @@ public:
 
     // Turns the tween around (Tween::From); value tweens only.
     virtual void MakeFrom() {}
+    // Path tweens: orientation along the path; false for every other kind.
+    virtual bool SetLookAhead(float /*lookAhead*/) { return false; }
     virtual bool IsSequence() const { return false; }
 
 protected:

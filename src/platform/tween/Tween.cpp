@@ -272,7 +272,7 @@ Tween& Tween::SetRelative(bool relative) {
     return *this;
 }
 Tween& Tween::From() {
-    if (core_) core_->MakeFrom();
+    if (core_ && !core_->MakeFrom()) Debug::LogWarning("Tween: From applies to value, move and scale tweens only");
     return *this;
 }
 Tween& Tween::SetUnscaled(bool unscaled) {

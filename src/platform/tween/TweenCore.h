@@ -69,8 +69,8 @@ public:
     // alive; only outside any of this tween's callbacks.
     virtual void ReleaseCallbacks();
 
-    // Turns the tween around (Tween::From); value tweens only.
-    virtual void MakeFrom() {}
+    // Turns the tween around (Tween::From); value tweens only, false for the others.
+    virtual bool MakeFrom() { return false; }
     // Path tweens: orientation along the path; false for every other kind.
     virtual bool SetLookAhead(float /*lookAhead*/) { return false; }
     virtual bool IsSequence() const { return false; }
@@ -124,14 +124,15 @@ public:
     ValueCore(std::function<T()> get, std::function<void(T)> set, T end)
         : get_(std::move(get)), set_(std::move(set)), given_(static_cast<Repr>(end)) {}
 
-    void MakeFrom() override {
-        if (started || !get_) return;
+    bool MakeFrom() override {
+        if (started || !get_) return true;
         const Repr now = static_cast<Repr>(get_());
         start_ = relative ? Add(now, given_) : given_;
         end_ = now;
         relative = false;
         fromSet_ = true;
         Write(start_);
+        return true;
     }
     void ReleaseCallbacks() override {
         Core::ReleaseCallbacks();

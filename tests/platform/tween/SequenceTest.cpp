@@ -172,6 +172,21 @@ TEST_F(SequenceTest, ACallbackMayKillItsOwnSequence) {
     EXPECT_TRUE(calls.empty());
 }
 
+TEST_F(SequenceTest, AKilledChildIsSkippedAndTheSequenceGoesOn) {
+    float a = 0, b = 0;
+    Tween first = Value(a, 1, 0.5f).OnComplete(Mark("first"));
+    Sequence inner = Tweens::NewSequence();
+    inner.Append(first);
+    Sequence outer = Tweens::NewSequence();
+    outer.Append(inner).Append(Value(b, 1, 0.5f)).OnComplete(Mark("outer"));
+    Frames(10);
+    first.Kill();
+    Frames(60);
+    EXPECT_EQ(calls, (std::vector<std::string>{"outer"}));
+    EXPECT_FLOAT_EQ(b, 1.0f);
+    EXPECT_LT(a, 0.5f);
+}
+
 TEST_F(SequenceTest, AChildWhoseTargetIsDestroyedIsSkippedAndTheRestGoesOn) {
     GameObject* doomed = GameObject::Create("doomed");
     GameObject* kept = GameObject::Create("kept");

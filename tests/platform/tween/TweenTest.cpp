@@ -297,6 +297,50 @@ TEST_F(TweenTest, UnknownEaseNameKeepsTheCurrentOne) {
     EXPECT_NEAR(value, 0.5f, 1e-4f);
 }
 
+TEST_F(TweenTest, ALongFrameCrossesSeveralLoopsReportingEachOnce) {
+    int steps = 0, completes = 0;
+    Value(1.0f, 0.1f).SetEase(Ease::Linear).SetLoops(5).OnStepComplete([&] { ++steps; }).OnComplete([&] {
+        ++completes;
+    });
+    engine.Frame(0.25f);
+    EXPECT_EQ(steps, 2);
+    EXPECT_NEAR(value, 0.5f, 1e-4f);
+    engine.Frame(0.3f);
+    EXPECT_EQ(steps, 5);
+    EXPECT_EQ(completes, 1);
+    EXPECT_FLOAT_EQ(value, 1.0f);
+}
+
+TEST_F(TweenTest, CompletingDuringTheDelayStartsAndEndsIt) {
+    value = 4.0f;
+    Tween t = Value(1.0f, 1.0f).SetDelay(1.0f).SetRelative().OnStart(Log("start")).OnComplete(Log("complete"));
+    Frames(10);
+    t.Complete();
+    EXPECT_EQ(calls, (std::vector<std::string>{"start", "complete"}));
+    EXPECT_FLOAT_EQ(value, 5.0f);
+}
+
+TEST_F(TweenTest, KillingEveryTweenOfATargetFromOneOfItsCallbacks) {
+    GameObject* go = GameObject::Create("pickup");
+    Transform& tr = go->transform();
+    int spinUpdates = 0;
+    Tween spin = Tweens::RotateBy(tr, Vec3(0, 360, 0), 1.0f).SetLoops(-1).OnUpdate([&] {
+        ++spinUpdates;
+        if (spinUpdates == 3) Tweens::Kill(&tr);  // the magnet catches it
+    });
+    Tween slide = Tweens::MoveZ(tr, -10, 2.0f).OnKill([&] {
+        // A kill callback may start something new.
+        Value(1.0f, 0.1f);
+    });
+    Frames(3);
+    const Vec3 at = tr.position();
+    Frames(30);
+    EXPECT_EQ(spinUpdates, 3);
+    EXPECT_FALSE(spin.IsActive() || slide.IsActive());
+    EXPECT_EQ(tr.position(), at);
+    EXPECT_FLOAT_EQ(value, 1.0f);
+}
+
 TEST_F(TweenTest, EmptyHandlesDoNothing) {
     Tween t;
     t.SetEase(Ease::InBack).SetDelay(1).SetLoops(3).OnComplete([] { FAIL(); });

@@ -112,11 +112,29 @@ private:
     bool local_;
 };
 
+// The keys a shake passes through: 0, the offsets, 0, evenly spaced in time.
+struct ShakeTrack {
+    std::vector<Vec3> offsets;
+    Vec3 Key(size_t i) const { return (i == 0 || i > offsets.size()) ? Vec3(0) : offsets[i - 1]; }
+    Vec3 At(float s) const {
+        s = std::clamp(s, 0.0f, 1.0f);
+        const float x = s * static_cast<float>(offsets.size() + 1);
+        const size_t i = std::min(static_cast<size_t>(x), offsets.size());
+        const float k = x - static_cast<float>(i);
+        return Key(i) + (Key(i + 1) - Key(i)) * k;
+    }
+};
+
+struct ShakeSettings {
+    Vec3 strength;
+    int vibrato;
+    float randomness;
+    bool fadeOut;
+};
+
 class ShakeCore : public Core {
 public:
-    ShakeCore(Transform& t, Vec3 strength, int vibrato, float randomness, bool fadeOut, bool rotation)
-        : t_(&t), strength_(strength), vibrato_(vibrato), randomness_(randomness), fadeOut_(fadeOut),
-          rotation_(rotation) {
+    ShakeCore(Transform& t, ShakeSettings settings, bool rotation) : t_(&t), settings_(settings), rotation_(rotation) {
         ease = Ease::Linear;
     }
 
@@ -124,10 +142,11 @@ protected:
     void Capture() override {
         startPos_ = t_->localPosition();
         startRot_ = t_->localRotation();
-        offsets_ = Tweens::ShakeOffsets(static_cast<float>(duration), strength_, vibrato_, randomness_, fadeOut_);
+        track_.offsets = Tweens::ShakeOffsets(static_cast<float>(duration), settings_.strength, settings_.vibrato,
+                                              settings_.randomness, settings_.fadeOut);
     }
     void Render(double t, int) override {
-        const Vec3 o = OffsetAt(std::clamp(Eased(t), 0.0f, 1.0f));
+        const Vec3 o = track_.At(Eased(t));
         if (rotation_)
             t_->SetLocalRotation(glm::normalize(startRot_ * QuatFromEuler(o)));
         else
@@ -135,24 +154,41 @@ protected:
     }
 
 private:
-    // Keys: 0, offsets..., 0, evenly spaced in time.
-    Vec3 Key(size_t i) const { return (i == 0 || i > offsets_.size()) ? Vec3(0) : offsets_[i - 1]; }
-    Vec3 OffsetAt(float s) const {
-        const float x = s * static_cast<float>(offsets_.size() + 1);
-        const size_t i = std::min(static_cast<size_t>(x), offsets_.size());
-        const float k = x - static_cast<float>(i);
-        return Key(i) + (Key(i + 1) - Key(i)) * k;
-    }
-
     Transform* t_;
-    Vec3 strength_;
-    int vibrato_;
-    float randomness_;
-    bool fadeOut_;
+    ShakeSettings settings_;
     bool rotation_;
     Vec3 startPos_{0};
     Quat startRot_{1, 0, 0, 0};
-    std::vector<Vec3> offsets_;
+    ShakeTrack track_;
+};
+
+// A shake of any vector value read and written through functions.
+class ValueShakeCore : public Core {
+public:
+    ValueShakeCore(std::function<Vec3()> get, std::function<void(Vec3)> set, ShakeSettings settings)
+        : get_(std::move(get)), set_(std::move(set)), settings_(settings) {
+        ease = Ease::Linear;
+    }
+    void ReleaseCallbacks() override {
+        Core::ReleaseCallbacks();
+        get_ = nullptr;
+        set_ = nullptr;
+    }
+
+protected:
+    void Capture() override {
+        start_ = get_();
+        track_.offsets = Tweens::ShakeOffsets(static_cast<float>(duration), settings_.strength, settings_.vibrato,
+                                              settings_.randomness, settings_.fadeOut);
+    }
+    void Render(double t, int) override { set_(start_ + track_.At(Eased(t))); }
+
+private:
+    std::function<Vec3()> get_;
+    std::function<void(Vec3)> set_;
+    ShakeSettings settings_;
+    Vec3 start_{0};
+    ShakeTrack track_;
 };
 
 template <class C, class... A>
@@ -182,16 +218,24 @@ Tween LocalJump(Transform& t, Vec3 end, float height, int jumps, float duration)
 }
 
 Tween ShakePosition(Transform& t, float duration, Vec3 strength, int vibrato, float randomness, bool fadeOut) {
-    return Make<ShakeCore>(t, duration, strength, vibrato, randomness, fadeOut, false);
+    return Make<ShakeCore>(t, duration, ShakeSettings{strength, vibrato, randomness, fadeOut}, false);
 }
 Tween ShakePosition(Transform& t, float duration, float strength, int vibrato, float randomness, bool fadeOut) {
     return ShakePosition(t, duration, Vec3(strength), vibrato, randomness, fadeOut);
 }
 Tween ShakeRotation(Transform& t, float duration, Vec3 strength, int vibrato, float randomness, bool fadeOut) {
-    return Make<ShakeCore>(t, duration, strength, vibrato, randomness, fadeOut, true);
+    return Make<ShakeCore>(t, duration, ShakeSettings{strength, vibrato, randomness, fadeOut}, true);
 }
 Tween ShakeRotation(Transform& t, float duration, float strength, int vibrato, float randomness, bool fadeOut) {
     return ShakeRotation(t, duration, Vec3(strength), vibrato, randomness, fadeOut);
+}
+
+Tween Shake(std::function<Vec3()> get, std::function<void(Vec3)> set, float duration, Vec3 strength, int vibrato,
+            float randomness, bool fadeOut) {
+    auto core = std::make_shared<ValueShakeCore>(std::move(get), std::move(set),
+                                                 ShakeSettings{strength, vibrato, randomness, fadeOut});
+    core->duration = duration > 0.0f ? duration : 0.0;
+    return Register(std::move(core));
 }
 
 std::vector<Vec3> ShakeOffsets(float duration, Vec3 strength, int vibrato, float randomness, bool fadeOut) {

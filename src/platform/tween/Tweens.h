@@ -89,8 +89,10 @@ Tween ShakeRotation(Transform& t, float duration, Vec3 strength, int vibrato = 1
 Tween ShakeRotation(Transform& t, float duration, float strength, int vibrato = 10, float randomness = 90,
                     bool fadeOut = true);
 
-// The offsets a shake passes through (start and end at 0 not included); for shakes of
-// other values (UI positions).
+// A shake of any vector value (no target: name one with SetTarget).
+Tween Shake(std::function<Vec3()> get, std::function<void(Vec3)> set, float duration, Vec3 strength,
+            int vibrato = 10, float randomness = 90, bool fadeOut = true);
+// The offsets a shake passes through (the 0 it starts and ends at not included).
 std::vector<Vec3> ShakeOffsets(float duration, Vec3 strength, int vibrato, float randomness, bool fadeOut);
 
 // --- kill and control by target (a transform, a component or a game object, whose

@@ -142,6 +142,18 @@ TEST_F(MotionTween, PositionShakeStaysWithinStrengthAndComesBack) {
     ExpectVec(t.localPosition(), Vec3(1, 2, 3));
 }
 
+TEST_F(MotionTween, AShakeOfAnyValueFollowsTheOffsetsAndComesBack) {
+    Vec3 v(30, 40, 0);
+    Engine probe(EngineConfig{});  // same seed: the offsets this shake will draw
+    const std::vector<Vec3> expected = Tweens::ShakeOffsets(1.0f, Vec3(30, -30, 0), 20, 0, true);
+    engine.Frame(0.0f);  // back to the test's engine
+    Tweens::Shake([&] { return v; }, [&](Vec3 x) { v = x; }, 1.0f, Vec3(30, -30, 0), 20, 0, true);
+    Frames(3);  // 0.05 s: the first key (of 21 steps of 1/21 s) is reached at 0.0476 s
+    EXPECT_NEAR(v.x, 30 + expected[0].x, 4.0f);
+    Frames(57);
+    EXPECT_EQ(v, Vec3(30, 40, 0));
+}
+
 TEST_F(MotionTween, ShakeOffsetsFadeAndRepeatWithTheSeed) {
     const std::vector<Vec3> a = Tweens::ShakeOffsets(1.0f, Vec3(10.8f, -10.8f, 0), 50, 90, true);
     ASSERT_EQ(a.size(), 50u);

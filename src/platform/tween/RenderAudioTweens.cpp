@@ -16,8 +16,8 @@ Tween MaterialColor(MeshRenderer& renderer, Color end, float duration) {
 
 Tween EmissionColor(MeshRenderer& renderer, Color end, float duration) {
     MeshRenderer* r = &renderer;
-    return To([r] { return r->material().emissionColor; }, [r](Color c) { r->material().emissionColor = c; }, end,
-              duration)
+    return To([r] { return r->material().emissionColor; }, [r](Color c) { r->material().emissionColor = c; },
+              end, duration)
         .SetTarget(&renderer);
 }
 
@@ -32,11 +32,13 @@ Tween MaterialColor(MeshRenderer& renderer, const std::string& property, Color e
 
 Tween MaterialFade(MeshRenderer& renderer, float alpha, float duration) {
     MeshRenderer* r = &renderer;
-    return To([r] { return r->material().color.a; }, [r](float a) { r->material().color.a = a; }, alpha, duration)
+    return To([r] { return r->material().color.a; }, [r](float a) { r->material().color.a = a; }, alpha,
+              duration)
         .SetTarget(&renderer);
 }
 
-Tween MaterialColor(std::shared_ptr<Material> material, const std::string& property, Color end, float duration) {
+Tween MaterialColor(std::shared_ptr<Material> material, const std::string& property, Color end,
+                    float duration) {
     if (!material) return Tween();
     return To([material, property] { return material->GetColor(property); },
               [material, property](Color c) { material->SetColor(property, c); }, end, duration);

@@ -21,7 +21,8 @@ Tween MaterialColor(MeshRenderer& renderer, const std::string& property, Color e
 // Alpha of the base colour only.
 Tween MaterialFade(MeshRenderer& renderer, float alpha, float duration);
 // A material on its own, kept alive by the tween (no target: name one with SetTarget).
-Tween MaterialColor(std::shared_ptr<Material> material, const std::string& property, Color end, float duration);
+Tween MaterialColor(std::shared_ptr<Material> material, const std::string& property, Color end,
+                    float duration);
 
 // Volume of the source's main clip and one-shots (0..1 where it is used).
 Tween Volume(AudioSource& source, float end, float duration);

@@ -40,7 +40,7 @@ class SequenceCore;
 }  // namespace tween_detail
 
 class Tween {
-public:
+  public:
     Tween() = default;
     explicit Tween(std::shared_ptr<tween_detail::Core> core) : core_(std::move(core)) {}
 
@@ -99,7 +99,7 @@ public:
 
     const std::shared_ptr<tween_detail::Core>& core() const { return core_; }
 
-protected:
+  protected:
     std::shared_ptr<tween_detail::Core> core_;
 };
 
@@ -108,18 +108,18 @@ protected:
 // inside another sequence and be tweened like any tween. A tween added to a sequence
 // belongs to it from then on: the sequence alone advances it.
 class Sequence : public Tween {
-public:
+  public:
     Sequence() = default;
     explicit Sequence(std::shared_ptr<tween_detail::SequenceCore> core);
 
-    Sequence& Append(const Tween& tween);               // at the current end
-    Sequence& Join(const Tween& tween);                 // alongside the last one added
+    Sequence& Append(const Tween& tween);  // at the current end
+    Sequence& Join(const Tween& tween);    // alongside the last one added
     Sequence& Insert(float atSeconds, const Tween& tween);
     Sequence& AppendInterval(float seconds);
     Sequence& PrependInterval(float seconds);
     Sequence& AppendCallback(std::function<void()> fn);
     Sequence& InsertCallback(float atSeconds, std::function<void()> fn);
 
-private:
+  private:
     tween_detail::SequenceCore* seq() const;
 };

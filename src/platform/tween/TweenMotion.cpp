@@ -11,7 +11,9 @@ using namespace tween_detail;
 
 namespace {
 
-Vec3 ReadPosition(const Transform& t, bool local) { return local ? t.localPosition() : t.position(); }
+Vec3 ReadPosition(const Transform& t, bool local) {
+    return local ? t.localPosition() : t.position();
+}
 void WritePosition(Transform& t, bool local, const Vec3& p) {
     if (local)
         t.SetLocalPosition(p);
@@ -20,7 +22,7 @@ void WritePosition(Transform& t, bool local, const Vec3& p) {
 }
 
 class PathCore : public Core {
-public:
+  public:
     PathCore(Transform& t, std::vector<Vec3> waypoints, PathType type, int resolution, bool local)
         : t_(&t), waypoints_(std::move(waypoints)), type_(type), resolution_(resolution), local_(local) {}
 
@@ -30,7 +32,7 @@ public:
         return true;
     }
 
-protected:
+  protected:
     void Capture() override {
         const Vec3 start = ReadPosition(*t_, local_);
         std::vector<Vec3> points{start};
@@ -62,7 +64,7 @@ protected:
         }
     }
 
-private:
+  private:
     void Orient(float s, const Vec3& p) {
         Vec3 dir = path_.At(std::min(1.0f, s + std::max(lookAhead_, 1e-3f))) - p;
         if (glm::length(dir) < 1e-5f) dir = p - path_.At(std::max(0.0f, s - 1e-3f));  // at the end
@@ -86,11 +88,11 @@ private:
 };
 
 class JumpCore : public Core {
-public:
+  public:
     JumpCore(Transform& t, Vec3 end, float height, int jumps, bool local)
         : t_(&t), given_(end), height_(height), jumps_(std::max(1, jumps)), local_(local) {}
 
-protected:
+  protected:
     void Capture() override {
         start_ = ReadPosition(*t_, local_);
         end_ = relative ? start_ + given_ : given_;
@@ -104,7 +106,7 @@ protected:
         WritePosition(*t_, local_, p);
     }
 
-private:
+  private:
     Transform* t_;
     Vec3 given_, start_{0}, end_{0};
     float height_;
@@ -133,17 +135,18 @@ struct ShakeSettings {
 };
 
 class ShakeCore : public Core {
-public:
-    ShakeCore(Transform& t, ShakeSettings settings, bool rotation) : t_(&t), settings_(settings), rotation_(rotation) {
+  public:
+    ShakeCore(Transform& t, ShakeSettings settings, bool rotation)
+        : t_(&t), settings_(settings), rotation_(rotation) {
         ease = Ease::Linear;
     }
 
-protected:
+  protected:
     void Capture() override {
         startPos_ = t_->localPosition();
         startRot_ = t_->localRotation();
-        track_.offsets = Tweens::ShakeOffsets(static_cast<float>(duration), settings_.strength, settings_.vibrato,
-                                              settings_.randomness, settings_.fadeOut);
+        track_.offsets = Tweens::ShakeOffsets(static_cast<float>(duration), settings_.strength,
+                                              settings_.vibrato, settings_.randomness, settings_.fadeOut);
     }
     void Render(double t, int) override {
         const Vec3 o = track_.At(Eased(t));
@@ -153,7 +156,7 @@ protected:
             t_->SetLocalPosition(startPos_ + o);
     }
 
-private:
+  private:
     Transform* t_;
     ShakeSettings settings_;
     bool rotation_;
@@ -164,7 +167,7 @@ private:
 
 // A shake of any vector value read and written through functions.
 class ValueShakeCore : public Core {
-public:
+  public:
     ValueShakeCore(std::function<Vec3()> get, std::function<void(Vec3)> set, ShakeSettings settings)
         : get_(std::move(get)), set_(std::move(set)), settings_(settings) {
         ease = Ease::Linear;
@@ -175,15 +178,15 @@ public:
         set_ = nullptr;
     }
 
-protected:
+  protected:
     void Capture() override {
         start_ = get_();
-        track_.offsets = Tweens::ShakeOffsets(static_cast<float>(duration), settings_.strength, settings_.vibrato,
-                                              settings_.randomness, settings_.fadeOut);
+        track_.offsets = Tweens::ShakeOffsets(static_cast<float>(duration), settings_.strength,
+                                              settings_.vibrato, settings_.randomness, settings_.fadeOut);
     }
     void Render(double t, int) override { set_(start_ + track_.At(Eased(t))); }
 
-private:
+  private:
     std::function<Vec3()> get_;
     std::function<void(Vec3)> set_;
     ShakeSettings settings_;
@@ -217,21 +220,25 @@ Tween LocalJump(Transform& t, Vec3 end, float height, int jumps, float duration)
     return Make<JumpCore>(t, duration, end, height, jumps, true);
 }
 
-Tween ShakePosition(Transform& t, float duration, Vec3 strength, int vibrato, float randomness, bool fadeOut) {
+Tween ShakePosition(Transform& t, float duration, Vec3 strength, int vibrato, float randomness,
+                    bool fadeOut) {
     return Make<ShakeCore>(t, duration, ShakeSettings{strength, vibrato, randomness, fadeOut}, false);
 }
-Tween ShakePosition(Transform& t, float duration, float strength, int vibrato, float randomness, bool fadeOut) {
+Tween ShakePosition(Transform& t, float duration, float strength, int vibrato, float randomness,
+                    bool fadeOut) {
     return ShakePosition(t, duration, Vec3(strength), vibrato, randomness, fadeOut);
 }
-Tween ShakeRotation(Transform& t, float duration, Vec3 strength, int vibrato, float randomness, bool fadeOut) {
+Tween ShakeRotation(Transform& t, float duration, Vec3 strength, int vibrato, float randomness,
+                    bool fadeOut) {
     return Make<ShakeCore>(t, duration, ShakeSettings{strength, vibrato, randomness, fadeOut}, true);
 }
-Tween ShakeRotation(Transform& t, float duration, float strength, int vibrato, float randomness, bool fadeOut) {
+Tween ShakeRotation(Transform& t, float duration, float strength, int vibrato, float randomness,
+                    bool fadeOut) {
     return ShakeRotation(t, duration, Vec3(strength), vibrato, randomness, fadeOut);
 }
 
-Tween Shake(std::function<Vec3()> get, std::function<void(Vec3)> set, float duration, Vec3 strength, int vibrato,
-            float randomness, bool fadeOut) {
+Tween Shake(std::function<Vec3()> get, std::function<void(Vec3)> set, float duration, Vec3 strength,
+            int vibrato, float randomness, bool fadeOut) {
     auto core = std::make_shared<ValueShakeCore>(std::move(get), std::move(set),
                                                  ShakeSettings{strength, vibrato, randomness, fadeOut});
     core->duration = duration > 0.0f ? duration : 0.0;

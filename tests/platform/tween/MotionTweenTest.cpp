@@ -18,7 +18,7 @@ void ExpectVec(const Vec3& a, const Vec3& b, float tol = 1e-4f) {
 }
 
 class MotionTween : public ::testing::Test {
-protected:
+  protected:
     Engine engine;
     GameObject* go = GameObject::Create("mover");
     Transform& t = go->transform();
@@ -30,7 +30,8 @@ TEST(TweenPathCurve, CatmullRomPassesThroughEveryPointAndLinearIsStraight) {
     for (PathType type : {PathType::Linear, PathType::CatmullRom}) {
         TweenPath path;
         path.Build(pts, type, 10);
-        for (int i = 0; i < path.PointCount(); ++i) ExpectVec(path.At(path.FractionOf(i)), pts[static_cast<size_t>(i)]);
+        for (int i = 0; i < path.PointCount(); ++i)
+            ExpectVec(path.At(path.FractionOf(i)), pts[static_cast<size_t>(i)]);
         EXPECT_FLOAT_EQ(path.FractionOf(0), 0.0f);
         EXPECT_FLOAT_EQ(path.FractionOf(4), 1.0f);
     }
@@ -53,8 +54,10 @@ TEST_F(MotionTween, PathReportsWaypointsInOrderAsItPassesThem) {
     const std::vector<Vec3> way{{1.5f, 5, 3}, {0, 0, 12}, {0, 0, 40}};
     std::vector<int> reached;
     std::vector<Vec3> where;
-    Tweens::Path(t, way, 0.75f, PathType::CatmullRom, 10).SetEase(Ease::InQuad).SetLookAhead(0.1f).OnWaypointChange(
-        [&](int i) {
+    Tweens::Path(t, way, 0.75f, PathType::CatmullRom, 10)
+        .SetEase(Ease::InQuad)
+        .SetLookAhead(0.1f)
+        .OnWaypointChange([&](int i) {
             reached.push_back(i);
             where.push_back(t.position());
         });
@@ -69,10 +72,12 @@ TEST_F(MotionTween, PathReportsWaypointsInOrderAsItPassesThem) {
 TEST_F(MotionTween, KillingThePathFromItsWaypointCallbackStopsIt) {
     std::vector<int> reached;
     Tween path;
-    path = Tweens::Path(t, {{0, 0, 5}, {0, 0, 10}, {0, 0, 15}}, 1.0f).SetEase(Ease::Linear).OnWaypointChange([&](int i) {
-        reached.push_back(i);
-        if (i == 2) path.Kill();
-    });
+    path = Tweens::Path(t, {{0, 0, 5}, {0, 0, 10}, {0, 0, 15}}, 1.0f)
+               .SetEase(Ease::Linear)
+               .OnWaypointChange([&](int i) {
+                   reached.push_back(i);
+                   if (i == 2) path.Kill();
+               });
     Frames(90);
     EXPECT_EQ(reached, (std::vector<int>{0, 1, 2}));
     EXPECT_NEAR(t.position().z, 10.0f, 0.3f);

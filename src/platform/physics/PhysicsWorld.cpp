@@ -221,7 +221,8 @@ Collider* PhysicsWorld::Resolve(uint32_t slot, uint32_t serial, uint32_t epoch) 
     const Slot& s = slots_[slot];
     if (s.serial != serial || !s.collider) return nullptr;
     Collider* c = s.collider;
-    if (c->activationEpoch() != epoch || !c->isActiveAndEnabled() || !c->IsAlive()) return nullptr;
+    // A registered collider is alive: it leaves its slot when destroyed.
+    if (c->activationEpoch() != epoch || !c->isActiveAndEnabled()) return nullptr;
     return c;
 }
 
@@ -243,6 +244,7 @@ void PhysicsWorld::SendToSide(const Event& e, bool sideA) {
     // Any callback may end the contact: both sides are looked up again after each one.
     bool checked = true;
     auto sendTo = [&](GameObject& receiver) {
+        if (receiver.IsDestroyPending()) return true;
         for (size_t n = 0; n < receiver.components().size(); ++n) {
             Component* comp = receiver.components()[n].get();
             if (comp == receiving || !comp->isActiveAndEnabled() || comp->IsDestroyPending()) continue;

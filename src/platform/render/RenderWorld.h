@@ -71,7 +71,9 @@ public:
     // Sizes below 1 are refused (a minimised window reports 0).
     void SetScreenSize(int width, int height);
 
-    Color ambientColor{0.45f, 0.47f, 0.55f, 1.0f};
+    Color ambientColor{0.38f, 0.40f, 0.48f, 1.0f};
+    // Height of the ground that planar shadows fall on (the playfield is at y = 0).
+    float shadowPlaneY = 0.0f;
 
     // --- quality (0 fastest … 5 fantastic) ---
     int qualityLevel() const { return qualityLevel_; }

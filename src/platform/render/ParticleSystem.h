@@ -154,6 +154,8 @@ private:
     void PlaySelf();
     void StopSelf(ParticleStopBehavior behavior);
     void EmitOne();
+    void EmitMany(int count);
+    size_t Capacity() const;  // how many more may live at once
     // Emission for loop time [from, to) within one loop.
     void EmitSpan(float from, float to, float dt);
     int BurstFirings(const ParticleBurst& b, float at, float duration) const;

@@ -406,7 +406,7 @@ void GlRenderer::DrawScene(Scene& scene, int vx, int vy, int vw, int vh) {
             const std::shared_ptr<const Mesh>& mesh = r->mesh();
             if (!mesh || mesh->empty() || !cam->DrawsLayer(r->gameObject().layer())) continue;
             const Material* mat = r->sharedMaterial().get();
-            if (mat && mat->color.a <= 0.0f && mat->emissionColor == Color::Black()) continue;  // fully faded out
+            if (mat && mat->color.a <= 0.001f) continue;  // faded out (laser bars between blinks)
             Vec3 lo, hi;
             r->WorldBounds(lo, hi);
             const float depth = glm::dot((lo + hi) * 0.5f - camPos, camFwd);

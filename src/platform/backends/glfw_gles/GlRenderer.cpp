@@ -16,7 +16,7 @@
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
-#include "platform/render/QualitySettings.h"
+#include "platform/render/RenderQueue.h"
 #include "platform/render/RenderWorld.h"
 
 namespace {
@@ -153,28 +153,6 @@ GLuint Link(const char* vs, const char* fs, const char* name) {
     return p;
 }
 
-// Six planes (a, b, c, d) with the inside where a·x + b·y + c·z + d >= 0.
-struct Frustum {
-    Vec4 planes[6];
-    explicit Frustum(const Mat4& m) {
-        auto row = [&m](int i) { return Vec4(m[0][i], m[1][i], m[2][i], m[3][i]); };
-        const Vec4 r0 = row(0), r1 = row(1), r2 = row(2), r3 = row(3);
-        planes[0] = r3 + r0;
-        planes[1] = r3 - r0;
-        planes[2] = r3 + r1;
-        planes[3] = r3 - r1;
-        planes[4] = r3 + r2;
-        planes[5] = r3 - r2;
-    }
-    bool Overlaps(const Vec3& lo, const Vec3& hi) const {
-        for (const Vec4& p : planes) {
-            const Vec3 far(p.x >= 0 ? hi.x : lo.x, p.y >= 0 ? hi.y : lo.y, p.z >= 0 ? hi.z : lo.z);
-            if (p.x * far.x + p.y * far.y + p.z * far.z + p.w < 0.0f) return false;
-        }
-        return true;
-    }
-};
-
 }  // namespace
 
 struct GlRenderer::State {
@@ -203,17 +181,7 @@ struct GlRenderer::State {
     uint64_t frames = 0;
 
     // Per-frame scratch, kept to avoid allocations.
-    struct Item {
-        MeshRenderer* renderer;
-        float depth;
-    };
-    std::vector<Item> opaque, transparent;
-    std::vector<MeshRenderer*> casters;
-    struct Emitter {
-        ParticleSystem* system;
-        float depth;
-    };
-    std::vector<Emitter> emitters;
+    RenderQueue queue;
     std::vector<ParticleGpuVertex> particleVerts;
     std::vector<MeshGpuVertex> upload;
 
@@ -326,15 +294,6 @@ void DisableAttributes() {
     for (GLuint a : {kPos, kNormal, kColor, kUv}) glDisableVertexAttribArray(a);
 }
 
-// Flattens geometry onto the plane y = h along the light's direction d (d.y < 0).
-Mat4 PlanarShadowMatrix(const Vec3& d, float h) {
-    const float kx = -d.x / d.y, kz = -d.z / d.y;
-    Mat4 m(1.0f);
-    m[1] = Vec4(kx, 0.0f, kz, 0.0f);
-    m[3] = Vec4(-kx * h, h, -kz * h, 1.0f);
-    return m;
-}
-
 }  // namespace
 
 void GlRenderer::DrawScene(Scene& scene, int vx, int vy, int vw, int vh) {
@@ -351,15 +310,6 @@ void GlRenderer::DrawScene(Scene& scene, int vx, int vy, int vw, int vh) {
     Camera* mainCamera = Camera::main();
     bool drewMain = false;
 
-    Light* light = world.MainLight();
-    const Vec3 toLight = light ? -light->direction() : Vec3(0, 1, 0);
-    const Vec3 lightColor = light ? Vec3(light->color.r, light->color.g, light->color.b) * light->intensity : Vec3(0);
-    const Vec3 ambient(world.ambientColor.r, world.ambientColor.g, world.ambientColor.b);
-    const bool shadows = light && light->shadows != LightShadows::None && QualitySettings::shadowsEnabled() &&
-                         light->direction().y < -0.05f;
-    const float shadowDistance = QualitySettings::shadowDistance();
-    const Mat4 shadowFlatten = shadows ? PlanarShadowMatrix(light->direction(), world.shadowPlaneY + 0.01f) : Mat4(1.0f);
-
     glDisable(GL_SCISSOR_TEST);
     for (Camera* cam : cameras) {
         const int px = vx + static_cast<int>(std::lround(cam->rect.x * static_cast<float>(vw)));
@@ -368,10 +318,10 @@ void GlRenderer::DrawScene(Scene& scene, int vx, int vy, int vw, int vh) {
         const int ph = std::max(1, static_cast<int>(std::lround(cam->rect.w * static_cast<float>(vh))));
         glViewport(px, py, pw, ph);
 
-        const Mat4 view = cam->worldToCameraMatrix();
-        const Mat4 vp = cam->projectionMatrix() * view;
-        const Frustum frustum(vp);
-        const Vec3 camPos = cam->transform().position(), camFwd = cam->transform().forward();
+        RenderQueue& q = s.queue;
+        q.Build(world, *cam);
+        const Mat4& vp = q.viewProjection;
+        stats_.meshesCulled += q.culled;
         if (cam == mainCamera) {
             viewProjection_ = vp;
             drewMain = true;
@@ -389,7 +339,7 @@ void GlRenderer::DrawScene(Scene& scene, int vx, int vy, int vw, int vh) {
             clear |= GL_COLOR_BUFFER_BIT;
         }
         if (cam->clearFlags != CameraClearFlags::Nothing) clear |= GL_DEPTH_BUFFER_BIT;
-        if (shadows && s.hasStencil) {
+        if (q.shadows && s.hasStencil) {
             glClearStencil(0);
             clear |= GL_STENCIL_BUFFER_BIT;
         }
@@ -398,53 +348,14 @@ void GlRenderer::DrawScene(Scene& scene, int vx, int vy, int vw, int vh) {
         if (clear) glClear(clear);
         glDisable(GL_SCISSOR_TEST);
 
-        // Sort what this camera sees into opaque and transparent lists.
-        s.opaque.clear();
-        s.transparent.clear();
-        s.casters.clear();
-        for (MeshRenderer* r : world.renderers()) {
-            const std::shared_ptr<const Mesh>& mesh = r->mesh();
-            if (!mesh || mesh->empty() || !cam->DrawsLayer(r->gameObject().layer())) continue;
-            const Material* mat = r->sharedMaterial().get();
-            if (mat && mat->color.a <= 0.001f) continue;  // faded out (laser bars between blinks)
-            Vec3 lo, hi;
-            r->WorldBounds(lo, hi);
-            const float depth = glm::dot((lo + hi) * 0.5f - camPos, camFwd);
-            if (shadows && r->castsShadow() && hi.y > world.shadowPlaneY && depth < shadowDistance &&
-                (!mat || !mat->transparent())) {
-                // The shadow reaches from the object down to the plane along the light.
-                // (The flattening shifts x and z by an amount that depends on y only, so the
-                // four corners pairing each x/z extreme with each y extreme bound it.)
-                Vec3 slo = lo, shi = hi;
-                for (const Vec3& corner : {lo, hi, Vec3(lo.x, hi.y, lo.z), Vec3(hi.x, lo.y, hi.z)}) {
-                    const Vec3 f = Vec3(shadowFlatten * Vec4(corner, 1.0f));
-                    slo = glm::min(slo, f);
-                    shi = glm::max(shi, f);
-                }
-                if (frustum.Overlaps(slo, shi)) s.casters.push_back(r);
-            }
-            if (!frustum.Overlaps(lo, hi)) {
-                ++stats_.meshesCulled;
-                continue;
-            }
-            if (mat && mat->transparent())
-                s.transparent.push_back({r, depth});
-            else
-                s.opaque.push_back({r, depth});
-        }
-        // Near to far for opaque (less overdraw), far to near for blended.
-        std::sort(s.opaque.begin(), s.opaque.end(), [](const State::Item& a, const State::Item& b) { return a.depth < b.depth; });
-        std::sort(s.transparent.begin(), s.transparent.end(),
-                  [](const State::Item& a, const State::Item& b) { return a.depth > b.depth; });
-
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
         glEnable(GL_CULL_FACE);
         glCullFace(GL_BACK);
         glUseProgram(s.mesh.id);
-        glUniform3f(s.mesh.lightDir, toLight.x, toLight.y, toLight.z);
-        glUniform3f(s.mesh.lightColor, lightColor.x, lightColor.y, lightColor.z);
-        glUniform3f(s.mesh.ambient, ambient.x, ambient.y, ambient.z);
+        glUniform3f(s.mesh.lightDir, q.toLight.x, q.toLight.y, q.toLight.z);
+        glUniform3f(s.mesh.lightColor, q.lightColor.x, q.lightColor.y, q.lightColor.z);
+        glUniform3f(s.mesh.ambient, q.ambient.x, q.ambient.y, q.ambient.z);
 
         auto drawMesh = [&](MeshRenderer* r) {
             const State::GpuMesh* g = s.Upload(r->mesh());
@@ -474,9 +385,9 @@ void GlRenderer::DrawScene(Scene& scene, int vx, int vy, int vw, int vh) {
 
         glDisable(GL_BLEND);
         glDepthMask(GL_TRUE);
-        for (const State::Item& it : s.opaque) drawMesh(it.renderer);
+        for (const RenderQueue::Item& it : q.opaque) drawMesh(it.renderer);
 
-        if (!s.casters.empty()) {
+        if (!q.shadowCasters.empty()) {
             // Flattened copies of the casters, darkening each ground pixel once (stencil).
             glUseProgram(s.shadow.id);
             glDisable(GL_CULL_FACE);
@@ -490,10 +401,10 @@ void GlRenderer::DrawScene(Scene& scene, int vx, int vy, int vw, int vh) {
                 glStencilFunc(GL_EQUAL, 0, 0xFF);
                 glStencilOp(GL_KEEP, GL_KEEP, GL_INCR);
             }
-            glUniform4f(s.shadow.color, 0.0f, 0.0f, 0.05f, Mathf::Clamp01(light->shadowStrength));
-            for (MeshRenderer* r : s.casters) {
+            glUniform4f(s.shadow.color, 0.0f, 0.0f, 0.05f, q.shadowAlpha);
+            for (MeshRenderer* r : q.shadowCasters) {
                 const State::GpuMesh* g = s.Upload(r->mesh());
-                const Mat4 mvp = vp * shadowFlatten * r->transform().localToWorldMatrix();
+                const Mat4 mvp = vp * q.shadowMatrix * r->transform().localToWorldMatrix();
                 glUniformMatrix4fv(s.shadow.mvp, 1, GL_FALSE, &mvp[0][0]);
                 glBindBuffer(GL_ARRAY_BUFFER, g->vbo);
                 glDisableVertexAttribArray(kNormal);
@@ -509,23 +420,16 @@ void GlRenderer::DrawScene(Scene& scene, int vx, int vy, int vw, int vh) {
             glUseProgram(s.mesh.id);
         }
 
-        if (!s.transparent.empty()) {
+        if (!q.transparent.empty()) {
             glEnable(GL_BLEND);
             glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
             glDepthMask(GL_FALSE);
-            for (const State::Item& it : s.transparent) drawMesh(it.renderer);
+            for (const RenderQueue::Item& it : q.transparent) drawMesh(it.renderer);
         }
         glFrontFace(GL_CCW);
 
         // Particles: camera-facing quads built on the CPU, one stream per system.
-        s.emitters.clear();
-        for (ParticleSystem* p : world.particleSystems()) {
-            if (p->particleCount() == 0 || !cam->DrawsLayer(p->gameObject().layer())) continue;
-            s.emitters.push_back({p, glm::dot(p->transform().position() - camPos, camFwd)});
-        }
-        if (!s.emitters.empty()) {
-            std::sort(s.emitters.begin(), s.emitters.end(),
-                      [](const State::Emitter& a, const State::Emitter& b) { return a.depth > b.depth; });
+        if (!q.particles.empty()) {
             const Vec3 right = cam->transform().right(), up = cam->transform().up();
             glUseProgram(s.particle.id);
             glUniformMatrix4fv(s.particle.vp, 1, GL_FALSE, &vp[0][0]);
@@ -535,7 +439,7 @@ void GlRenderer::DrawScene(Scene& scene, int vx, int vy, int vw, int vh) {
             glBindBuffer(GL_ARRAY_BUFFER, s.particleVbo);
             glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, s.particleIbo);
             DisableAttributes();
-            for (const State::Emitter& em : s.emitters) {
+            for (const RenderQueue::Emitter& em : q.particles) {
                 ParticleSystem* p = em.system;
                 const Material* mat = p->renderer.material.get();
                 const Color tint = mat ? mat->color : Color::White();

@@ -98,7 +98,8 @@ void ParticleSystem::Clear(bool withChildren) {
 }
 
 void ParticleSystem::PlaySelf() {
-    if (state_ == State::Playing) return;
+    // An inactive or disabled system does not play (its activation decides, by playOnAwake).
+    if (!slot_.registered() || state_ == State::Playing) return;
     if (state_ == State::Paused) {
         state_ = State::Playing;
         return;

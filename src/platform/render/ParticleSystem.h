@@ -14,7 +14,7 @@
 // particles finish their lives, or they are cleared at once. A non-looping system stops
 // emitting after `duration` and reads as playing until its last particle dies. Play and
 // Stop reach child systems unless told not to. Deactivating the object clears the system;
-// activating it plays it again when playOnAwake is set.
+// activating it plays it again when playOnAwake is set. Play on an inactive system does nothing.
 #include <cstdint>
 #include <memory>
 #include <vector>

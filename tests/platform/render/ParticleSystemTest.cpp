@@ -196,6 +196,12 @@ TEST_F(Particles, PlayAndStopReachChildrenAndDeactivationClears) {
     root->gameObject().SetActive(false);
     EXPECT_EQ(sparks->particleCount(), 0);
     EXPECT_TRUE(RenderWorld::Get().particleSystems().empty());
+    // Playing an inactive effect does nothing; its activation decides (playOnAwake is off).
+    root->Play();
+    root->Play(false);
+    root->gameObject().SetActive(true);
+    EXPECT_FALSE(root->isPlaying());
+    EXPECT_FALSE(sparks->isPlaying());
 }
 
 TEST_F(Particles, SameSeedSameParticlesAndTheGameStreamIsUntouched) {

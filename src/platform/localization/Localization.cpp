@@ -25,6 +25,7 @@ void Localization::LoadFromContent() {
     ContentFile list = ContentFile::Load("locale/languages.json");
     LoadLanguages(list.Root());
     for (const LanguageInfo& lang : std::vector<LanguageInfo>(languages_)) {
+        if (!IsValidCode(lang.code)) continue;  // added in code with a code unfit for a file name
         const std::string relative = "locale/" + lang.code + ".json";
         std::error_code ec;
         if (!fs::exists(fs::path(Application::contentPath()) / relative, ec)) {

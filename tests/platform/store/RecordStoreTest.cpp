@@ -6,6 +6,7 @@
 #include "platform/Log.h"
 #include "platform/store/RecordStore.h"
 #include "platform/store/SaveFolder.h"
+#include "platform/store/StoreModule.h"
 
 namespace {
 enum class Colour : int32_t { Red = 0, Green = 1, Blue = 7 };
@@ -183,4 +184,27 @@ TEST(RecordStore, AnUnregisteredTypeIsRefusedWithAMessage) {
     EXPECT_TRUE(log.Contains("A record needs a name"));
     EXPECT_TRUE(RecordStore::IsRegistered<OtherSample>());
     EXPECT_FALSE(RecordStore::IsRegistered<Holder>());
+}
+
+TEST(RecordStore, AFailedSaveSaysSoAndKeepsTheOldRecord) {
+    SaveFolder folder;
+    Engine engine(In(folder));
+    RegisterTypes();
+    Sample s;
+    s.count = 1;
+    ASSERT_TRUE(RecordStore::Save(s, "kept"));
+    SaveDatabase& db = engine.Module<StoreModule>().database();
+    db.SetPageLimit(1);
+    // Fill the last free page with records until a save no longer fits.
+    LogCapture log;
+    bool failed = false;
+    for (int i = 0; i < 1000 && !failed; ++i) failed = !RecordStore::Save(s, std::string(200, 'n') + std::to_string(i));
+    EXPECT_TRUE(failed);
+    EXPECT_TRUE(log.Contains("Saving record")) << log.Text();
+    Sample back;
+    ASSERT_TRUE(RecordStore::Load("kept", back));
+    EXPECT_EQ(back.count, 1);
+    db.SetPageLimit(0);
+    s.count = 2;
+    EXPECT_TRUE(RecordStore::Save(s, "kept"));
 }

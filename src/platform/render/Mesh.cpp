@@ -57,6 +57,11 @@ void Mesh::AddQuad(const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& d, c
 }
 
 void Mesh::Append(const Mesh& other, const Mat4& m, const Color& tint) {
+    if (&other == this) {  // appending to itself would read what it writes
+        const Mesh copy(*this);
+        Append(copy, m, tint);
+        return;
+    }
     // Normals go through the inverse transpose so non-uniform scale keeps them upright.
     const glm::mat3 nm = glm::transpose(glm::inverse(glm::mat3(m)));
     // A mirroring transform flips the winding; swap two vertices to keep fronts in front.

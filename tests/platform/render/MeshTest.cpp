@@ -78,6 +78,10 @@ TEST(Mesh, CopiesAreNewMeshesAndEditsBumpTheVersion) {
     a.AddTriangle(Vec3(0), Vec3(1, 0, 0), Vec3(2, 0, 0));  // degenerate: skipped
     EXPECT_EQ(a.triangleCount(), n);
     EXPECT_EQ(Mesh::SharedBox().get(), Mesh::SharedBox().get());
+    // Mirroring a half model onto itself (a common way to build symmetric parts).
+    Mesh half = Mesh::Box();
+    half.Append(half, glm::scale(Mat4(1.0f), Vec3(-1, 1, 1)));
+    EXPECT_EQ(half.triangleCount(), 24u);
 }
 
 TEST(Material, NamedColoursMapOntoTheFields) {

@@ -106,7 +106,10 @@ static_assert(sizeof(ParticleGpuVertex) == 24);
 
 constexpr int kMaxQuadsPerDraw = 4096;  // 16-bit indices: 4 vertices per quad
 
-uint8_t ToByte(float v) { return static_cast<uint8_t>(Mathf::Clamp01(v) * 255.0f + 0.5f); }
+uint8_t ToByte(float v) {
+    if (!(v > 0.0f)) return 0;  // also NaN
+    return v >= 1.0f ? 255 : static_cast<uint8_t>(v * 255.0f + 0.5f);
+}
 
 GLuint Compile(GLenum type, const char* source, const char* name) {
     GLuint s = glCreateShader(type);

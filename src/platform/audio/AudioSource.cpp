@@ -93,7 +93,8 @@ bool AudioSource::isPlaying() const {
 }
 
 float AudioSource::time() const {
-    return static_cast<float>(main_ == MainState::Playing ? mainVoice_.position : startAt_);
+    const bool mainOn = main_ == MainState::Playing && mainVoice_.clip == clip;
+    return static_cast<float>(mainOn ? mainVoice_.position : startAt_);
 }
 
 void AudioSource::SetTime(float seconds) {

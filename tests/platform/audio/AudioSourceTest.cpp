@@ -147,6 +147,7 @@ TEST_F(Sources, SwappingTheClipStopsTheMainClipButNotOneShots) {
     s->PlayOneShot(Tone("fx", 1.0f));
     engine.RunFrames(6);
     s->clip = Tone("other", 2.0f);
+    EXPECT_FLOAT_EQ(s->time(), 0.0f);  // the new clip has not started
     engine.RunFrames(1);
     EXPECT_TRUE(s->isPlaying());  // the one-shot
     EXPECT_FLOAT_EQ(s->time(), 0.0f);

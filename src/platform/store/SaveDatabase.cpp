@@ -105,11 +105,13 @@ SaveDatabase::SaveDatabase(const std::string& folder) {
         OpenInMemory();
         return;
     }
-    if (r == OpenResult::Unavailable) {
-        Debug::LogError("Cannot open the save file " + file + " (" + reason +
-                        "); progress is kept in memory only and nothing is saved.");
-        OpenInMemory();
+    if (r == OpenResult::Ok) {
+        Debug::LogDebug("Save file: " + file);
+        return;
     }
+    Debug::LogError("Cannot open the save file " + file + " (" + reason +
+                    "); progress is kept in memory only and nothing is saved.");
+    OpenInMemory();
 }
 
 SaveDatabase::~SaveDatabase() {

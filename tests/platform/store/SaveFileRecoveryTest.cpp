@@ -172,3 +172,20 @@ TEST(SaveFileRecovery, TheFolderIsFreeAgainOnceTheFirstCopyEnds) {
     EXPECT_FALSE(next.Module<StoreModule>().database().inMemory());
     EXPECT_EQ(Prefs::GetInt("coins"), 5);
 }
+
+TEST(SaveFileRecovery, AnUnusableFolderKeepsToMemoryAndSaysSo) {
+    SaveFolder folder;
+    folder.WriteFile("not-a-folder", "a plain file where the save folder should be");
+    EngineConfig cfg;
+    cfg.saveDir = folder.file("not-a-folder");
+    LogCapture log;
+    Engine engine(cfg);
+    engine.LoadScene();
+    EXPECT_TRUE(engine.Module<StoreModule>().database().inMemory());
+    EXPECT_EQ(log.Count("Cannot use the save folder"), 1) << log.Text();
+    Prefs::SetInt("k", 1);
+    EXPECT_TRUE(Prefs::Flush());
+    EXPECT_EQ(Prefs::GetInt("k"), 1);
+    engine.RunFrames(3);
+    EXPECT_EQ(folder.ReadFile("not-a-folder"), "a plain file where the save folder should be");
+}

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "platform/Engine.h"
+#include "platform/store/StoreModule.h"
 #include "scene/GameScene.h"
 
 int RunHeadless(const Options& opt) {
@@ -11,6 +12,7 @@ int RunHeadless(const Options& opt) {
     cfg.saveDir = opt.saveDir;
     cfg.headless = true;
     Engine engine(cfg);
+    engine.Module<StoreModule>();  // the save is open (or set aside) before any component runs
     engine.SetSceneBuilder(BuildGameScene);
     engine.LoadScene();
     const float frameSeconds = 1.0f / 60.0f;

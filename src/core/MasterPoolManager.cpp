@@ -1,0 +1,15 @@
+#include "core/MasterPoolManager.h"
+
+GameObject* MasterPoolManager::GetNormalEnemyType(NormalType enemyType) {
+    const int i = static_cast<int>(enemyType);
+    if (i < 0 || i >= kNormalTypeCount) return nullptr;
+    PoolManager* pool = enemyTypePool[static_cast<size_t>(i)].Get();
+    return pool ? pool->GetPooledObject() : nullptr;
+}
+
+GameObject* MasterPoolManager::GetBossEnemyType(BossType bossType) {
+    const int i = static_cast<int>(bossType);
+    if (i < 0 || i >= kBossTypeCount) return nullptr;
+    PoolManager* pool = enemyBossTypePool[static_cast<size_t>(i)].Get();
+    return pool ? pool->GetPooledObject() : nullptr;
+}

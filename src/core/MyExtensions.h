@@ -1,0 +1,22 @@
+#pragma once
+// Small shared helpers: the compact amount text used wherever an amount is shown, the
+// "is the pointer over a button" test, and a few scene-object conveniences.
+#include <string>
+
+class GameObject;
+class Transform;
+
+class MyExtensions {
+public:
+    // 5 → "5", 1234 → "1.23K", 2500000 → "2.5M": up to three significant figures with
+    // K/M/B/T, the device locale's decimal separator. Comparisons are in single precision.
+    static std::string CurrencyToString(float valueToConvert);
+
+    // The decimal separator of the device's locale (read once; "." when it cannot be read).
+    static const std::string& DecimalSeparator();
+    // Overrides it (tests, or a platform that knows better); empty restores the device's.
+    static void SetDecimalSeparator(const std::string& separator);
+
+    static void Set_Active(GameObject* obj, bool active);
+    static void Destroy_All_Children(Transform* transform);
+};

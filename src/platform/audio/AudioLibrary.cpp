@@ -1,0 +1,61 @@
+#include "platform/audio/AudioLibrary.h"
+
+#include "platform/Content.h"
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/audio/Sequencer.h"
+#include "platform/audio/Synth.h"
+
+namespace {
+// Rendered clips by file name and text: the same bytes always give the same clips.
+std::map<std::string, std::vector<AudioClipPtr>>& Rendered() {
+    static std::map<std::string, std::vector<AudioClipPtr>> cache;
+    return cache;
+}
+
+template <class Make>
+const std::vector<AudioClipPtr>& Cached(const std::string& file, Make make) {
+    ContentFile f = ContentFile::Load(file);
+    const std::string key = f.name() + "\n" + f.Root().json().dump();
+    auto& cache = Rendered();
+    auto it = cache.find(key);
+    if (it == cache.end()) it = cache.emplace(key, make(f.Root())).first;
+    return it->second;
+}
+}  // namespace
+
+AudioLibrary::AudioLibrary(Engine& engine) : EngineModule(engine) {}
+
+void AudioLibrary::LoadFromContent() {
+    for (const AudioClipPtr& c : Cached("sounds.json", [](const ContentNode& r) { return Synth::LoadSounds(r); })) Add(c);
+    for (const AudioClipPtr& c : Cached("music.json", [](const ContentNode& r) { return Sequencer::LoadMusic(r); })) Add(c);
+}
+
+void AudioLibrary::AddSounds(const ContentNode& root) {
+    for (AudioClipPtr& c : Synth::LoadSounds(root)) Add(std::move(c));
+}
+
+void AudioLibrary::AddMusic(const ContentNode& root) {
+    for (AudioClipPtr& c : Sequencer::LoadMusic(root)) Add(std::move(c));
+}
+
+void AudioLibrary::Add(AudioClipPtr clip) {
+    if (!clip) return;
+    const std::string name = clip->name();
+    clips_[name] = std::move(clip);
+}
+
+AudioClipPtr AudioLibrary::Get(const std::string& name) const {
+    auto it = clips_.find(name);
+    if (it != clips_.end()) return it->second;
+    if (warned_.insert(name).second) Debug::LogWarning("No audio clip named '" + name + "'");
+    return nullptr;
+}
+
+std::vector<std::string> AudioLibrary::Names() const {
+    std::vector<std::string> out;
+    for (const auto& [name, clip] : clips_) out.push_back(name);
+    return out;
+}
+
+AudioClipPtr AudioLibrary::Clip(const std::string& name) { return Engine::Current().Module<AudioLibrary>().Get(name); }

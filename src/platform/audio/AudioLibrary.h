@@ -1,0 +1,42 @@
+#pragma once
+// Every clip the game can play, by name: the synthesised effects of content/sounds.json and
+// the music tracks of content/music.json, made once when the library is loaded. Clips are
+// immutable, so a process keeps the ones it rendered and later engines (tests, restarts of
+// the engine) reuse them for the same file contents instead of synthesising again.
+//
+// Loading raises ContentError for bad content (file and field named); looking up a name
+// that is not there returns null and logs one warning per name: the game treats a null
+// clip as "no sound".
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/EngineModule.h"
+#include "platform/audio/AudioClip.h"
+
+class ContentNode;
+
+class AudioLibrary : public EngineModule {
+public:
+    explicit AudioLibrary(Engine& engine);
+
+    // Reads content/sounds.json and content/music.json.
+    void LoadFromContent();
+    // The same from documents already read (tests, tools).
+    void AddSounds(const ContentNode& root);
+    void AddMusic(const ContentNode& root);
+    void Add(AudioClipPtr clip);
+
+    AudioClipPtr Get(const std::string& name) const;
+    bool Has(const std::string& name) const { return clips_.count(name) != 0; }
+    std::vector<std::string> Names() const;
+    size_t size() const { return clips_.size(); }
+
+    // Shorthand for Engine::Current().Module<AudioLibrary>().Get(name).
+    static AudioClipPtr Clip(const std::string& name);
+
+private:
+    std::map<std::string, AudioClipPtr> clips_;
+    mutable std::set<std::string> warned_;
+};

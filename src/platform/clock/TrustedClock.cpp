@@ -1,0 +1,88 @@
+#include "platform/clock/TrustedClock.h"
+
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <ctime>
+
+#include "platform/Engine.h"
+#include "platform/store/StoreModule.h"
+
+TrustedClock::TrustedClock(Engine& engine)
+    : EngineModule(engine), store_(&engine.Module<StoreModule>()), latest_(store_->clockHighWater()) {}
+
+int64_t TrustedClock::UtcNowTicks() { return Engine::Current().Module<TrustedClock>().Now(); }
+
+int64_t TrustedClock::Now() {
+    const int64_t wall = source_ ? source_() : SystemNowTicks();
+    if (wall > latest_) {
+        latest_ = wall;
+        store_->NoteClockTime(latest_);
+    }
+    return latest_;
+}
+
+void TrustedClock::SetSource(Source source) { source_ = std::move(source); }
+
+void TrustedClock::UseFixedTime(int64_t ticks) {
+    fixed_ = ticks;
+    source_ = [this] { return fixed_; };
+}
+
+void TrustedClock::AdvanceFixedTime(int64_t ticks) { fixed_ += ticks; }
+
+int64_t TrustedClock::SystemNowTicks() {
+    using namespace std::chrono;
+    const int64_t micros = duration_cast<microseconds>(system_clock::now().time_since_epoch()).count();
+    return kUnixEpochTicks + micros * 10;
+}
+
+int64_t TrustedClock::ToUnixSeconds(int64_t ticks) {
+    // Floor division, so instants before 1970 map to the second they fall in.
+    const int64_t d = ticks - kUnixEpochTicks;
+    int64_t q = d / kTicksPerSecond;
+    if (d % kTicksPerSecond < 0) --q;
+    return q;
+}
+
+std::string TrustedClock::ToStamp(int64_t ticks) { return std::to_string(ticks); }
+
+bool TrustedClock::ParseStamp(const std::string& text, int64_t& out) {
+    size_t i = (!text.empty() && text[0] == '-') ? 1 : 0;
+    if (i >= text.size()) return false;
+    for (size_t k = i; k < text.size(); ++k)
+        if (text[k] < '0' || text[k] > '9') return false;
+    errno = 0;
+    char* end = nullptr;
+    const long long v = std::strtoll(text.c_str(), &end, 10);
+    if (errno == ERANGE || end != text.c_str() + text.size()) return false;
+    out = static_cast<int64_t>(v);
+    return true;
+}
+
+namespace {
+TrustedClock::DateTime FromTm(const std::tm& tm) {
+    TrustedClock::DateTime d;
+    d.year = tm.tm_year + 1900;
+    d.month = tm.tm_mon + 1;
+    d.day = tm.tm_mday;
+    d.hour = tm.tm_hour;
+    d.minute = tm.tm_min;
+    d.second = tm.tm_sec;
+    return d;
+}
+}  // namespace
+
+TrustedClock::DateTime TrustedClock::ToUtcDateTime(int64_t ticks) {
+    const std::time_t t = static_cast<std::time_t>(ToUnixSeconds(ticks));
+    std::tm tm{};
+    gmtime_r(&t, &tm);
+    return FromTm(tm);
+}
+
+TrustedClock::DateTime TrustedClock::ToLocalDateTime(int64_t ticks) {
+    const std::time_t t = static_cast<std::time_t>(ToUnixSeconds(ticks));
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    return FromTm(tm);
+}

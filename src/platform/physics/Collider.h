@@ -1,0 +1,135 @@
+#pragma once
+// Trigger colliders: box, sphere and capsule volumes that follow their object's transform
+// (scale included). A collider takes part in contacts while it is enabled and its object
+// is active in hierarchy; its object's layer and the world's layer matrix decide whom it
+// meets. The contacts themselves are the PhysicsWorld's (PhysicsWorld.h).
+//
+// Rigidbody marks an object whose child colliders report to it as well (their contacts
+// also reach the components of the nearest ancestor with a Rigidbody); it simulates
+// nothing: every collider here is a trigger.
+#include <cstdint>
+
+#include "platform/Component.h"
+#include "platform/Math.h"
+#include "platform/physics/Shapes.h"
+
+class PhysicsWorld;
+
+enum class Axis { X = 0, Y = 1, Z = 2 };
+
+class Collider : public Component {
+public:
+    ~Collider() override;
+
+    Vec3 center() const { return center_; }
+    void SetCenter(const Vec3& c) {
+        center_ = c;
+        ++version_;
+    }
+    ShapeType shapeType() const { return type_; }
+
+    // The volume in world space as of now.
+    WorldShape worldShape() const;
+    Aabb bounds() const { return worldShape().Bounds(); }
+
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+
+    // Internal to the physics world: bumped on every enable and disable, so a contact
+    // recorded before a deactivation is known to be stale after a reactivation.
+    uint32_t activationEpoch() const { return epoch_; }
+    uint32_t shapeVersion() const { return version_; }
+
+protected:
+    explicit Collider(ShapeType type) : type_(type) {}
+    virtual WorldShape Place(const Mat4& toWorld) const = 0;
+    uint32_t version_ = 1;
+
+private:
+    friend class PhysicsWorld;
+    void Unregister();
+
+    ShapeType type_;
+    Vec3 center_{0, 0, 0};
+    uint32_t epoch_ = 0;
+    PhysicsWorld* world_ = nullptr;
+    int slot_ = -1;
+};
+
+class BoxCollider final : public Collider {
+public:
+    explicit BoxCollider(const Vec3& size = Vec3(1, 1, 1)) : Collider(ShapeType::Box), size_(size) {}
+    Vec3 size() const { return size_; }
+    void SetSize(const Vec3& s) {
+        size_ = s;
+        ++version_;
+    }
+
+protected:
+    WorldShape Place(const Mat4& m) const override { return PlaceBox(m, center(), size_); }
+
+private:
+    Vec3 size_;
+};
+
+class SphereCollider final : public Collider {
+public:
+    explicit SphereCollider(float radius = 0.5f) : Collider(ShapeType::Sphere), radius_(radius) {}
+    float radius() const { return radius_; }
+    void SetRadius(float r) {
+        radius_ = r;
+        ++version_;
+    }
+
+protected:
+    WorldShape Place(const Mat4& m) const override { return PlaceSphere(m, center(), radius_); }
+
+private:
+    float radius_;
+};
+
+class CapsuleCollider final : public Collider {
+public:
+    // Height is the full length, caps included; the default axis is y.
+    explicit CapsuleCollider(float radius = 0.5f, float height = 2.0f, Axis direction = Axis::Y)
+        : Collider(ShapeType::Capsule), radius_(radius), height_(height), direction_(direction) {}
+    float radius() const { return radius_; }
+    float height() const { return height_; }
+    Axis direction() const { return direction_; }
+    void SetRadius(float r) {
+        radius_ = r;
+        ++version_;
+    }
+    void SetHeight(float h) {
+        height_ = h;
+        ++version_;
+    }
+    void SetDirection(Axis a) {
+        direction_ = a;
+        ++version_;
+    }
+
+protected:
+    WorldShape Place(const Mat4& m) const override {
+        return PlaceCapsule(m, center(), radius_, height_, static_cast<int>(direction_));
+    }
+
+private:
+    float radius_;
+    float height_;
+    Axis direction_;
+};
+
+class Rigidbody final : public Component {
+public:
+    Rigidbody() { ++liveCount_; }
+    ~Rigidbody() override { --liveCount_; }
+    bool isKinematic = true;
+    bool useGravity = false;
+    // Lets contact delivery skip the ancestor walk in the usual case of no rigid bodies.
+    static int liveCount() { return liveCount_; }
+
+private:
+    static inline int liveCount_ = 0;
+};

@@ -1,0 +1,108 @@
+#pragma once
+// Trigger contacts. After each fixed step's FixedUpdate the world finds every overlapping
+// pair of live colliders whose layers meet (the 32 × 32 layer matrix the scene sets; all
+// layers meet until it does) and reports OnTriggerEnter / OnTriggerStay / OnTriggerExit to
+// the components of both objects. It leaves movement to its callers: colliders are where
+// their transforms put them at the start of the step.
+//
+// What the game relies on:
+//  - Live = the collider is enabled, its object active in hierarchy and not being
+//    destroyed. Turning a collider off, deactivating its object or destroying it ends its
+//    contacts without an exit; turning it on inside another volume gives an enter.
+//  - Order is stable: all exits of a step, then all enters, then all stays, each in the
+//    order the colliders were created (older collider first); for one contact the older
+//    collider's object hears first, its components in their order. A Rigidbody on an
+//    ancestor hears its child colliders' contacts after the child itself.
+//  - Each step's contacts are decided before any callback runs. Callbacks may move, add,
+//    enable, disable, deactivate or destroy anything: moves and new colliders count from
+//    the next step; a collider turned off or deactivated takes part in nothing more in
+//    this step (neither side hears of its remaining contacts); an object whose destruction
+//    is pending hears nothing more, but stays "the other" for its remaining contacts in
+//    this step (an explosion that removes itself on its first hit still hits everything
+//    it touches in that step); a dead object is never reached.
+//  - Deterministic: the same scene and inputs give the same callbacks in the same order.
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "platform/EngineModule.h"
+#include "platform/physics/Broadphase.h"
+#include "platform/physics/Collider.h"
+
+class GameObject;
+
+class PhysicsWorld : public EngineModule {
+public:
+    static constexpr int kLayerCount = 32;
+
+    explicit PhysicsWorld(Engine& engine);
+    ~PhysicsWorld() override;
+
+    // The running engine's physics world.
+    static PhysicsWorld& Get();
+
+    // --- the layer matrix (symmetric) ---
+    void SetLayersMeet(int a, int b, bool meet);
+    bool LayersMeet(int a, int b) const;
+    void SetAllLayersMeet(bool meet);
+    // The layers that meet `layer`, one bit each.
+    uint32_t MeetMask(int layer) const;
+    static void IgnoreLayerCollision(int a, int b, bool ignore = true) { Get().SetLayersMeet(a, b, !ignore); }
+
+    // One contact pass; the engine runs it after every fixed step's FixedUpdate.
+    void Step();
+    void AfterFixedUpdate() override { Step(); }
+
+    // --- queries ---
+    // The two were in contact at the end of the last step.
+    bool IsTouching(const Collider& a, const Collider& b) const;
+    size_t contactCount() const { return previous_.size(); }
+    size_t colliderCount() const { return slots_.size() - freeSlots_.size(); }
+    // Broadphase work of the last step (benchmarks).
+    size_t lastCandidatePairs() const { return pairs_.size(); }
+
+private:
+    friend class Collider;
+    enum class EventKind : uint8_t { Enter, Stay, Exit };
+    struct Slot {
+        Collider* collider = nullptr;
+        GameObject* object = nullptr;
+        uint32_t serial = 0;  // creation order; 0 = free slot
+        uint64_t stamp = 0;   // transform change stamp the shape was placed at
+        uint32_t version = 0;
+        bool finite = false;
+        WorldShape shape;
+        Aabb box;
+    };
+    struct Contact {
+        uint64_t key;  // older serial in the high half: sorting gives creation order
+        uint32_t slotA, slotB;
+        uint32_t epochA, epochB;
+    };
+    struct Event {
+        EventKind kind;
+        Contact contact;
+    };
+
+    int Register(Collider& c);
+    void Unregister(int slot);
+    // The collider of a contact's side, if it still takes part.
+    Collider* Resolve(uint32_t slot, uint32_t serial, uint32_t epoch) const;
+    void SortContacts();
+    void Deliver(const Event& e);
+    // Sends to the components of `receiver`'s object (and its Rigidbody ancestor).
+    void SendToSide(const Event& e, bool sideA);
+
+    uint32_t matrix_[kLayerCount];
+    std::vector<Slot> slots_;
+    std::vector<int> freeSlots_;
+    uint32_t nextSerial_ = 1;
+
+    SweepBroadphase broad_;
+    std::vector<BroadProxy> proxies_;
+    std::vector<BroadPair> pairs_;
+    std::vector<Contact> current_, previous_, contactScratch_;
+    std::vector<Event> events_, enters_, stays_;
+    bool stepping_ = false;
+    bool badLayerWarned_ = false;
+};

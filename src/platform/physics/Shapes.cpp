@@ -1,0 +1,278 @@
+#include "platform/physics/Shapes.h"
+
+#include <cmath>
+
+namespace {
+
+float Sq(float v) { return v * v; }
+
+Vec3 Column(const Mat4& m, int i) { return Vec3(m[i][0], m[i][1], m[i][2]); }
+
+// Squared distance from a point given in a box's frame to the box [-h, h].
+float SqDistLocalPointBox(const Vec3& p, const Vec3& h) {
+    float d = 0;
+    for (int i = 0; i < 3; ++i) {
+        const float v = p[i];
+        if (v < -h[i]) d += Sq(v + h[i]);
+        else if (v > h[i]) d += Sq(v - h[i]);
+    }
+    return d;
+}
+
+Vec3 ToBoxFrame(const WorldShape& box, const Vec3& p) {
+    const Vec3 d = p - box.center;
+    return Vec3(glm::dot(d, box.axis[0]), glm::dot(d, box.axis[1]), glm::dot(d, box.axis[2]));
+}
+
+bool SphereBox(const WorldShape& s, const WorldShape& box) {
+    return SqDistLocalPointBox(ToBoxFrame(box, s.center), box.half) <= Sq(s.radius);
+}
+
+// Segment against box, exactly. In the box's frame the squared distance from the moving
+// point a + d·t to the box is a sum of squares over the coordinates that lie outside their
+// slab; it changes form only where a coordinate crosses a slab face. Between those (at most
+// six) crossings it is one quadratic, minimised in closed form. Only the part of the
+// segment inside the box grown by the radius is searched: outside it every point is
+// farther than the radius.
+bool CapsuleBox(const WorldShape& c, const WorldShape& box) {
+    const Vec3 a = ToBoxFrame(box, c.p0);
+    const Vec3 d = ToBoxFrame(box, c.p1) - a;
+    const Vec3& h = box.half;
+    const Vec3 grown = h + Vec3(c.radius);
+    float t0 = 0, t1 = 1;
+    for (int i = 0; i < 3; ++i) {
+        if (std::fabs(d[i]) < 1e-12f) {
+            if (a[i] < -grown[i] || a[i] > grown[i]) return false;
+            continue;
+        }
+        float ta = (-grown[i] - a[i]) / d[i], tb = (grown[i] - a[i]) / d[i];
+        if (ta > tb) std::swap(ta, tb);
+        t0 = std::max(t0, ta);
+        t1 = std::min(t1, tb);
+        if (t0 > t1) return false;
+    }
+    const float r2 = Sq(c.radius);
+    float cuts[8];
+    int n = 0;
+    cuts[n++] = t0;
+    for (int i = 0; i < 3; ++i) {
+        if (std::fabs(d[i]) < 1e-12f) continue;
+        for (float face : {-h[i], h[i]}) {
+            const float t = (face - a[i]) / d[i];
+            if (t > t0 && t < t1) cuts[n++] = t;
+        }
+    }
+    cuts[n++] = t1;
+    std::sort(cuts, cuts + n);
+    for (int k = 0; k + 1 < n; ++k) {
+        const float u = cuts[k], v = cuts[k + 1];
+        const Vec3 mid = a + d * (0.5f * (u + v));
+        // Minimise sum over outside coordinates of (a_i + d_i t - face_i)^2 on [u, v].
+        float num = 0, den = 0;
+        Vec3 face(0);
+        bool outside[3];
+        for (int i = 0; i < 3; ++i) {
+            outside[i] = mid[i] < -h[i] || mid[i] > h[i];
+            if (!outside[i]) continue;
+            face[i] = mid[i] < 0 ? -h[i] : h[i];
+            num += (a[i] - face[i]) * d[i];
+            den += d[i] * d[i];
+        }
+        float t = den > 0 ? Mathf::Clamp(-num / den, u, v) : u;
+        const Vec3 p = a + d * t;
+        float dist = 0;
+        for (int i = 0; i < 3; ++i)
+            if (outside[i]) dist += Sq(p[i] - face[i]);
+        if (dist <= r2) return true;
+    }
+    return false;
+}
+
+// Separating-axis test for two oriented boxes: the 3 + 3 face normals and 9 edge
+// cross products. The small epsilon keeps near-parallel edges from producing a
+// degenerate axis that would wrongly separate.
+bool BoxBox(const WorldShape& A, const WorldShape& B) {
+    constexpr float eps = 1e-6f;
+    float R[3][3], AbsR[3][3];
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) {
+            R[i][j] = glm::dot(A.axis[i], B.axis[j]);
+            AbsR[i][j] = std::fabs(R[i][j]) + eps;
+        }
+    const Vec3 d = B.center - A.center;
+    const float t[3] = {glm::dot(d, A.axis[0]), glm::dot(d, A.axis[1]), glm::dot(d, A.axis[2])};
+    const Vec3& a = A.half;
+    const Vec3& b = B.half;
+    for (int i = 0; i < 3; ++i) {
+        const float ra = a[i];
+        const float rb = b[0] * AbsR[i][0] + b[1] * AbsR[i][1] + b[2] * AbsR[i][2];
+        if (std::fabs(t[i]) > ra + rb) return false;
+    }
+    for (int j = 0; j < 3; ++j) {
+        const float ra = a[0] * AbsR[0][j] + a[1] * AbsR[1][j] + a[2] * AbsR[2][j];
+        const float rb = b[j];
+        if (std::fabs(t[0] * R[0][j] + t[1] * R[1][j] + t[2] * R[2][j]) > ra + rb) return false;
+    }
+    for (int i = 0; i < 3; ++i) {
+        const int i1 = (i + 1) % 3, i2 = (i + 2) % 3;
+        for (int j = 0; j < 3; ++j) {
+            const int j1 = (j + 1) % 3, j2 = (j + 2) % 3;
+            const float ra = a[i1] * AbsR[i2][j] + a[i2] * AbsR[i1][j];
+            const float rb = b[j1] * AbsR[i][j2] + b[j2] * AbsR[i][j1];
+            const float dist = std::fabs(t[i2] * R[i1][j] - t[i1] * R[i2][j]);
+            if (dist > ra + rb) return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+WorldShape WorldShape::Sphere(const Vec3& c, float r) {
+    WorldShape s;
+    s.type = ShapeType::Sphere;
+    s.center = s.p0 = s.p1 = c;
+    s.radius = r;
+    return s;
+}
+
+WorldShape WorldShape::Capsule(const Vec3& a, const Vec3& b, float r) {
+    WorldShape s;
+    s.type = ShapeType::Capsule;
+    s.p0 = a;
+    s.p1 = b;
+    s.center = 0.5f * (a + b);
+    s.radius = r;
+    return s;
+}
+
+WorldShape WorldShape::Box(const Vec3& c, const Vec3 axes[3], const Vec3& halfExtents) {
+    WorldShape s;
+    s.type = ShapeType::Box;
+    s.center = c;
+    for (int i = 0; i < 3; ++i) s.axis[i] = axes[i];
+    s.half = halfExtents;
+    return s;
+}
+
+WorldShape WorldShape::Box(const Vec3& c, const Vec3& halfExtents) {
+    const Vec3 axes[3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+    return Box(c, axes, halfExtents);
+}
+
+Aabb WorldShape::Bounds() const {
+    switch (type) {
+        case ShapeType::Sphere: return {center - Vec3(radius), center + Vec3(radius)};
+        case ShapeType::Capsule:
+            return {glm::min(p0, p1) - Vec3(radius), glm::max(p0, p1) + Vec3(radius)};
+        case ShapeType::Box: {
+            const Vec3 e = glm::abs(axis[0]) * half.x + glm::abs(axis[1]) * half.y + glm::abs(axis[2]) * half.z;
+            return {center - e, center + e};
+        }
+    }
+    return {center, center};
+}
+
+WorldShape PlaceSphere(const Mat4& m, const Vec3& center, float radius) {
+    const float s = std::max({glm::length(Column(m, 0)), glm::length(Column(m, 1)), glm::length(Column(m, 2))});
+    return WorldShape::Sphere(Vec3(m * Vec4(center, 1)), std::fabs(radius) * s);
+}
+
+WorldShape PlaceCapsule(const Mat4& m, const Vec3& center, float radius, float height, int axis) {
+    axis = Mathf::Clamp(axis, 0, 2);
+    const Vec3 along = Column(m, axis);
+    const float alongLen = glm::length(along);
+    const float across = std::max(glm::length(Column(m, (axis + 1) % 3)), glm::length(Column(m, (axis + 2) % 3)));
+    const float r = std::fabs(radius) * across;
+    const float halfCore = std::max(0.0f, 0.5f * std::fabs(height) * alongLen - r);
+    const Vec3 c = Vec3(m * Vec4(center, 1));
+    const Vec3 dir = alongLen > 1e-12f ? along / alongLen : Vec3(0);
+    return WorldShape::Capsule(c - dir * halfCore, c + dir * halfCore, r);
+}
+
+WorldShape PlaceBox(const Mat4& m, const Vec3& center, const Vec3& size) {
+    Vec3 axes[3];
+    Vec3 half;
+    const Vec3 unit[3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+    for (int i = 0; i < 3; ++i) {
+        const Vec3 col = Column(m, i);
+        const float len = glm::length(col);
+        // A zero scale flattens the box; keep a valid axis so the tests stay finite.
+        axes[i] = len > 1e-12f ? col / len : unit[i];
+        half[i] = 0.5f * std::fabs(size[i]) * len;
+    }
+    return WorldShape::Box(Vec3(m * Vec4(center, 1)), axes, half);
+}
+
+float SqDistPointSegment(const Vec3& p, const Vec3& a, const Vec3& b) {
+    const Vec3 ab = b - a;
+    const float len2 = glm::dot(ab, ab);
+    float t = len2 > 0 ? glm::dot(p - a, ab) / len2 : 0.0f;
+    t = Mathf::Clamp01(t);
+    const Vec3 d = p - (a + ab * t);
+    return glm::dot(d, d);
+}
+
+// Closest points of two segments (the classic clamped solution).
+float SqDistSegmentSegment(const Vec3& p1, const Vec3& q1, const Vec3& p2, const Vec3& q2) {
+    constexpr float eps = 1e-12f;
+    const Vec3 d1 = q1 - p1, d2 = q2 - p2, r = p1 - p2;
+    const float a = glm::dot(d1, d1), e = glm::dot(d2, d2), f = glm::dot(d2, r);
+    float s = 0, t = 0;
+    if (a <= eps && e <= eps) {
+        return glm::dot(r, r);
+    }
+    if (a <= eps) {
+        t = Mathf::Clamp01(f / e);
+    } else {
+        const float c = glm::dot(d1, r);
+        if (e <= eps) {
+            s = Mathf::Clamp01(-c / a);
+        } else {
+            const float b = glm::dot(d1, d2);
+            const float denom = a * e - b * b;
+            s = denom > eps ? Mathf::Clamp01((b * f - c * e) / denom) : 0.0f;
+            t = (b * s + f) / e;
+            if (t < 0) {
+                t = 0;
+                s = Mathf::Clamp01(-c / a);
+            } else if (t > 1) {
+                t = 1;
+                s = Mathf::Clamp01((b - c) / a);
+            }
+        }
+    }
+    const Vec3 diff = (p1 + d1 * s) - (p2 + d2 * t);
+    return glm::dot(diff, diff);
+}
+
+bool ShapesOverlap(const WorldShape& a, const WorldShape& b) {
+    const float rr = Sq(a.radius + b.radius);
+    switch (a.type) {
+        case ShapeType::Sphere:
+            switch (b.type) {
+                case ShapeType::Sphere: {
+                    const Vec3 d = a.center - b.center;
+                    return glm::dot(d, d) <= rr;
+                }
+                case ShapeType::Capsule: return SqDistPointSegment(a.center, b.p0, b.p1) <= rr;
+                case ShapeType::Box: return SphereBox(a, b);
+            }
+            break;
+        case ShapeType::Capsule:
+            switch (b.type) {
+                case ShapeType::Sphere: return SqDistPointSegment(b.center, a.p0, a.p1) <= rr;
+                case ShapeType::Capsule: return SqDistSegmentSegment(a.p0, a.p1, b.p0, b.p1) <= rr;
+                case ShapeType::Box: return CapsuleBox(a, b);
+            }
+            break;
+        case ShapeType::Box:
+            switch (b.type) {
+                case ShapeType::Sphere: return SphereBox(b, a);
+                case ShapeType::Capsule: return CapsuleBox(b, a);
+                case ShapeType::Box: return BoxBox(a, b);
+            }
+            break;
+    }
+    return false;
+}

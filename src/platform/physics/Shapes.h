@@ -1,0 +1,55 @@
+#pragma once
+// World-space trigger shapes (sphere, capsule, oriented box), the box around each, and the
+// exact overlap test for every pair of kinds. Pure functions over small structs: the
+// physics world fills them from colliders and transforms; nothing here knows about objects.
+//
+// Touching counts as overlapping (distances are compared with <=), so a shape resting
+// exactly on another's surface is in contact.
+#include <cstdint>
+
+#include "platform/Math.h"
+
+enum class ShapeType : uint8_t { Sphere, Capsule, Box };
+
+struct Aabb {
+    Vec3 min{0, 0, 0};
+    Vec3 max{0, 0, 0};
+    bool Overlaps(const Aabb& o) const {
+        return min.x <= o.max.x && o.min.x <= max.x && min.y <= o.max.y && o.min.y <= max.y &&
+               min.z <= o.max.z && o.min.z <= max.z;
+    }
+};
+
+struct WorldShape {
+    ShapeType type = ShapeType::Sphere;
+    // Sphere and box: the centre. Capsule: the segment's midpoint.
+    Vec3 center{0, 0, 0};
+    float radius = 0;  // sphere, capsule
+    // Capsule: the core segment's end points (equal for a capsule no longer than its width).
+    Vec3 p0{0, 0, 0}, p1{0, 0, 0};
+    // Box: unit axes and half extents along them.
+    Vec3 axis[3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+    Vec3 half{0, 0, 0};
+
+    static WorldShape Sphere(const Vec3& c, float r);
+    static WorldShape Capsule(const Vec3& a, const Vec3& b, float r);
+    static WorldShape Box(const Vec3& c, const Vec3 axes[3], const Vec3& halfExtents);
+    // An axis-aligned box.
+    static WorldShape Box(const Vec3& c, const Vec3& halfExtents);
+
+    Aabb Bounds() const;
+};
+
+// The shapes of the three collider kinds placed by a local-to-world matrix. Scale follows
+// the usual rules: a sphere's radius grows with the largest axis scale; a capsule's height
+// with the scale along its axis and its radius with the larger of the other two; a box
+// with each axis's scale (shear is ignored).
+WorldShape PlaceSphere(const Mat4& toWorld, const Vec3& center, float radius);
+WorldShape PlaceCapsule(const Mat4& toWorld, const Vec3& center, float radius, float height, int axis);
+WorldShape PlaceBox(const Mat4& toWorld, const Vec3& center, const Vec3& size);
+
+bool ShapesOverlap(const WorldShape& a, const WorldShape& b);
+
+// Squared distance helpers the tests use too.
+float SqDistPointSegment(const Vec3& p, const Vec3& a, const Vec3& b);
+float SqDistSegmentSegment(const Vec3& p1, const Vec3& q1, const Vec3& p2, const Vec3& q2);

@@ -1,0 +1,178 @@
+#pragma once
+// The record store: named records, each a fixed ordered list of typed values (bool, int32,
+// float32, enum as int32) written by a record type's writer and read back by its reader in
+// the same order, into an existing object. Records live in the save file beside the
+// preferences; each save, and each delete, is one transaction of its own.
+//
+// A record type is registered once per data type (RecordStore::Register). A game class
+// that carries the data through a base struct names it with `using RecordData = …;`, so
+// Save/Load on the class use the base struct's record type.
+//
+// A record that is missing values, has values of the wrong type, extra values, or was saved
+// by another record type reads as missing: Exists is false, Load changes nothing and says
+// so in the log. The caller then writes first values, as it does for a missing record.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <typeindex>
+#include <vector>
+
+enum class RecordValueType : uint8_t { Bool = 1, Int = 2, Float = 3, Enum = 4 };
+
+class RecordWriter {
+public:
+    RecordWriter();
+    void WriteBool(bool value);
+    void WriteInt(int32_t value);
+    void WriteFloat(float value);
+    void WriteEnumValue(int32_t value);
+    template <class E>
+    void WriteEnum(E value) {
+        static_assert(std::is_enum_v<E> && sizeof(E) <= 4, "enums are stored as their 32-bit value");
+        WriteEnumValue(static_cast<int32_t>(value));
+    }
+    const std::vector<uint8_t>& bytes() const { return bytes_; }
+
+private:
+    void Put(RecordValueType type, uint32_t bits);
+    std::vector<uint8_t> bytes_;
+};
+
+// Reads values in order. A value of the wrong type, or one past the end, marks the reader
+// failed and reads as zero; the store then discards everything read.
+class RecordReader {
+public:
+    explicit RecordReader(const std::vector<uint8_t>& bytes);
+    bool ReadBool();
+    int32_t ReadInt();
+    float ReadFloat();
+    int32_t ReadEnumValue();
+    template <class E>
+    E ReadEnum() {
+        static_assert(std::is_enum_v<E> && sizeof(E) <= 4, "enums are stored as their 32-bit value");
+        return static_cast<E>(ReadEnumValue());
+    }
+    bool ok() const { return error_.empty(); }
+    bool atEnd() const { return pos_ >= bytes_.size(); }
+    const std::string& error() const { return error_; }
+
+private:
+    bool Take(RecordValueType type, uint32_t& bits);
+    const std::vector<uint8_t>& bytes_;
+    size_t pos_ = 0;
+    std::string error_;
+};
+
+class RecordTypeBase {
+public:
+    explicit RecordTypeBase(std::string typeName) : typeName_(std::move(typeName)) {}
+    virtual ~RecordTypeBase() = default;
+    RecordTypeBase(const RecordTypeBase&) = delete;
+    RecordTypeBase& operator=(const RecordTypeBase&) = delete;
+
+    // The tag stored with each record, e.g. "VehicleInfo".
+    const std::string& typeName() const { return typeName_; }
+    virtual void WriteErased(const void* object, RecordWriter& writer) const = 0;
+    // Fills `object` only when the whole record reads cleanly; else leaves it and says why.
+    virtual bool ReadErased(const std::vector<uint8_t>& bytes, void* object, std::string& why) const = 0;
+    virtual bool Readable(const std::vector<uint8_t>& bytes, std::string& why) const = 0;
+
+private:
+    std::string typeName_;
+};
+
+template <class T>
+class RecordType : public RecordTypeBase {
+public:
+    static_assert(std::is_default_constructible_v<T> && std::is_copy_assignable_v<T>,
+                  "record data is a plain struct");
+    using Data = T;
+    using RecordTypeBase::RecordTypeBase;
+
+    virtual void Write(const T& object, RecordWriter& writer) const = 0;
+    virtual void Read(RecordReader& reader, T& object) const = 0;
+
+    void WriteErased(const void* object, RecordWriter& writer) const final {
+        Write(*static_cast<const T*>(object), writer);
+    }
+    bool ReadErased(const std::vector<uint8_t>& bytes, void* object, std::string& why) const final {
+        T& target = *static_cast<T*>(object);
+        T copy = target;  // read into a copy so a bad record changes nothing
+        if (!ReadInto(bytes, copy, why)) return false;
+        target = copy;
+        return true;
+    }
+    bool Readable(const std::vector<uint8_t>& bytes, std::string& why) const final {
+        T scratch{};
+        return ReadInto(bytes, scratch, why);
+    }
+
+private:
+    bool ReadInto(const std::vector<uint8_t>& bytes, T& object, std::string& why) const {
+        RecordReader reader(bytes);
+        if (!reader.ok()) {
+            why = reader.error();
+            return false;
+        }
+        Read(reader, object);
+        if (!reader.ok()) {
+            why = reader.error();
+            return false;
+        }
+        if (!reader.atEnd()) {
+            why = "more values than a " + typeName() + " record holds";
+            return false;
+        }
+        return true;
+    }
+};
+
+// The data type a class saves as: T::RecordData when it names one, else T itself.
+template <class T, class = void>
+struct RecordDataOf {
+    using type = T;
+};
+template <class T>
+struct RecordDataOf<T, std::void_t<typename T::RecordData>> {
+    using type = typename T::RecordData;
+};
+
+class RecordStore {
+public:
+    // Registers (or replaces) the record type R for its data type R::Data.
+    template <class R, class... Args>
+    static void Register(Args&&... args) {
+        using T = typename R::Data;
+        RegisterErased(std::type_index(typeid(T)), std::make_unique<R>(std::forward<Args>(args)...));
+    }
+    template <class T>
+    static bool IsRegistered() {
+        return FindErased(std::type_index(typeid(typename RecordDataOf<T>::type))) != nullptr;
+    }
+
+    // True when a readable record of this name exists.
+    static bool Exists(const std::string& name);
+    // Writes the object's record under `name` (replacing any record of that name).
+    template <class T>
+    static bool Save(const T& object, const std::string& name) {
+        using D = typename RecordDataOf<T>::type;
+        const D& data = object;
+        return SaveErased(std::type_index(typeid(D)), &data, name);
+    }
+    // Reads the record into the existing object; false (object untouched) when it is missing
+    // or unreadable.
+    template <class T>
+    static bool Load(const std::string& name, T& object) {
+        using D = typename RecordDataOf<T>::type;
+        D& data = object;
+        return LoadErased(std::type_index(typeid(D)), &data, name);
+    }
+    static bool Delete(const std::string& name);
+
+private:
+    static void RegisterErased(std::type_index type, std::unique_ptr<RecordTypeBase> recordType);
+    static const RecordTypeBase* FindErased(std::type_index type);
+    static bool SaveErased(std::type_index type, const void* object, const std::string& name);
+    static bool LoadErased(std::type_index type, void* object, const std::string& name);
+};

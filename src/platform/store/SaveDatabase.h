@@ -1,0 +1,114 @@
+#pragma once
+// The save file: one SQLite database holding the preferences, the records and the engine's
+// own small values (the clock's high-water mark). This class opens it safely and runs the
+// few statements the stores need; it keeps no values of its own and decides nothing about
+// when to write: that is the StoreModule's job.
+//
+// Opening never fails for the caller:
+//  - a file that is not a database, is truncated or fails the integrity check is moved aside
+//    as "<file>.damaged-<UTC stamp>" and a fresh file is started, with one log line;
+//  - a folder another running copy of the program holds (an exclusive lock on
+//    "treadfire.lock"), or one that cannot be written, gives an in-memory database, and the
+//    log says that nothing will be kept.
+// Commits are atomic and durable (write-ahead log, synchronous=FULL): a crash at any instant
+// leaves the last committed state. Every value reaches SQL as a bound parameter.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+class SaveDatabase {
+public:
+    static constexpr const char* kFileName = "treadfire.db";
+    static constexpr const char* kLockName = "treadfire.lock";
+
+    // Opens (or creates) kFileName in `folder`. An empty folder opens an in-memory database.
+    explicit SaveDatabase(const std::string& folder);
+    ~SaveDatabase();
+    SaveDatabase(const SaveDatabase&) = delete;
+    SaveDatabase& operator=(const SaveDatabase&) = delete;
+
+    // True when nothing written here will outlive the process.
+    bool inMemory() const { return inMemory_; }
+    // The file in use ("" when in memory).
+    const std::string& path() const { return path_; }
+    // Where a damaged file was moved this run ("" when none was).
+    const std::string& movedAsidePath() const { return movedAside_; }
+
+    enum class Kind : int { Int = 0, Float = 1, String = 2 };
+    struct PrefRow {
+        std::string key;
+        Kind kind = Kind::Int;
+        int64_t i = 0;
+        double f = 0.0;
+        std::string s;
+    };
+    // Every well-formed preference row; rows of unknown kind or wrong value type are
+    // skipped with a warning (they read as missing).
+    std::vector<PrefRow> LoadPrefs();
+
+    // One write transaction. Commit false = nothing of it was kept (rolled back).
+    bool Begin();
+    bool Commit();
+    void Rollback();
+    bool inTransaction() const { return inTransaction_; }
+
+    bool WritePref(const PrefRow& row);
+    bool DeletePref(const std::string& key);
+    bool DeleteAllPrefs();
+
+    // Engine values (64-bit ints) under fixed names.
+    bool ReadMeta(const std::string& key, int64_t& out);
+    bool WriteMeta(const std::string& key, int64_t value);
+
+    // Records: a type name and an opaque blob. ReadRecord false = no such record (or an
+    // unreadable row). Write and delete run in the caller's transaction when one is open,
+    // else in their own.
+    bool ReadRecord(const std::string& name, std::string& type, std::vector<uint8_t>& data);
+    bool WriteRecord(const std::string& name, const std::string& type, const std::vector<uint8_t>& data);
+    bool DeleteRecord(const std::string& name);
+
+    // "ok", or the first problem SQLite reports.
+    std::string IntegrityCheck();
+
+    const std::string& lastError() const { return lastError_; }
+
+    // Caps the file at `pages` pages (at least its current size; 0 lifts the cap); writes
+    // past it fail the way they do on a full disk. Tests use it to reach the failure paths.
+    void SetPageLimit(int pages);
+
+private:
+    enum class OpenResult { Ok, Damaged, Unavailable };
+    OpenResult TryOpen(const std::string& file, std::string& reason);
+    void OpenInMemory();
+    void Close();
+    bool Prepare(std::string& reason);
+    bool AcquireLock(const std::string& folder, std::string& reason, bool& heldByOther);
+    std::string MoveAside(const std::string& file, std::string& reason);
+    bool Step(sqlite3_stmt* stmt);  // runs a write statement to completion, then resets it
+    bool RunAlone(sqlite3_stmt* stmt);  // Step inside its own transaction unless one is open
+    void NoteError(const char* what);
+
+    sqlite3* db_ = nullptr;
+    int lockFd_ = -1;
+    bool inMemory_ = false;
+    bool inTransaction_ = false;
+    std::string path_;
+    std::string movedAside_;
+    std::string lastError_;
+
+    sqlite3_stmt* begin_ = nullptr;
+    sqlite3_stmt* commit_ = nullptr;
+    sqlite3_stmt* rollback_ = nullptr;
+    sqlite3_stmt* selectPrefs_ = nullptr;
+    sqlite3_stmt* writePref_ = nullptr;
+    sqlite3_stmt* deletePref_ = nullptr;
+    sqlite3_stmt* deleteAllPrefs_ = nullptr;
+    sqlite3_stmt* readMeta_ = nullptr;
+    sqlite3_stmt* writeMeta_ = nullptr;
+    sqlite3_stmt* readRecord_ = nullptr;
+    sqlite3_stmt* writeRecord_ = nullptr;
+    sqlite3_stmt* deleteRecord_ = nullptr;
+};

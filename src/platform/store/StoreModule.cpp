@@ -1,0 +1,164 @@
+#include "platform/store/StoreModule.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <limits>
+#include <system_error>
+
+#include "platform/Application.h"
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/store/RecordStore.h"
+
+namespace {
+const char* const kClockKey = "clock.latest";
+
+std::string SaveFolder(Engine& engine) {
+    // The module may be created while another engine is current (tests nest engines).
+    const std::string& dir = engine.config().saveDir;
+    if (dir.empty()) return Application::persistentDataPath();
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    return dir;
+}
+}  // namespace
+
+StoreModule::StoreModule(Engine& engine) : EngineModule(engine) {
+    db_ = std::make_unique<SaveDatabase>(SaveFolder(engine));
+    Load();
+}
+
+StoreModule::~StoreModule() { Flush(); }
+
+void StoreModule::Load() {
+    for (SaveDatabase::PrefRow& row : db_->LoadPrefs()) {
+        Value v;
+        v.kind = row.kind;
+        switch (row.kind) {
+            case SaveDatabase::Kind::Int:
+                if (row.i < std::numeric_limits<int32_t>::min() || row.i > std::numeric_limits<int32_t>::max()) {
+                    Debug::LogWarning("Saved preference \"" + row.key + "\" is out of range; it reads as missing.");
+                    continue;
+                }
+                v.i = static_cast<int32_t>(row.i);
+                break;
+            case SaveDatabase::Kind::Float: v.f = static_cast<float>(row.f); break;
+            case SaveDatabase::Kind::String: v.s = std::move(row.s); break;
+        }
+        values_[row.key] = std::move(v);
+    }
+    int64_t latest = 0;
+    if (db_->ReadMeta(kClockKey, latest) && latest > 0) clockHighWater_ = latest;
+}
+
+const StoreModule::Value* StoreModule::Find(const std::string& key, SaveDatabase::Kind kind) const {
+    auto it = values_.find(key);
+    return (it != values_.end() && it->second.kind == kind) ? &it->second : nullptr;
+}
+
+bool StoreModule::HasKey(const std::string& key) const { return values_.count(key) != 0; }
+
+int32_t StoreModule::GetInt(const std::string& key, int32_t defaultValue) const {
+    const Value* v = Find(key, SaveDatabase::Kind::Int);
+    return v ? v->i : defaultValue;
+}
+
+float StoreModule::GetFloat(const std::string& key, float defaultValue) const {
+    const Value* v = Find(key, SaveDatabase::Kind::Float);
+    return v ? v->f : defaultValue;
+}
+
+std::string StoreModule::GetString(const std::string& key, const std::string& defaultValue) const {
+    const Value* v = Find(key, SaveDatabase::Kind::String);
+    return v ? v->s : defaultValue;
+}
+
+void StoreModule::SetInt(const std::string& key, int32_t value) {
+    Value& v = values_[key];
+    v = Value{SaveDatabase::Kind::Int, value, 0.0f, {}};
+    dirty_.insert(key);
+}
+
+void StoreModule::SetFloat(const std::string& key, float value) {
+    Value& v = values_[key];
+    v = Value{SaveDatabase::Kind::Float, 0, value, {}};
+    dirty_.insert(key);
+}
+
+void StoreModule::SetString(const std::string& key, const std::string& value) {
+    Value& v = values_[key];
+    v = Value{SaveDatabase::Kind::String, 0, 0.0f, value};
+    dirty_.insert(key);
+}
+
+void StoreModule::DeleteKey(const std::string& key) {
+    if (values_.erase(key) != 0 || !deleteAllPending_) dirty_.insert(key);
+}
+
+void StoreModule::DeleteAll() {
+    values_.clear();
+    dirty_.clear();
+    deleteAllPending_ = true;
+}
+
+void StoreModule::NoteClockTime(int64_t ticks) {
+    if (ticks <= clockHighWater_) return;
+    clockHighWater_ = ticks;
+    clockDirty_ = true;
+}
+
+bool StoreModule::Flush() {
+    if (!hasUnflushedWrites()) return true;
+    bool ok = db_->Begin();
+    if (ok && deleteAllPending_) ok = db_->DeleteAllPrefs();
+    for (auto it = dirty_.begin(); ok && it != dirty_.end(); ++it) {
+        auto v = values_.find(*it);
+        if (v == values_.end()) {
+            ok = db_->DeletePref(*it);
+            continue;
+        }
+        SaveDatabase::PrefRow row;
+        row.key = *it;
+        row.kind = v->second.kind;
+        row.i = v->second.i;
+        row.f = v->second.f;
+        row.s = v->second.s;
+        ok = db_->WritePref(row);
+    }
+    if (ok && clockDirty_) ok = db_->WriteMeta(kClockKey, clockHighWater_);
+    if (ok) ok = db_->Commit();
+    if (!ok) {
+        db_->Rollback();
+        // Once per failing streak: a full disk would otherwise log on every write.
+        if (!lastFlushFailed_)
+            Debug::LogError("Saving failed (" + db_->lastError() + "); the changes stay in memory and are retried.");
+        lastFlushFailed_ = true;
+        return false;
+    }
+    if (lastFlushFailed_) Debug::Log("Saving works again; pending changes were written.");
+    lastFlushFailed_ = false;
+    dirty_.clear();
+    deleteAllPending_ = false;
+    clockDirty_ = false;
+    return true;
+}
+
+void StoreModule::RegisterRecordType(std::type_index dataType, std::unique_ptr<RecordTypeBase> type) {
+    recordTypes_[dataType] = std::move(type);
+}
+
+const RecordTypeBase* StoreModule::FindRecordType(std::type_index dataType) const {
+    auto it = recordTypes_.find(dataType);
+    return it == recordTypes_.end() ? nullptr : it->second.get();
+}
+
+const RecordTypeBase* StoreModule::FindRecordTypeByName(const std::string& typeName) const {
+    for (const auto& [type, recordType] : recordTypes_)
+        if (recordType->typeName() == typeName) return recordType.get();
+    return nullptr;
+}
+
+void StoreModule::OnApplicationPause(bool) { Flush(); }
+void StoreModule::OnApplicationQuit() { Flush(); }
+void StoreModule::BeforeSceneLoad() { Flush(); }
+void StoreModule::BeforeShutdown() { Flush(); }

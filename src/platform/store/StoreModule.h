@@ -1,0 +1,78 @@
+#pragma once
+// The engine's save store: the preferences (held in memory, written by Flush in one
+// transaction), the record types and the clock's high-water mark, all in one SaveDatabase
+// under Application::persistentDataPath() (or the engine's --save-dir).
+//
+// Unflushed preference writes are flushed on application pause, on quit, before a scene
+// load and before the engine shuts down. Records are written when saved (see RecordStore).
+// A flush that fails keeps the writes pending, so the next flush tries them again; nothing
+// already on disk is touched by a failed flush.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "platform/EngineModule.h"
+#include "platform/store/SaveDatabase.h"
+
+class RecordTypeBase;
+
+class StoreModule : public EngineModule {
+public:
+    explicit StoreModule(Engine& engine);
+    ~StoreModule() override;
+
+    SaveDatabase& database() { return *db_; }
+
+    // --- preferences ---
+    bool HasKey(const std::string& key) const;
+    // A key holds one kind of value; reading it as another kind yields the default.
+    int32_t GetInt(const std::string& key, int32_t defaultValue = 0) const;
+    float GetFloat(const std::string& key, float defaultValue = 0.0f) const;
+    std::string GetString(const std::string& key, const std::string& defaultValue = "") const;
+    void SetInt(const std::string& key, int32_t value);
+    void SetFloat(const std::string& key, float value);
+    void SetString(const std::string& key, const std::string& value);
+    void DeleteKey(const std::string& key);
+    void DeleteAll();
+    // Writes every pending change in one transaction; true when all of it is on disk (or
+    // in the in-memory store when the save folder could not be used).
+    bool Flush();
+    bool hasUnflushedWrites() const { return !dirty_.empty() || deleteAllPending_ || clockDirty_; }
+
+    // --- the trusted clock's high-water mark (file-time ticks; 0 = none yet) ---
+    int64_t clockHighWater() const { return clockHighWater_; }
+    // Raises the mark; it goes to disk with the next flush.
+    void NoteClockTime(int64_t ticks);
+
+    // --- record types (RecordStore) ---
+    void RegisterRecordType(std::type_index dataType, std::unique_ptr<RecordTypeBase> type);
+    const RecordTypeBase* FindRecordType(std::type_index dataType) const;
+    const RecordTypeBase* FindRecordTypeByName(const std::string& typeName) const;
+
+    void OnApplicationPause(bool paused) override;
+    void OnApplicationQuit() override;
+    void BeforeSceneLoad() override;
+    void BeforeShutdown() override;
+
+private:
+    struct Value {
+        SaveDatabase::Kind kind = SaveDatabase::Kind::Int;
+        int32_t i = 0;
+        float f = 0.0f;
+        std::string s;
+    };
+    void Load();
+    const Value* Find(const std::string& key, SaveDatabase::Kind kind) const;
+
+    std::unique_ptr<SaveDatabase> db_;
+    std::unordered_map<std::string, Value> values_;
+    std::unordered_set<std::string> dirty_;
+    bool deleteAllPending_ = false;
+    int64_t clockHighWater_ = 0;
+    bool clockDirty_ = false;
+    bool lastFlushFailed_ = false;
+    std::unordered_map<std::type_index, std::unique_ptr<RecordTypeBase>> recordTypes_;
+};

@@ -1,0 +1,126 @@
+#include <gtest/gtest.h>
+
+#include "core/CONSTANTS.h"
+#include "core/EventManager.h"
+#include "platform/Engine.h"
+#include "platform/Log.h"
+
+namespace {
+
+// Subscribes while enabled, as the game's listeners do.
+class Listener : public Component {
+public:
+    explicit Listener(int* hits) : hits_(hits) {}
+    void OnEnable() override { EventManager::StartListening("Ping", EventListener::Of(this, &Listener::OnPing)); }
+    void OnDisable() override { EventManager::StopListening("Ping", EventListener::Of(this, &Listener::OnPing)); }
+    void OnPing() { ++*hits_; }
+
+private:
+    int* hits_;
+};
+
+class EventBus : public ::testing::Test {
+protected:
+    Engine engine;
+    void SetUp() override { GameObject::Create("EventManager")->AddComponent<EventManager>(); }
+};
+
+TEST_F(EventBus, ListenersRunInOrderOncePerRegistration) {
+    std::string calls;
+    int owner = 0;
+    EventListener a(&owner, "a", [&] { calls += "a"; });
+    EventListener b(&owner, "b", [&] { calls += "b"; });
+    EventManager::StartListening(CONSTANTS::M_SHOOT_TOTAL, a);
+    EventManager::StartListening(CONSTANTS::M_SHOOT_TOTAL, b);
+    EventManager::StartListening(CONSTANTS::M_SHOOT_TOTAL, a);  // twice: called twice
+    EventManager::TriggerEvent("ShootTotal");
+    EXPECT_EQ(calls, "aba");
+
+    EventManager::StopListening("ShootTotal", a);
+    calls.clear();
+    EventManager::TriggerEvent("ShootTotal");
+    EXPECT_EQ(calls, "b");
+
+    // Names nobody subscribed to: triggering and unsubscribing do nothing.
+    EventManager::TriggerEvent("WaveCleared");
+    EventManager::StopListening("WaveCleared", b);
+    EXPECT_EQ(calls, "b");
+}
+
+TEST_F(EventBus, ChangesDuringATriggerApplyFromTheNextTrigger) {
+    int owner = 0, late = 0, first = 0;
+    EventListener lateListener(&owner, "late", [&] { ++late; });
+    EventListener selfRemoving(&owner, "first", [&] {
+        ++first;
+        EventManager::StopListening("Ping", EventListener(&owner, "first", nullptr));
+        EventManager::StartListening("Ping", lateListener);
+    });
+    EventManager::StartListening("Ping", selfRemoving);
+    EventManager::TriggerEvent("Ping");
+    EXPECT_EQ(first, 1);
+    EXPECT_EQ(late, 0);
+    EventManager::TriggerEvent("Ping");
+    EXPECT_EQ(first, 1);
+    EXPECT_EQ(late, 1);
+}
+
+TEST_F(EventBus, PowerUpChannelPassesTheType) {
+    std::vector<PowerUpType> got;
+    int owner = 0;
+    PowerUpListener l(&owner, "l", [&](PowerUpType t) { got.push_back(t); });
+    EventManager::StartListeningEventPowerUp(CONSTANTS::M_COLLECT_POWER_UP, l);
+    EventManager::TriggerEventPowerUp("CollectPowerUp", PowerUpType::Magnet);
+    EventManager::TriggerEventPowerUp("CollectPowerUp", PowerUpType::TwinBee);
+    EventManager::TriggerEvent("CollectPowerUp");  // the plain channel is separate
+    EventManager::StopListeningEventPowerUp("CollectPowerUp", l);
+    EventManager::TriggerEventPowerUp("CollectPowerUp", PowerUpType::Heal);
+    EXPECT_EQ(got, (std::vector<PowerUpType>{PowerUpType::Magnet, PowerUpType::TwinBee}));
+}
+
+TEST(EventBusScene, AReloadLeavesTheNewBusWithNoListeners) {
+    int hits = 0;
+    bool subscribe = true;
+    Engine engine;
+    engine.SetSceneBuilder([&](Scene& s) {
+        s.CreateObject("EventManager")->AddComponent<EventManager>();
+        if (subscribe) s.CreateObject("listener")->AddComponent<Listener>(&hits);
+    });
+    engine.LoadScene();
+    EventManager* first = EventManager::instance();
+    EventManager::TriggerEvent("Ping");
+    EXPECT_EQ(hits, 1);
+
+    subscribe = false;  // the new run's listener has not subscribed yet
+    engine.scene().RequestLoad();
+    engine.Frame(1.0f / 60);
+    EventManager::TriggerEvent("Ping");
+    EXPECT_EQ(hits, 1);
+    EXPECT_NE(EventManager::instance(), nullptr);
+    EXPECT_EQ(EventManager::instance()->ListenerCount("Ping"), 0u);
+    (void)first;
+}
+
+TEST(EventBusScene, MissingBusIsLoggedAndTeardownUnsubscribesQuietly) {
+    Engine engine;
+    int hits = 0;
+    {
+        LogCapture log;
+        EventManager::TriggerEvent("Ping");  // no bus in the scene: logged, nothing else
+        EXPECT_TRUE(log.Contains("There needs to be one active EventManager"));
+    }
+    GameObject* bus = GameObject::Create("EventManager");
+    bus->AddComponent<EventManager>();
+    GameObject* listener = GameObject::Create("listener");
+    listener->AddComponent<Listener>(&hits);
+    EventManager::TriggerEvent("Ping");
+    EXPECT_EQ(hits, 1);
+
+    // The bus goes first; the listener's unsubscribe must not search the scene for another.
+    Destroy(bus);
+    engine.Frame(1.0f / 60);
+    LogCapture log;
+    listener->SetActive(false);
+    EXPECT_FALSE(log.Contains("EventManager"));
+}
+
+}  // namespace

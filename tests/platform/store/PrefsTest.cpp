@@ -1,0 +1,158 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/store/Prefs.h"
+#include "platform/store/SaveFolder.h"
+#include "platform/store/StoreModule.h"
+
+namespace {
+EngineConfig In(const SaveFolder& folder) {
+    EngineConfig cfg;
+    cfg.saveDir = folder.path();
+    return cfg;
+}
+}  // namespace
+
+TEST(Prefs, ValuesSurviveARestartWithTheirTypes) {
+    SaveFolder folder;
+    {
+        Engine engine(In(folder));
+        Prefs::SetInt("level", 7);
+        Prefs::SetInt("min", INT32_MIN);
+        Prefs::SetFloat("sensitivity", 0.8f);
+        Prefs::SetString("stamp", "133000000000000000");
+        Prefs::SetString("odd key ' \"; DROP TABLE prefs; --", std::string("a\0b", 3));
+        Prefs::SetInt("gone", 1);
+        EXPECT_TRUE(Prefs::Flush());
+        Prefs::DeleteKey("gone");
+        EXPECT_TRUE(Prefs::Flush());
+    }
+    Engine engine(In(folder));
+    EXPECT_EQ(Prefs::GetInt("level"), 7);
+    EXPECT_EQ(Prefs::GetInt("min"), INT32_MIN);
+    EXPECT_EQ(Prefs::GetFloat("sensitivity"), 0.8f);  // exact: a float survives the round trip
+    EXPECT_EQ(Prefs::GetString("stamp"), "133000000000000000");
+    EXPECT_EQ(Prefs::GetString("odd key ' \"; DROP TABLE prefs; --"), std::string("a\0b", 3));
+    EXPECT_FALSE(Prefs::HasKey("gone"));
+    EXPECT_EQ(Prefs::GetInt("gone", 42), 42);
+}
+
+TEST(Prefs, AKeyReadAsAnotherKindYieldsTheDefault) {
+    SaveFolder folder;
+    Engine engine(In(folder));
+    Prefs::SetFloat("f", 2.5f);
+    Prefs::SetString("s", "12");
+    Prefs::SetInt("i", 3);
+    EXPECT_EQ(Prefs::GetInt("f", -1), -1);
+    EXPECT_EQ(Prefs::GetInt("s", -1), -1);
+    EXPECT_EQ(Prefs::GetFloat("i", -1.0f), -1.0f);
+    EXPECT_EQ(Prefs::GetString("i", "d"), "d");
+    EXPECT_TRUE(Prefs::HasKey("f"));
+    // Writing another kind replaces the value.
+    Prefs::SetString("i", "now text");
+    EXPECT_EQ(Prefs::GetInt("i", -1), -1);
+    EXPECT_EQ(Prefs::GetString("i"), "now text");
+}
+
+TEST(Prefs, WritesReachTheDiskOnlyOnFlushOrTheEngineHooks) {
+    struct Case {
+        const char* name;
+        std::function<void(Engine&)> trigger;
+    };
+    const Case cases[] = {
+        {"Flush", [](Engine&) { Prefs::Flush(); }},
+        {"pause", [](Engine& e) { e.SendApplicationPause(true); }},
+        {"quit", [](Engine& e) { e.SendApplicationQuit(); }},
+        {"scene load", [](Engine& e) { e.LoadScene(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SaveFolder folder;
+        Engine engine(In(folder));
+        engine.LoadScene();
+        Prefs::SetInt("k", 5);
+        engine.RunFrames(3);
+        EXPECT_FALSE(folder.PeekPref("k").has_value());
+        c.trigger(engine);
+        EXPECT_EQ(folder.PeekPref("k"), "5");
+    }
+    SaveFolder folder;
+    {
+        Engine engine(In(folder));
+        Prefs::SetInt("k", 6);
+    }
+    EXPECT_EQ(folder.PeekPref("k"), "6");  // shutdown
+}
+
+TEST(Prefs, DeleteAllClearsDiskOnFlush) {
+    SaveFolder folder;
+    {
+        Engine engine(In(folder));
+        Prefs::SetInt("a", 1);
+        Prefs::SetInt("b", 2);
+        Prefs::Flush();
+        Prefs::DeleteAll();
+        Prefs::SetInt("c", 3);
+        EXPECT_FALSE(Prefs::HasKey("a"));
+    }
+    Engine engine(In(folder));
+    EXPECT_FALSE(Prefs::HasKey("a"));
+    EXPECT_FALSE(Prefs::HasKey("b"));
+    EXPECT_EQ(Prefs::GetInt("c"), 3);
+}
+
+TEST(Prefs, UnreadableRowsReadAsMissingAndTheRestLoads) {
+    SaveFolder folder;
+    {
+        Engine engine(In(folder));
+        Prefs::SetInt("good", 1);
+    }
+    ASSERT_TRUE(folder.Exec(
+        "INSERT INTO prefs VALUES('textInt', 0, 'abc');"
+        "INSERT INTO prefs VALUES('badKind', 9, 1);"
+        "INSERT INTO prefs VALUES('huge', 0, 9000000000);"
+        "INSERT INTO prefs VALUES('blobString', 2, x'00ff');"));
+    LogCapture log;
+    Engine engine(In(folder));
+    EXPECT_EQ(Prefs::GetInt("good"), 1);
+    for (const char* key : {"textInt", "badKind", "huge", "blobString"}) {
+        EXPECT_FALSE(Prefs::HasKey(key)) << key;
+        EXPECT_TRUE(log.Contains(std::string("\"") + key + "\"")) << key;
+    }
+    // Writing a fresh value over a bad row repairs it.
+    Prefs::SetInt("huge", 4);
+    EXPECT_TRUE(Prefs::Flush());
+    EXPECT_EQ(folder.PeekPref("huge"), "4");
+}
+
+TEST(Prefs, AFailedFlushKeepsTheWritesAndTriesAgain) {
+    SaveFolder folder;
+    {
+        Engine engine(In(folder));
+        SaveDatabase& db = engine.Module<StoreModule>().database();
+        Prefs::SetInt("before", 1);
+        ASSERT_TRUE(Prefs::Flush());
+        db.SetPageLimit(1);  // as full as the file is now
+        LogCapture log;
+        for (int i = 0; i < 50; ++i) Prefs::SetString("big" + std::to_string(i), std::string(2000, 'x'));
+        Prefs::SetInt("before", 2);
+        EXPECT_FALSE(Prefs::Flush());
+        EXPECT_FALSE(Prefs::Flush());
+        EXPECT_EQ(log.Count("Saving failed"), 1) << log.Text();
+        // Nothing of the failed flush reached the file; memory still has everything.
+        EXPECT_EQ(folder.PeekPref("before"), "1");
+        EXPECT_FALSE(folder.PeekPref("big0").has_value());
+        EXPECT_EQ(Prefs::GetInt("before"), 2);
+        EXPECT_TRUE(engine.Module<StoreModule>().hasUnflushedWrites());
+        db.SetPageLimit(0);
+        EXPECT_TRUE(Prefs::Flush());
+        EXPECT_TRUE(log.Contains("Saving works again"));
+    }
+    Engine engine(In(folder));
+    EXPECT_EQ(Prefs::GetInt("before"), 2);
+    EXPECT_EQ(Prefs::GetString("big49").size(), 2000u);
+    EXPECT_EQ(engine.Module<StoreModule>().database().IntegrityCheck(), "ok");
+}

@@ -11,6 +11,8 @@
 #include "platform/Application.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
+#include "platform/input/Input.h"
+#include "platform/store/StoreModule.h"
 #include "scene/GameScene.h"
 
 #if TREADFIRE_HAS_WINDOW
@@ -97,6 +99,23 @@ void ClearFrame(int fbW, int fbH, const PixelRect& vp) {
     glViewport(vp.x, vp.y, vp.w, vp.h);
 }
 
+Key KeyFromGlfw(int key) {
+    switch (key) {
+        case GLFW_KEY_LEFT: return Key::Left;
+        case GLFW_KEY_RIGHT: return Key::Right;
+        case GLFW_KEY_A: return Key::A;
+        case GLFW_KEY_D: return Key::D;
+        case GLFW_KEY_ESCAPE: return Key::Escape;
+        case GLFW_KEY_P: return Key::P;
+        case GLFW_KEY_F3: return Key::F3;
+        case GLFW_KEY_F11: return Key::F11;
+        case GLFW_KEY_SPACE: return Key::Space;
+        case GLFW_KEY_ENTER:
+        case GLFW_KEY_KP_ENTER: return Key::Enter;
+        default: return Key::Other;
+    }
+}
+
 class WindowGame {
 public:
     explicit WindowGame(const Options& opt) : opt_(opt) {}
@@ -137,6 +156,7 @@ int WindowGame::Run() {
     cfg.headless = false;
     Engine engine(cfg);
     engine_ = &engine;
+    engine.Module<StoreModule>();  // the save is open (or set aside) before any component runs
 
     if (!renderer_.Init() || !painter_.Init(FontPath())) {
         std::fprintf(stderr, "The OpenGL ES 2 renderer could not start; see the log above.\n");
@@ -177,6 +197,8 @@ int WindowGame::Run() {
         HandleEvents();
         if (window_.closeRequested() || iconified_) continue;
 
+        const PixelRect vp = window_.gameViewport();
+        Input::SetScreenSize(vp.w, vp.h);
         const double now = glfwGetTime();
         const float dt = shooting ? fixedStep : static_cast<float>(now - lastWall);
         engine.Frame(dt);
@@ -224,9 +246,23 @@ void WindowGame::HandleEvents() {
     const bool shooting = !opt_.screenshot.empty();
     for (const WindowEvent& e : window_.TakeEvents()) {
         switch (e.type) {
+            // The left button is finger 0, as the only finger a mouse has.
+            case WindowEvent::Type::PointerDown:
+                Input::PushPointerDown(0, e.position);
+                break;
+            case WindowEvent::Type::PointerMove:
+                Input::PushPointerMove(0, e.position);
+                break;
+            case WindowEvent::Type::PointerUp:
+                Input::PushPointerUp(0, e.position);
+                break;
+            case WindowEvent::Type::PointerCancel:
+                Input::PushPointerCancel(0);
+                break;
             case WindowEvent::Type::Key:
                 if (e.down && e.glfwKey == GLFW_KEY_F3) showOverlay_ = !showOverlay_;
                 if (e.down && e.glfwKey == GLFW_KEY_F11) window_.ToggleFullscreen();
+                Input::PushKey(KeyFromGlfw(e.glfwKey), e.down);
                 break;
             case WindowEvent::Type::Focus:
                 // A screenshot must not depend on where the window manager puts the focus.
@@ -244,6 +280,7 @@ void WindowGame::HandleEvents() {
 void WindowGame::SetFocus(bool focused) {
     // As a phone app: leaving sends focus lost then pause; coming back, resume then focus.
     if (!focused) {
+        Input::CancelAll();  // keys and buttons are released elsewhere, unseen
         engine_->SendApplicationFocus(false);
         if (!appPaused_) engine_->SendApplicationPause(true);
         appPaused_ = true;
@@ -266,10 +303,12 @@ void WindowGame::DrawFrame() {
 }
 
 std::string WindowGame::OverlayText() const {
-    char text[160];
-    std::snprintf(text, sizeof text, "%.0f fps  %.1f ms\ncpu %.1f ms/frame\nobjects %zu\n%dx%d %s", stats_.fps(),
-                  stats_.frameMs(), stats_.cpuMs(), engine_->scene().objectCount(), window_.framebufferWidth(),
-                  window_.framebufferHeight(), window_.contextApi().c_str());
+    const GlRenderer::Stats& r = renderer_.stats();
+    char text[200];
+    std::snprintf(text, sizeof text, "%.0f fps  %.1f ms\ncpu %.1f ms/frame\nobjects %zu\ndraws %d  meshes %d  particles %d\n%dx%d %s",
+                  stats_.fps(), stats_.frameMs(), stats_.cpuMs(), engine_->scene().objectCount(), r.drawCalls,
+                  r.meshesDrawn, r.particlesDrawn, window_.framebufferWidth(), window_.framebufferHeight(),
+                  window_.contextApi().c_str());
     return text;
 }
 }  // namespace

@@ -12,4 +12,5 @@ struct Options {
     uint64_t seed = 1;
     std::string saveDir;
     std::string logLevel = "info";
+    bool summary = false;
 };

@@ -4,6 +4,7 @@
 
 #include "app/Summary.h"
 #include "platform/Engine.h"
+#include "platform/store/StoreModule.h"
 #include "scene/GameScene.h"
 
 int RunHeadless(const Options& opt) {
@@ -12,6 +13,7 @@ int RunHeadless(const Options& opt) {
     cfg.saveDir = opt.saveDir;
     cfg.headless = true;
     Engine engine(cfg);
+    engine.Module<StoreModule>();  // the save is open (or set aside) before any component runs
     engine.SetSceneBuilder(BuildGameScene);
     if (opt.summary) engine.Module<SummaryCounters>();  // before the load, so it sees the first bus
     engine.LoadScene();

@@ -123,6 +123,13 @@ private:
 
 class Rigidbody final : public Component {
 public:
+    Rigidbody() { ++liveCount_; }
+    ~Rigidbody() override { --liveCount_; }
     bool isKinematic = true;
     bool useGravity = false;
+    // Lets contact delivery skip the ancestor walk in the usual case of no rigid bodies.
+    static int liveCount() { return liveCount_; }
+
+private:
+    static inline int liveCount_ = 0;
 };

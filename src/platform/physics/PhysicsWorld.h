@@ -88,6 +88,7 @@ private:
     void Unregister(int slot);
     // The collider of a contact's side, if it still takes part.
     Collider* Resolve(uint32_t slot, uint32_t serial, uint32_t epoch) const;
+    void SortContacts();
     void Deliver(const Event& e);
     // Sends to the components of `receiver`'s object (and its Rigidbody ancestor).
     void SendToSide(const Event& e, bool sideA);
@@ -100,7 +101,7 @@ private:
     SweepBroadphase broad_;
     std::vector<BroadProxy> proxies_;
     std::vector<BroadPair> pairs_;
-    std::vector<Contact> current_, previous_;
+    std::vector<Contact> current_, previous_, contactScratch_;
     std::vector<Event> events_, enters_, stays_;
     bool stepping_ = false;
     bool badLayerWarned_ = false;

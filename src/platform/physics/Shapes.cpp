@@ -28,24 +28,64 @@ bool SphereBox(const WorldShape& s, const WorldShape& box) {
     return SqDistLocalPointBox(ToBoxFrame(box, s.center), box.half) <= Sq(s.radius);
 }
 
-// The distance from a point moving along a segment to a box is convex in the segment
-// parameter, so a ternary search finds its minimum; it stops early once any sample is
-// close enough. Capsule–box pairs are rare enough that this needs no closed form.
+// Segment against box, exactly. In the box's frame the squared distance from the moving
+// point a + d·t to the box is a sum of squares over the coordinates that lie outside their
+// slab; it changes form only where a coordinate crosses a slab face. Between those (at most
+// six) crossings it is one quadratic, minimised in closed form. Only the part of the
+// segment inside the box grown by the radius is searched: outside it every point is
+// farther than the radius.
 bool CapsuleBox(const WorldShape& c, const WorldShape& box) {
     const Vec3 a = ToBoxFrame(box, c.p0);
-    const Vec3 b = ToBoxFrame(box, c.p1);
-    const float r2 = Sq(c.radius);
-    auto f = [&](float t) { return SqDistLocalPointBox(a + (b - a) * t, box.half); };
-    if (f(0) <= r2 || f(1) <= r2) return true;
-    float lo = 0, hi = 1;
-    for (int i = 0; i < 60 && hi - lo > 1e-7f; ++i) {
-        const float m1 = lo + (hi - lo) / 3, m2 = hi - (hi - lo) / 3;
-        const float f1 = f(m1), f2 = f(m2);
-        if (f1 <= r2 || f2 <= r2) return true;
-        if (f1 < f2) hi = m2;
-        else lo = m1;
+    const Vec3 d = ToBoxFrame(box, c.p1) - a;
+    const Vec3& h = box.half;
+    const Vec3 grown = h + Vec3(c.radius);
+    float t0 = 0, t1 = 1;
+    for (int i = 0; i < 3; ++i) {
+        if (std::fabs(d[i]) < 1e-12f) {
+            if (a[i] < -grown[i] || a[i] > grown[i]) return false;
+            continue;
+        }
+        float ta = (-grown[i] - a[i]) / d[i], tb = (grown[i] - a[i]) / d[i];
+        if (ta > tb) std::swap(ta, tb);
+        t0 = std::max(t0, ta);
+        t1 = std::min(t1, tb);
+        if (t0 > t1) return false;
     }
-    return f(0.5f * (lo + hi)) <= r2;
+    const float r2 = Sq(c.radius);
+    float cuts[8];
+    int n = 0;
+    cuts[n++] = t0;
+    for (int i = 0; i < 3; ++i) {
+        if (std::fabs(d[i]) < 1e-12f) continue;
+        for (float face : {-h[i], h[i]}) {
+            const float t = (face - a[i]) / d[i];
+            if (t > t0 && t < t1) cuts[n++] = t;
+        }
+    }
+    cuts[n++] = t1;
+    std::sort(cuts, cuts + n);
+    for (int k = 0; k + 1 < n; ++k) {
+        const float u = cuts[k], v = cuts[k + 1];
+        const Vec3 mid = a + d * (0.5f * (u + v));
+        // Minimise sum over outside coordinates of (a_i + d_i t - face_i)^2 on [u, v].
+        float num = 0, den = 0;
+        Vec3 face(0);
+        bool outside[3];
+        for (int i = 0; i < 3; ++i) {
+            outside[i] = mid[i] < -h[i] || mid[i] > h[i];
+            if (!outside[i]) continue;
+            face[i] = mid[i] < 0 ? -h[i] : h[i];
+            num += (a[i] - face[i]) * d[i];
+            den += d[i] * d[i];
+        }
+        float t = den > 0 ? Mathf::Clamp(-num / den, u, v) : u;
+        const Vec3 p = a + d * t;
+        float dist = 0;
+        for (int i = 0; i < 3; ++i)
+            if (outside[i]) dist += Sq(p[i] - face[i]);
+        if (dist <= r2) return true;
+    }
+    return false;
 }
 
 // Separating-axis test for two oriented boxes: the 3 + 3 face normals and 9 edge

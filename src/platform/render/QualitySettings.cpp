@@ -10,10 +10,12 @@ struct Level {
     float shadowDistance;
     int antiAliasing;
 };
+// Shadow distances are measured from the camera, which sits about 20 units above the
+// playfield in play; the far edge of the field is some 45 units away.
 constexpr Level kLevels[QualitySettings::kLevelCount] = {
     {"Fastest", ShadowQuality::Disable, 0.0f, 0},   {"Fast", ShadowQuality::Disable, 0.0f, 0},
-    {"Simple", ShadowQuality::HardOnly, 20.0f, 0},  {"Good", ShadowQuality::All, 40.0f, 0},
-    {"Beautiful", ShadowQuality::All, 70.0f, 2},    {"Fantastic", ShadowQuality::All, 150.0f, 4},
+    {"Simple", ShadowQuality::HardOnly, 40.0f, 0},  {"Good", ShadowQuality::All, 60.0f, 0},
+    {"Beautiful", ShadowQuality::All, 90.0f, 2},    {"Fantastic", ShadowQuality::All, 150.0f, 4},
 };
 const Level& At(int level) { return kLevels[Mathf::Clamp(level, 0, QualitySettings::kLevelCount - 1)]; }
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "platform/Engine.h"
 #include "platform/Log.h"
+#include "platform/input/Input.h"
 #include "platform/render/Animator.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
@@ -73,10 +74,12 @@ std::vector<Camera*> RenderWorld::CamerasByDepth() const {
 
 Light* RenderWorld::MainLight() const { return lights_.empty() ? nullptr : lights_.front(); }
 
+int RenderWorld::screenWidth() const { return Input::screenWidth(); }
+int RenderWorld::screenHeight() const { return Input::screenHeight(); }
+
 void RenderWorld::SetScreenSize(int width, int height) {
-    if (width < 1 || height < 1) return;
-    screenWidth_ = width;
-    screenHeight_ = height;
+    if (width < 1 || height < 1) return;  // quietly: a minimised window is not an error
+    Input::SetScreenSize(width, height);
 }
 
 void RenderWorld::SetQualityLevel(int level) {

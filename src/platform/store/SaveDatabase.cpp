@@ -461,3 +461,10 @@ std::string SaveDatabase::IntegrityCheck() {
     sqlite3_finalize(s);
     return result;
 }
+
+void SaveDatabase::SetPageLimit(int pages) {
+    if (!db_) return;
+    char sql[64];
+    std::snprintf(sql, sizeof sql, "PRAGMA max_page_count=%d", pages > 0 ? pages : 1073741823);
+    sqlite3_exec(db_, sql, nullptr, nullptr, nullptr);
+}

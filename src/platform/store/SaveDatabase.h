@@ -75,6 +75,10 @@ public:
 
     const std::string& lastError() const { return lastError_; }
 
+    // Caps the file at `pages` pages (at least its current size; 0 lifts the cap); writes
+    // past it fail the way they do on a full disk. Tests use it to reach the failure paths.
+    void SetPageLimit(int pages);
+
 private:
     enum class OpenResult { Ok, Damaged, Unavailable };
     OpenResult TryOpen(const std::string& file, std::string& reason);

@@ -123,3 +123,40 @@ TEST(ShapeOverlap, SegmentDistances) {
     EXPECT_FLOAT_EQ(SqDistSegmentSegment({0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}), 1);  // parallel
     EXPECT_FLOAT_EQ(SqDistSegmentSegment({0, 0, 0}, {0, 0, 0}, {2, 0, 0}, {2, 0, 0}), 4);
 }
+
+// The capsule–box test works piecewise in closed form; check it against a dense sampling
+// of the segment over many random placements (skipping near-touching ones, where sampling
+// itself is not exact enough to judge).
+TEST(ShapeOverlap, CapsuleBoxAgreesWithSampling) {
+    uint64_t s = 7;
+    auto next = [&](float lo, float hi) {
+        s = s * 6364136223846793005ull + 1442695040888963407ull;
+        return lo + (hi - lo) * static_cast<float>(s >> 40) / static_cast<float>(1u << 24);
+    };
+    int hits = 0, misses = 0;
+    for (int n = 0; n < 3000; ++n) {
+        const WorldShape box = Box({next(-1, 1), next(-1, 1), next(-1, 1)}, {next(0.1f, 2), next(0.1f, 2), next(0.1f, 2)},
+                                   {next(0, 360), next(0, 360), next(0, 360)});
+        const WorldShape cap = Capsule({next(-2, 2), next(-2, 2), next(-2, 2)}, next(0.05f, 0.8f), next(0.2f, 4),
+                                       n % 3, {next(0, 360), next(0, 360), next(0, 360)});
+        float best = 1e30f;
+        for (int k = 0; k <= 4000; ++k) {
+            const Vec3 p = cap.p0 + (cap.p1 - cap.p0) * (static_cast<float>(k) / 4000.0f);
+            const Vec3 d = p - box.center;
+            float dist2 = 0;
+            for (int i = 0; i < 3; ++i) {
+                const float v = glm::dot(d, box.axis[i]);
+                const float out = std::max(std::fabs(v) - box.half[i], 0.0f);
+                dist2 += out * out;
+            }
+            best = std::min(best, dist2);
+        }
+        const float dist = std::sqrt(best);
+        if (std::fabs(dist - cap.radius) < 2e-3f) continue;
+        const bool expected = dist < cap.radius;
+        ASSERT_EQ(ShapesOverlap(cap, box), expected) << "case " << n << " distance " << dist << " radius " << cap.radius;
+        (expected ? hits : misses)++;
+    }
+    EXPECT_GT(hits, 300);
+    EXPECT_GT(misses, 300);
+}

@@ -2,6 +2,7 @@
 
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
+#include "platform/input/Input.h"
 #include "platform/render/Camera.h"
 
 namespace {
@@ -72,6 +73,11 @@ TEST_F(PortraitCamera, FollowsTheScreenSizeAndRect) {
     EXPECT_NEAR(cam->WorldToScreenPoint(cam->transform().position() + cam->transform().forward() * 5.0f).x, 270, 1e-2);
     RenderWorld::Get().SetScreenSize(0, 0);  // a minimised window: ignored
     EXPECT_EQ(cam->pixelHeight(), 960);
+    // One screen for taps and cameras alike.
+    Input::SetScreenSize(720, 1280);
+    EXPECT_EQ(cam->pixelWidth(), 720);
+    RenderWorld::Get().SetScreenSize(540, 960);
+    EXPECT_EQ(Input::screenHeight(), 960);
     // A camera drawing into the top half of the screen.
     cam->rect = Vec4(0, 0.5f, 1, 0.5f);
     EXPECT_NEAR(cam->aspect(), 540.0f / 480.0f, 1e-5);

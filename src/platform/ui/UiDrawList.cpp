@@ -1,0 +1,108 @@
+#include "platform/ui/UiDrawList.h"
+
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/UiSystem.h"
+
+void UiDrawList::Clear() {
+    vertices_.clear();
+    indices_.clear();
+    batches_.clear();
+    textRuns_.clear();
+    clipped_ = false;
+}
+
+void UiDrawList::Build(const UiSystem& ui, CanvasRenderMode mode, const Mat4& viewProjection, Vec2 viewport) {
+    Clear();
+    worldMode_ = mode == CanvasRenderMode::WorldSpace;
+    viewProjection_ = viewProjection;
+    viewport_ = viewport;
+    for (Canvas* c : ui.Canvases(mode)) {
+        ui.Walk(*c, [&](Graphic& g, const UiElementState& st) {
+            if (st.alpha <= 0.0f) return;
+            SetClip(st.clipped && !worldMode_, st.clip);
+            g.Populate(*this, st);
+        });
+    }
+}
+
+void UiDrawList::SetClip(bool clipped, const UiRect& clip) {
+    clipped_ = clipped;
+    clip_ = clip;
+}
+
+float UiDrawList::PixelsPerUnit(const Mat4& world) const {
+    if (!worldMode_) {
+        const float sx = glm::length(Vec2(world[0][0], world[0][1]));
+        const float sy = glm::length(Vec2(world[1][0], world[1][1]));
+        return std::max(1e-4f, std::max(sx, sy));
+    }
+    // World canvases: project the element's origin and one unit along x.
+    const Mat4 m = viewProjection_ * world;
+    const Vec4 a = m * Vec4(0, 0, 0, 1), b = m * Vec4(1, 0, 0, 1);
+    if (a.w <= 1e-6f || b.w <= 1e-6f) return 1.0f;
+    const Vec2 pa = Vec2(a) / a.w * viewport_ * 0.5f, pb = Vec2(b) / b.w * viewport_ * 0.5f;
+    return std::max(1e-4f, glm::length(pb - pa));
+}
+
+UiDrawBatch& UiDrawList::BatchFor(int atlas) {
+    if (!batches_.empty()) {
+        UiDrawBatch& b = batches_.back();
+        const bool sameClip = b.clipped == clipped_ && (!clipped_ || b.clip == clip_);
+        const bool atlasFits = atlas < 0 || b.atlas < 0 || b.atlas == atlas;
+        const bool room = vertices_.size() - b.firstVertex + 4 <= 65535;
+        if (sameClip && atlasFits && room) {
+            if (atlas >= 0) b.atlas = atlas;
+            return b;
+        }
+    }
+    UiDrawBatch b;
+    b.firstVertex = vertices_.size();
+    b.firstIndex = indices_.size();
+    b.clipped = clipped_;
+    b.clip = clip_;
+    b.atlas = atlas;
+    batches_.push_back(b);
+    return batches_.back();
+}
+
+void UiDrawList::PushQuad(const Mat4& world, const Vec2 corners[4], const Vec2 frame[4], Vec2 half,
+                          const Color& color, float kind, float radius, float thickness, float aa,
+                          const UiFill& fill, const Vec2 uv[4], int atlas) {
+    UiDrawBatch& b = BatchFor(atlas);
+    const auto base = static_cast<uint16_t>(vertices_.size() - b.firstVertex);
+    for (int i = 0; i < 4; ++i) {
+        const Vec4 w = world * Vec4(corners[i].x, corners[i].y, 0.0f, 1.0f);
+        vertices_.push_back({w.x, w.y, w.z, frame[i].x, frame[i].y, half.x, half.y, color.r, color.g, color.b,
+                             color.a, kind, radius, thickness, aa, static_cast<float>(fill.method), fill.amount,
+                             static_cast<float>(fill.origin), fill.clockwise ? 1.0f : 0.0f, uv[i].x, uv[i].y});
+    }
+    const uint16_t idx[6] = {0, 1, 2, 0, 2, 3};
+    for (uint16_t k : idx) indices_.push_back(static_cast<uint16_t>(base + k));
+    b.indexCount += 6;
+}
+
+void UiDrawList::AddShape(const Mat4& world, Vec2 center, Vec2 half, float angle, const Color& color,
+                          UiPrimitive kind, float radius, float thickness, float aa, const UiFill& fill) {
+    if (color.a <= 0.0f || half.x <= 0.0f || half.y <= 0.0f) return;
+    // The quad is grown by one AA width so edges fade out inside it rather than being cut.
+    const Vec2 grown = half + Vec2(aa, aa);
+    const Vec2 frame[4] = {{-grown.x, -grown.y}, {-grown.x, grown.y}, {grown.x, grown.y}, {grown.x, -grown.y}};
+    const float c = std::cos(angle), s = std::sin(angle);
+    Vec2 corners[4];
+    for (int i = 0; i < 4; ++i) corners[i] = center + Vec2(c * frame[i].x - s * frame[i].y, s * frame[i].x + c * frame[i].y);
+    const Vec2 uv[4] = {{0, 0}, {0, 0}, {0, 0}, {0, 0}};
+    PushQuad(world, corners, frame, half, color, static_cast<float>(kind), radius, thickness, aa, fill, uv, -1);
+}
+
+void UiDrawList::AddGlyph(const Mat4& world, const UiRect& box, Vec2 uv0, Vec2 uv1, const Color& color, int atlas,
+                          float softness) {
+    if (color.a <= 0.0f) return;
+    const Vec2 corners[4] = {box.min(), {box.xMin, box.yMax()}, box.max(), {box.xMax(), box.yMin}};
+    const Vec2 half = box.size() * 0.5f;
+    const Vec2 frame[4] = {-half, {-half.x, half.y}, half, {half.x, -half.y}};
+    // Atlas rows run top-down; uv0 is the glyph's top-left.
+    const Vec2 uv[4] = {{uv0.x, uv1.y}, uv0, {uv1.x, uv0.y}, uv1};
+    PushQuad(world, corners, frame, half, color, static_cast<float>(UiPrimitive::Glyph), 0.0f, softness, 0.0f, {},
+             uv, atlas);
+}

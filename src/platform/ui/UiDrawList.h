@@ -1,0 +1,96 @@
+#pragma once
+// The geometry of the UI, built without any graphics API: quads with the parameters of a
+// procedural shape (evaluated per pixel by the painter's shader), a fill mask, or a glyph
+// from a font atlas. The GL painter uploads this list as it is; tests read it headless.
+//
+// Batches break only where the clip rectangle or the glyph atlas changes, or at 65 535
+// vertices (16-bit indices, as GLES 2 requires); indices are relative to the batch's first
+// vertex.
+#include <cstdint>
+#include <vector>
+
+#include "platform/Math.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/RectTransform.h"
+
+class UiSystem;
+enum class CanvasRenderMode;
+
+enum class UiPrimitive { Rect = 0, RoundedRect = 1, Ellipse = 2, Ring = 3, Triangle = 4, Glyph = 5 };
+
+// One vertex; kept as plain floats so it goes to the GPU unchanged.
+struct UiVertex {
+    float x, y, z;            // world position (pixels for screen-space canvases)
+    float lx, ly, hx, hy;     // position in the shape's frame (centre origin) and half size
+    float r, g, b, a;         // premultiplied by nothing; alpha includes group alpha
+    float kind, radius, thickness, aa;  // primitive, corner radius / ring thickness, AA width
+    float fillMethod, fillAmount, fillOrigin, fillClockwise;  // method -1 = no fill
+    float u, v;               // atlas coordinates (glyphs)
+};
+
+struct UiFill {
+    int method = -1;  // -1 none, 0 horizontal, 1 vertical, 2 radial
+    float amount = 1.0f;
+    int origin = 0;
+    bool clockwise = true;
+};
+
+struct UiDrawBatch {
+    size_t firstVertex = 0;
+    size_t firstIndex = 0;
+    size_t indexCount = 0;
+    bool clipped = false;
+    UiRect clip;  // pixels, origin bottom-left
+    int atlas = -1;  // font face of its glyphs (-1: none)
+};
+
+// A text element as drawn: where its laid-out lines landed, for checking against Text's own
+// measurement.
+struct UiTextRun {
+    const void* text = nullptr;
+    UiRect bounds;  // world-space bounds of the layout's line boxes
+    size_t glyphQuads = 0;
+};
+
+class UiDrawList {
+public:
+    void Clear();
+    // Every graphic of the enabled canvases of one kind, in drawing order. World canvases
+    // need the camera to size their anti-aliasing; screen canvases ignore the arguments.
+    void Build(const UiSystem& ui, CanvasRenderMode mode, const Mat4& viewProjection = Mat4(1.0f),
+               Vec2 viewport = {1, 1});
+
+    void SetClip(bool clipped, const UiRect& clip);
+    // A shape centred at `center` (element local units) with half size `half`, turned by
+    // `angle` radians, mapped through `world`. `aa` is one pixel in local units.
+    void AddShape(const Mat4& world, Vec2 center, Vec2 half, float angle, const Color& color, UiPrimitive kind,
+                  float radius, float thickness, float aa, const UiFill& fill = {});
+    void AddGlyph(const Mat4& world, const UiRect& box, Vec2 uv0, Vec2 uv1, const Color& color, int atlas,
+                  float softness);
+    void AddTextRun(const UiTextRun& run) { textRuns_.push_back(run); }
+
+    // Pixels per local unit of an element, for anti-aliasing widths.
+    float PixelsPerUnit(const Mat4& world) const;
+
+    const std::vector<UiVertex>& vertices() const { return vertices_; }
+    const std::vector<uint16_t>& indices() const { return indices_; }
+    const std::vector<UiDrawBatch>& batches() const { return batches_; }
+    const std::vector<UiTextRun>& textRuns() const { return textRuns_; }
+    size_t quadCount() const { return vertices_.size() / 4; }
+
+private:
+    UiDrawBatch& BatchFor(int atlas);
+    void PushQuad(const Mat4& world, const Vec2 corners[4], const Vec2 frame[4], Vec2 half, const Color& color,
+                  float kind, float radius, float thickness, float aa, const UiFill& fill, const Vec2 uv[4],
+                  int atlas);
+
+    std::vector<UiVertex> vertices_;
+    std::vector<uint16_t> indices_;
+    std::vector<UiDrawBatch> batches_;
+    std::vector<UiTextRun> textRuns_;
+    bool clipped_ = false;
+    UiRect clip_;
+    bool worldMode_ = false;
+    Mat4 viewProjection_{1.0f};
+    Vec2 viewport_{1, 1};
+};

@@ -1,0 +1,131 @@
+#include "platform/ui/UiSystem.h"
+
+#include <algorithm>
+
+#include "platform/Engine.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/RectMask.h"
+
+Vec2 UiSystem::ScreenSize() { return Engine::Current().Module<UiSystem>().screenSize(); }
+
+void UiSystem::SetScreenSize(Vec2 pixels) {
+    // A minimised window reports 0 × 0; keep layout finite.
+    screenSize_ = glm::max(pixels, Vec2(1.0f, 1.0f));
+}
+
+void UiSystem::Register(Canvas* canvas) {
+    for (const auto& c : canvases_)
+        if (c.Get() == canvas) return;
+    canvases_.push_back(canvas);
+}
+
+void UiSystem::Unregister(Canvas* canvas) {
+    std::erase_if(canvases_, [canvas](const Handle<Canvas>& c) { return !c || c.Get() == canvas; });
+}
+
+std::vector<Canvas*> UiSystem::Canvases(CanvasRenderMode mode) const {
+    std::vector<Canvas*> out;
+    for (const auto& h : canvases_) {
+        Canvas* c = h.Get();
+        if (c && c->isActiveAndEnabled() && c->renderMode == mode && c->isRootCanvas()) out.push_back(c);
+    }
+    std::stable_sort(out.begin(), out.end(), [](Canvas* a, Canvas* b) {
+        if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
+        return a->serial() < b->serial();
+    });
+    return out;
+}
+
+namespace {
+
+void WalkNode(Transform& t, const Mat4& parentWorld, const UiRect& parentRect, UiElementState st, bool isRoot,
+              const UiSystem::Visitor& visit) {
+    GameObject& go = t.gameObject();
+    if (!go.activeInHierarchy() || go.IsDestroyPending()) return;
+    RectTransform* rt = nullptr;
+    CanvasGroup* group = nullptr;
+    bool masks = false;
+    for (const auto& c : go.components()) {
+        Component* comp = c.get();
+        if (!rt)
+            if (auto* r = dynamic_cast<RectTransform*>(comp)) rt = r;
+        if (auto* g = dynamic_cast<CanvasGroup*>(comp); g && g->enabled()) group = g;
+        if (auto* m = dynamic_cast<RectMask*>(comp); m && m->enabled()) masks = true;
+    }
+    if (rt) {
+        st.rect = rt;
+        if (isRoot) {
+            st.world = rt->LocalToWorld();
+            st.localRect = rt->rect();
+        } else {
+            st.world = parentWorld * rt->LocalMatrixIn(parentRect);
+            st.localRect = rt->RectIn(parentRect);
+        }
+    } else {
+        st.world = parentWorld;
+        st.localRect = parentRect;
+    }
+    if (group) {
+        st.alpha *= group->alpha;
+        st.blocksRaycasts = st.blocksRaycasts && group->blocksRaycasts;
+    }
+    if (masks && rt) {
+        const UiRect mine = rt->isCanvasRoot() ? rt->ScreenRect() : [&] {
+            Vec2 lo(std::numeric_limits<float>::max()), hi(std::numeric_limits<float>::lowest());
+            const UiRect& r = st.localRect;
+            const Vec2 c[4] = {r.min(), {r.xMin, r.yMax()}, r.max(), {r.xMax(), r.yMin}};
+            for (const Vec2& p : c) {
+                const Vec2 w(st.world * Vec4(p.x, p.y, 0.0f, 1.0f));
+                lo = glm::min(lo, w);
+                hi = glm::max(hi, w);
+            }
+            return UiRect::FromMinMax(lo, hi);
+        }();
+        st.clip = st.clipped ? st.clip.Intersect(mine) : mine;
+        st.clipped = true;
+    }
+    for (const auto& c : go.components()) {
+        if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->isActiveAndEnabled() && !g->IsDestroyPending())
+            visit(*g, st);
+    }
+    // Children may be added or removed by nothing here; iterate a copy anyway, visitors are
+    // outside code.
+    const std::vector<Transform*> children = t.children();
+    for (Transform* ch : children) WalkNode(*ch, st.world, st.localRect, st, false, visit);
+}
+
+}  // namespace
+
+void UiSystem::Walk(Canvas& canvas, const Visitor& visit) const {
+    UiElementState st;
+    st.canvas = &canvas;
+    WalkNode(canvas.transform(), Mat4(1.0f), {}, st, true, visit);
+}
+
+Graphic* UiSystem::Raycast(Vec2 screen) const {
+    Graphic* hit = nullptr;
+    for (Canvas* c : Canvases(CanvasRenderMode::ScreenSpace)) {
+        Walk(*c, [&](Graphic& g, const UiElementState& st) {
+            if (!g.raycastTarget || !st.blocksRaycasts) return;
+            if (st.clipped && !st.clip.Contains(screen)) return;
+            Vec2 local;
+            if (UiScreenToLocal(st.world, screen, local) && g.HitsLocal(local, st.localRect)) hit = &g;
+        });
+    }
+    return hit;
+}
+
+void UiSystem::SyncTransforms() {
+    for (const auto& h : canvases_) {
+        Canvas* c = h.Get();
+        if (!c || !c->isActiveAndEnabled()) continue;
+        c->DriveRootTransform();
+        std::vector<Transform*> stack(c->transform().children().begin(), c->transform().children().end());
+        while (!stack.empty()) {
+            Transform* t = stack.back();
+            stack.pop_back();
+            if (auto* rt = t->gameObject().GetComponent<RectTransform>()) rt->WriteTransform();
+            stack.insert(stack.end(), t->children().begin(), t->children().end());
+        }
+    }
+}

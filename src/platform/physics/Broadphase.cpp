@@ -12,7 +12,9 @@ uint32_t SortableBits(float f) {
     return (u & 0x80000000u) ? ~u : (u | 0x80000000u);
 }
 
-int LayerOf(uint32_t bit) { return bit ? __builtin_ctz(bit) : 0; }
+int LayerOf(uint32_t bit) {
+    return bit ? __builtin_ctz(bit) : 0;
+}
 
 }  // namespace
 
@@ -144,8 +146,8 @@ void SweepBroadphase::SweepGroup(size_t begin, size_t end, std::vector<BroadPair
             if (q.min[ax] > reach) break;
             ++tests;
             // One branch on the combined result: most tests fail, and predictably.
-            const bool hit = ((p.meetMask & q.layerBit) != 0) & (p.min[o1] <= q.max[o1]) & (q.min[o1] <= p.max[o1]) &
-                             (p.min[o2] <= q.max[o2]) & (q.min[o2] <= p.max[o2]);
+            const bool hit = ((p.meetMask & q.layerBit) != 0) & (p.min[o1] <= q.max[o1]) &
+                             (q.min[o1] <= p.max[o1]) & (p.min[o2] <= q.max[o2]) & (q.min[o2] <= p.max[o2]);
             if (hit) out.push_back(p.slot < q.slot ? BroadPair{p.slot, q.slot} : BroadPair{q.slot, p.slot});
         }
     }
@@ -166,8 +168,8 @@ void SweepBroadphase::SweepGroups(size_t aBegin, size_t aEnd, size_t bBegin, siz
             if (q.min[ax] > reach) break;
             ++tests;
             // One branch on the combined result: most tests fail, and predictably.
-            const bool hit = ((p.meetMask & q.layerBit) != 0) & (p.min[o1] <= q.max[o1]) & (q.min[o1] <= p.max[o1]) &
-                             (p.min[o2] <= q.max[o2]) & (q.min[o2] <= p.max[o2]);
+            const bool hit = ((p.meetMask & q.layerBit) != 0) & (p.min[o1] <= q.max[o1]) &
+                             (q.min[o1] <= p.max[o1]) & (p.min[o2] <= q.max[o2]) & (q.min[o2] <= p.max[o2]);
             if (hit) out.push_back(p.slot < q.slot ? BroadPair{p.slot, q.slot} : BroadPair{q.slot, p.slot});
         }
     };

@@ -11,11 +11,16 @@ namespace {
 
 const char* PhaseName(TouchPhase p) {
     switch (p) {
-        case TouchPhase::Began: return "B";
-        case TouchPhase::Moved: return "M";
-        case TouchPhase::Stationary: return "S";
-        case TouchPhase::Ended: return "E";
-        case TouchPhase::Canceled: return "C";
+        case TouchPhase::Began:
+            return "B";
+        case TouchPhase::Moved:
+            return "M";
+        case TouchPhase::Stationary:
+            return "S";
+        case TouchPhase::Ended:
+            return "E";
+        case TouchPhase::Canceled:
+            return "C";
     }
     return "?";
 }
@@ -186,12 +191,24 @@ TEST(InputScripted, RecordedSessionReplaysFrameForFrame) {
             for (const Step& s : session) {
                 if (s.frame != frame) continue;
                 switch (s.kind) {
-                    case 0: Input::PushPointerDown(s.id, s.p); break;
-                    case 1: Input::PushPointerMove(s.id, s.p); break;
-                    case 2: Input::PushPointerUp(s.id, s.p); break;
-                    case 3: Input::PushPointerCancel(s.id); break;
-                    case 4: Input::PushKey(Key::Escape, true); break;
-                    case 5: Input::PushKey(Key::Escape, false); break;
+                    case 0:
+                        Input::PushPointerDown(s.id, s.p);
+                        break;
+                    case 1:
+                        Input::PushPointerMove(s.id, s.p);
+                        break;
+                    case 2:
+                        Input::PushPointerUp(s.id, s.p);
+                        break;
+                    case 3:
+                        Input::PushPointerCancel(s.id);
+                        break;
+                    case 4:
+                        Input::PushKey(Key::Escape, true);
+                        break;
+                    case 5:
+                        Input::PushKey(Key::Escape, false);
+                        break;
                 }
             }
             engine.RunFrames(1);

@@ -1,5 +1,6 @@
 #include "platform/input/Input.h"
 
+#include <cmath>
 #include <string>
 
 #include "platform/Engine.h"
@@ -55,6 +56,11 @@ void Input::SetScreenSize(int width, int height) {
 void Input::Enqueue(const Event& e) {
     if (e.type == EventType::KeyDown || e.type == EventType::KeyUp) {
         if (e.id < 0 || e.id >= kKeyCount) return;
+    }
+    // A broken backend or script must not put NaN into everything that reads a touch.
+    if (!std::isfinite(e.pos.x) || !std::isfinite(e.pos.y)) {
+        Debug::LogWarning("Input: pointer event with a non-finite position dropped");
+        return;
     }
     // A stalled loop (or a runaway script) must not grow the queue without bound.
     if (pendingEvents() >= kMaxQueued) {

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "platform/Engine.h"
+#include "platform/Log.h"
 #include "platform/input/Input.h"
 
 namespace {
@@ -113,6 +115,10 @@ TEST_F(InputFixture, StrayEventsAreHarmless) {
     Input::PushPointerDown(4, {1, 1});
     Input::PushPointerDown(4, {2, 2});  // a repeated down reads as a move
     EXPECT_EQ(Frame(), "4:B@2,2 [dh]");
+    LogCapture capture;
+    Input::PushPointerMove(4, {std::nanf(""), 3});  // a broken backend: dropped, with a warning
+    EXPECT_EQ(Frame(), "4:S@2,2 [h]");
+    EXPECT_TRUE(capture.Contains("non-finite"));
     EXPECT_EQ(Input::GetTouch(5).fingerId, -1);  // out of range
     EXPECT_EQ(Input::GetTouch(-1).phase, TouchPhase::Canceled);
     for (int id = 0; id < 40; ++id) Input::PushPointerDown(100 + id, {0, 0});

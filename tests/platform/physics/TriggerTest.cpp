@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <string>
 
@@ -160,6 +161,13 @@ TEST_F(Triggers, LayerMatrixIsRespected) {
     EXPECT_EQ(log.Joined(),
               "enemy>zone.Exit zone>enemy.Exit enemy>bullet1.Stay bullet1>enemy.Stay "
               "enemy>bullet2.Stay bullet2>enemy.Stay");
+
+    // A position gone NaN (a bad tween, a division by zero) meets nothing and breaks nothing.
+    Ball("lost", {std::nanf(""), 0, 0}, 0.5f, kEnemy);
+    Ball("lost bullet", {0.2f, 0, std::nanf("")}, 0.5f, kBullets);
+    log.Clear();
+    engine.Frame(0.02f);
+    EXPECT_EQ(log.Joined().find("lost"), std::string::npos);
 
     GameObject* odd = Ball("odd", {0, 0, 0}, 0.5f, 77);  // a layer outside 0-31 meets nothing
     LogCapture capture;

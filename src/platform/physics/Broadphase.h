@@ -41,8 +41,11 @@ class SweepBroadphase {
         float key;
         uint32_t slot;
     };
+    // A box with its sweep-axis bounds first, so the hot loops read fixed fields.
     struct Swept {
-        float min[3], max[3];
+        float lo, hi;    // along the sweep axis
+        float lo1, hi1;  // the next axis
+        float lo2, hi2;  // the last one
         uint32_t layerBit, meetMask, slot;
     };
     void SortOrder(bool axisChanged);

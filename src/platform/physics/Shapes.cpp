@@ -182,8 +182,8 @@ Aabb WorldShape::Bounds() const {
 }
 
 WorldShape PlaceSphere(const Mat4& m, const Vec3& center, float radius) {
-    const float s =
-        std::max({glm::length(Column(m, 0)), glm::length(Column(m, 1)), glm::length(Column(m, 2))});
+    const Vec3 c0 = Column(m, 0), c1 = Column(m, 1), c2 = Column(m, 2);
+    const float s = std::sqrt(std::max({glm::dot(c0, c0), glm::dot(c1, c1), glm::dot(c2, c2)}));
     return WorldShape::Sphere(Vec3(m * Vec4(center, 1)), std::fabs(radius) * s);
 }
 

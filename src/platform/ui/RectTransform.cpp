@@ -123,8 +123,15 @@ Mat4 RectTransform::LocalMatrixIn(const UiRect& parentRect) const {
 }
 
 void RectTransform::Adopt() const {
-    if (drivenBy_ || !hasWritten_) return;
+    if (drivenBy_) return;
     const Vec3 lp = transform().localPosition();
+    if (!hasWritten_) {
+        // First contact: the object stays where its Transform put it.
+        anchored_ = Vec2(lp.x, lp.y) - AnchorRef(parentRectOrEmpty());
+        written_ = {lp.x, lp.y};
+        hasWritten_ = true;
+        return;
+    }
     if (lp.x != written_.x || lp.y != written_.y) {
         anchored_ += Vec2(lp.x, lp.y) - written_;
         written_ = {lp.x, lp.y};
@@ -192,6 +199,6 @@ bool RectTransform::ContainsScreenPoint(Vec2 screen) const {
 RectTransform* CreateUiObject(const std::string& name, RectTransform* parent) {
     GameObject* go = GameObject::Create(name, parent ? &parent->transform() : nullptr);
     auto* rt = go->AddComponent<RectTransform>();
-    rt->WriteTransform();
+    rt->SetAnchoredPosition({0, 0});
     return rt;
 }

@@ -8,7 +8,8 @@
 // reference point of the parent rectangle + anchored position) and is rewritten whenever the
 // anchored position is set and at each layout pass. A change made to the Transform's position
 // from outside (a position tween, SetPosition) is adopted into the anchored position the next
-// time the rectangle is read.
+// time the rectangle is read. Adding a RectTransform to an object keeps it where its
+// Transform already is.
 //
 // Every object under a canvas should carry a RectTransform: layout goes from rectangle to
 // parent rectangle, and an ancestor without one contributes nothing.
@@ -112,5 +113,6 @@ private:
 // canvases); false when the element is edge-on.
 bool UiScreenToLocal(const Mat4& world, Vec2 screen, Vec2& local);
 
-// A new UI object with a RectTransform under `parent` (a canvas or another UI object).
+// A new UI object with a RectTransform under `parent` (a canvas or another UI object):
+// centred anchors and pivot, anchored at (0, 0), 100 × 100.
 RectTransform* CreateUiObject(const std::string& name, RectTransform* parent);

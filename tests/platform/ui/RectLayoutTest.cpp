@@ -107,6 +107,19 @@ TEST_F(RectLayout, TransformPositionFollowsLayoutAndOutsideMovesAreAdopted) {
     EXPECT_NEAR(item->transform().position().y, (100 + 300 - 70) * (2.0f / 3.0f), 1e-3f);
 }
 
+TEST_F(RectLayout, AddingARectTransformKeepsThePlacedObjectWhereItIs) {
+    // A popup placed by world position before it became a UI object.
+    GameObject* go = GameObject::Create("popup", &root().transform());
+    go->transform().SetPosition({700, 1500, 0});
+    auto* rt = go->AddComponent<RectTransform>();
+    rt->SetSizeDelta({50, 50});
+    ui().SyncTransforms();
+    EXPECT_NEAR(go->transform().position().x, 700, 1e-3f);
+    EXPECT_NEAR(go->transform().position().y, 1500, 1e-3f);
+    EXPECT_NEAR(rt->anchoredPosition().x, 160, 1e-3f);
+    EXPECT_NEAR(rt->anchoredPosition().y, 540, 1e-3f);
+}
+
 TEST_F(RectLayout, SizeWithCurrentAnchorsAndStretch) {
     RectTransform* panel = Make("panel", &root(), {0.25f, 0}, {0.75f, 1}, {0.5f, 0.5f}, {0, 0}, {0, -100});
     EXPECT_NEAR(panel->size().x, 540, 1e-3f);

@@ -2,6 +2,7 @@
 
 #include "UiFixture.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Outline.h"
 #include "platform/ui/RectMask.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiDrawList.h"
@@ -98,6 +99,36 @@ TEST_F(DrawList, FillsAndShapesReachTheShader) {
     Build();
     ASSERT_EQ(list.quadCount(), 2u);
     EXPECT_EQ(list.vertices()[0].fillMethod, -1.0f);
+}
+
+TEST_F(DrawList, OutlineAndShadowDrawTintedCopiesBehind) {
+    Image* plate = Box("plate", &root(), {0, 0}, {100, 50});
+    plate->color = Color(1, 1, 1, 0.5f);
+    auto* outline = plate->gameObject().AddComponent<Outline>();
+    outline->effectColor = Color(0, 0, 1, 1);
+    outline->effectDistance = {3, 2};
+    Build();
+    ASSERT_EQ(list.quadCount(), 5u);
+    float minX = 1e9f, maxX = -1e9f;
+    for (size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(QuadColor(i), Color(0, 0, 1, 0.5f));  // the plate's alpha carries over
+        minX = std::min(minX, list.vertices()[i * 4].x);
+        maxX = std::max(maxX, list.vertices()[i * 4].x);
+    }
+    EXPECT_NEAR(maxX - minX, 6.0f, 1e-3f);
+    EXPECT_EQ(QuadColor(4), Color(1, 1, 1, 0.5f));  // the plate itself, last (on top)
+
+    // A shadowed label: one copy, still one measured text run.
+    Destroy(&plate->gameObject());
+    engine.Frame(1.0f / 60);
+    RectTransform* label = Make("label", &root(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {300, 80});
+    label->gameObject().AddComponent<Text>()->text = "AB";
+    auto* shadow = label->gameObject().AddComponent<Shadow>();
+    shadow->useGraphicAlpha = false;
+    Build();
+    EXPECT_EQ(list.quadCount(), 4u);
+    EXPECT_EQ(list.textRuns().size(), 1u);
+    EXPECT_EQ(QuadColor(0), Color(0, 0, 0, 0.5f));
 }
 
 TEST_F(DrawList, MaskedContentGetsItsOwnClippedBatch) {

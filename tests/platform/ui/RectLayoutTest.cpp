@@ -120,6 +120,23 @@ TEST_F(RectLayout, AddingARectTransformKeepsThePlacedObjectWhereItIs) {
     EXPECT_NEAR(rt->anchoredPosition().y, 540, 1e-3f);
 }
 
+TEST_F(RectLayout, ReparentingKeepsAnchoredOrScreenPlacement) {
+    RectTransform* left = Make("left", &root(), {0, 0}, {0, 1}, {0, 0.5f}, {0, 0}, {300, 0});
+    RectTransform* right = Make("right", &root(), {1, 0}, {1, 1}, {1, 0.5f}, {0, 0}, {300, 0});
+    RectTransform* item = Make("item", left, {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -50}, {100, 100});
+    ui().SyncTransforms();
+    // Keeping local values: same anchored layout in the new parent.
+    item->transform().SetParent(&right->transform(), false);
+    EXPECT_EQ(item->anchoredPosition(), Vec2(0, -50));
+    ExpectRectNear(item->ScreenRect(), {880, 1770, 100, 100});
+    ui().SyncTransforms();
+    // Keeping the world placement: same place on screen, new anchored position.
+    item->transform().SetParent(&left->transform(), true);
+    ExpectRectNear(item->ScreenRect(), {880, 1770, 100, 100});
+    EXPECT_NEAR(item->anchoredPosition().x, 780, 1e-3f);
+    EXPECT_NEAR(item->anchoredPosition().y, -50, 1e-3f);
+}
+
 TEST_F(RectLayout, SizeWithCurrentAnchorsAndStretch) {
     RectTransform* panel = Make("panel", &root(), {0.25f, 0}, {0.75f, 1}, {0.5f, 0.5f}, {0, 0}, {0, -100});
     EXPECT_NEAR(panel->size().x, 540, 1e-3f);

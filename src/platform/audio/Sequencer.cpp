@@ -9,6 +9,8 @@
 
 namespace {
 
+constexpr double kMaxTrackSeconds = 600.0;
+
 struct Instrument {
     SynthVoice voice;
     float gate = 0.9f;
@@ -133,6 +135,10 @@ AudioClipPtr Sequencer::RenderTrack(const ContentNode& track, const std::string&
         if (it == patterns.end()) order[i].Fail("no pattern named \"" + pname + "\"");
         placed.push_back({&it->second, totalSteps});
         totalSteps += it->second.steps;
+        // Content is outside input: a runaway order must not become gigabytes of samples.
+        if (totalSteps * step > kMaxTrackSeconds)
+            order.Fail("the track would last more than " + std::to_string(static_cast<int>(kMaxTrackSeconds)) +
+                       " seconds");
     }
 
     const size_t frames = static_cast<size_t>(std::llround(totalSteps * step * Synth::kSampleRate));

@@ -119,6 +119,7 @@ SynthSound Synth::ParseSound(const ContentNode& entry, const std::string& name) 
         CheckKeys(entry, {"layers", "volume", "loop"});
         const ContentNode layers = entry["layers"];
         if (layers.size() == 0) layers.Fail("expected at least one layer");
+        if (layers.size() > 64) layers.Fail("expected at most 64 layers");
         for (size_t i = 0; i < layers.size(); ++i)
             s.layers.push_back(ParseVoice(layers[i], SeedFor(name + "#" + std::to_string(i))));
         s.volume = Opt(entry, "volume", 1.0f, 0.0f, 1.0f);

@@ -2,13 +2,15 @@
 // Sort-and-sweep broadphase over plain arrays. Each step the caller hands in one proxy per
 // slot (its box, its layer bit and the mask of layers it meets); the broadphase reports
 // every pair of live proxies whose boxes overlap and whose layers meet, each pair once,
-// lower slot first. It keeps no pairs between steps: telling new contacts from old ones is
-// the caller's job.
+// lower slot first, in no particular order. It keeps no pairs between steps: telling new
+// contacts from old ones is the caller's job. Boxes must be finite.
 //
-// The sweep runs along the axis on which the proxies are spread widest, re-chosen each
-// step. The sorted order is kept from step to step, so the usual small movements cost a
-// nearly linear insertion sort; a large shuffle (a pool reused all over the field, an
-// axis change) falls back to a full sort. No allocation once the arrays have grown.
+// The sweep runs along the axis on which the proxies are spread widest. Proxies are sorted
+// once, then split by layer (keeping the order), and only groups of layers that meet are
+// swept against each other: a thousand bullets that ignore each other cost nothing among
+// themselves. The sorted order is kept from step to step, so the usual small movements
+// cost a nearly linear insertion sort; a large shuffle (pooled objects reused elsewhere,
+// an axis change) falls back to a radix sort. No allocation once the arrays have grown.
 #include <cstdint>
 #include <vector>
 
@@ -43,9 +45,15 @@ private:
         float min[3], max[3];
         uint32_t layerBit, meetMask, slot;
     };
-    std::vector<Entry> order_;
+    void SortOrder(bool axisChanged);
+    void SweepGroup(size_t begin, size_t end, std::vector<BroadPair>& out);
+    void SweepGroups(size_t aBegin, size_t aEnd, size_t bBegin, size_t bEnd, std::vector<BroadPair>& out);
+
+    std::vector<Entry> order_, scratch_;
     std::vector<uint8_t> inOrder_;
-    std::vector<Swept> swept_;
+    std::vector<Swept> swept_;  // grouped by layer, each group sorted
+    uint32_t groupStart_[33] = {};
+    uint32_t groupMeet_[32] = {};
     int axis_ = -1;
     size_t sweepTests_ = 0;
 };

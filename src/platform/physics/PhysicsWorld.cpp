@@ -37,6 +37,8 @@ void Collider::Unregister() {
 
 WorldShape Collider::worldShape() const { return Place(transform().localToWorldMatrix()); }
 
+Rigidbody* Collider::attachedRigidbody() const { return gameObject().GetComponentInParent<Rigidbody>(true); }
+
 // --- PhysicsWorld ---
 
 PhysicsWorld::PhysicsWorld(Engine& engine) : EngineModule(engine) { SetAllLayersMeet(true); }
@@ -154,7 +156,7 @@ void PhysicsWorld::Step() {
         c.epochB = newer.collider->activationEpoch();
         current_.push_back(c);
     }
-    std::sort(current_.begin(), current_.end(), [](const Contact& x, const Contact& y) { return x.key < y.key; });
+    SortContacts();
 
     // 3. Compare with the last step's contacts.
     events_.clear();
@@ -190,12 +192,39 @@ void PhysicsWorld::Step() {
     stepping_ = false;
 }
 
+// By key, older serial first. A stable radix sort over only the bits the serials use
+// (two or three passes a half in practice), since a busy step has a few thousand contacts.
+void PhysicsWorld::SortContacts() {
+    const size_t n = current_.size();
+    if (n < 64) {
+        std::sort(current_.begin(), current_.end(), [](const Contact& x, const Contact& y) { return x.key < y.key; });
+        return;
+    }
+    const int bits = 32 - __builtin_clz(nextSerial_ | 1u);
+    const int passesPerHalf = (bits + 10) / 11;
+    contactScratch_.resize(n);
+    Contact* src = current_.data();
+    Contact* dst = contactScratch_.data();
+    for (int half = 0; half < 2; ++half) {
+        for (int pass = 0; pass < passesPerHalf; ++pass) {
+            const int shift = 32 * half + 11 * pass;
+            uint32_t count[2049] = {};
+            for (size_t i = 0; i < n; ++i) ++count[((src[i].key >> shift) & 2047u) + 1];
+            for (int b = 0; b < 2048; ++b) count[b + 1] += count[b];
+            for (size_t i = 0; i < n; ++i) dst[count[(src[i].key >> shift) & 2047u]++] = src[i];
+            std::swap(src, dst);
+        }
+    }
+    if (src != current_.data()) current_.swap(contactScratch_);
+}
+
 Collider* PhysicsWorld::Resolve(uint32_t slot, uint32_t serial, uint32_t epoch) const {
     if (slot >= slots_.size()) return nullptr;
     const Slot& s = slots_[slot];
     if (s.serial != serial || !s.collider) return nullptr;
     Collider* c = s.collider;
-    if (c->activationEpoch() != epoch || !c->isActiveAndEnabled() || !c->IsAlive()) return nullptr;
+    // A registered collider is alive: it leaves its slot when destroyed.
+    if (c->activationEpoch() != epoch || !c->isActiveAndEnabled()) return nullptr;
     return c;
 }
 
@@ -207,17 +236,26 @@ void PhysicsWorld::Deliver(const Event& e) {
 void PhysicsWorld::SendToSide(const Event& e, bool sideA) {
     const Contact& c = e.contact;
     const uint32_t serialA = static_cast<uint32_t>(c.key >> 32), serialB = static_cast<uint32_t>(c.key);
-    // Both sides must still take part before every single call: any callback may end it.
     auto self = [&] { return Resolve(sideA ? c.slotA : c.slotB, sideA ? serialA : serialB, sideA ? c.epochA : c.epochB); };
     auto other = [&] { return Resolve(sideA ? c.slotB : c.slotA, sideA ? serialB : serialA, sideA ? c.epochB : c.epochA); };
 
+    Collider* me = self();
+    Collider* them = other();
+    if (!me || !them) return;
+    const Collider* receiving = me;
+    // Any callback may end the contact: both sides are looked up again after each one.
+    bool checked = true;
     auto sendTo = [&](GameObject& receiver) {
+        if (receiver.IsDestroyPending()) return true;
         for (size_t n = 0; n < receiver.components().size(); ++n) {
-            Collider* me = self();
-            Collider* them = other();
-            if (!me || !them) return false;
             Component* comp = receiver.components()[n].get();
-            if (!comp->isActiveAndEnabled() || comp->IsDestroyPending()) continue;
+            if (comp == receiving || !comp->isActiveAndEnabled() || comp->IsDestroyPending()) continue;
+            if (!checked) {
+                me = self();
+                them = other();
+                if (!me || !them) return false;
+            }
+            checked = false;
             switch (e.kind) {
                 case EventKind::Enter: comp->OnTriggerEnter(*them); break;
                 case EventKind::Stay: comp->OnTriggerStay(*them); break;
@@ -227,13 +265,8 @@ void PhysicsWorld::SendToSide(const Event& e, bool sideA) {
         return true;
     };
 
-    Collider* me = self();
-    if (!me || !other()) return;
     GameObject& own = me->gameObject();
-    if (!sendTo(own)) return;
-    if (own.GetComponent<Rigidbody>()) return;
-    me = self();
-    if (!me) return;
+    if (!sendTo(own) || Rigidbody::liveCount() == 0 || own.GetComponent<Rigidbody>()) return;
     for (Transform* t = own.transform().parent(); t; t = t->parent()) {
         if (t->gameObject().GetComponent<Rigidbody>()) {
             sendTo(t->gameObject());
@@ -255,4 +288,29 @@ bool PhysicsWorld::IsTouching(const Collider& a, const Collider& b) const {
     const Collider* older = slots_[it->slotA].collider;
     const Collider* newer = slots_[it->slotB].collider;
     return older->activationEpoch() == it->epochA && newer->activationEpoch() == it->epochB;
+}
+
+bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, RaycastHit& hit, float maxDistance,
+                           uint32_t layerMask) const {
+    const float len = glm::length(direction);
+    if (!(len > 1e-12f) || !(maxDistance >= 0)) return false;
+    const Vec3 dir = direction / len;
+    bool found = false;
+    // Slots in creation order break ties: the older collider wins at equal distance.
+    uint32_t bestSerial = 0;
+    for (const Slot& s : slots_) {
+        Collider* c = s.collider;
+        if (!c || !c->isActiveAndEnabled() || c->IsDestroyPending()) continue;
+        const int layer = s.object->layer();
+        if (!ValidLayer(layer) || !(layerMask & (1u << layer))) continue;
+        float t;
+        if (!RaycastShape(c->worldShape(), origin, dir, maxDistance, t)) continue;
+        if (found && (t > hit.distance || (t == hit.distance && s.serial > bestSerial))) continue;
+        found = true;
+        bestSerial = s.serial;
+        hit.collider = c;
+        hit.distance = t;
+        hit.point = origin + dir * t;
+    }
+    return found;
 }

@@ -28,24 +28,64 @@ bool SphereBox(const WorldShape& s, const WorldShape& box) {
     return SqDistLocalPointBox(ToBoxFrame(box, s.center), box.half) <= Sq(s.radius);
 }
 
-// The distance from a point moving along a segment to a box is convex in the segment
-// parameter, so a ternary search finds its minimum; it stops early once any sample is
-// close enough. Capsule–box pairs are rare enough that this needs no closed form.
+// Segment against box, exactly. In the box's frame the squared distance from the moving
+// point a + d·t to the box is a sum of squares over the coordinates that lie outside their
+// slab; it changes form only where a coordinate crosses a slab face. Between those (at most
+// six) crossings it is one quadratic, minimised in closed form. Only the part of the
+// segment inside the box grown by the radius is searched: outside it every point is
+// farther than the radius.
 bool CapsuleBox(const WorldShape& c, const WorldShape& box) {
     const Vec3 a = ToBoxFrame(box, c.p0);
-    const Vec3 b = ToBoxFrame(box, c.p1);
-    const float r2 = Sq(c.radius);
-    auto f = [&](float t) { return SqDistLocalPointBox(a + (b - a) * t, box.half); };
-    if (f(0) <= r2 || f(1) <= r2) return true;
-    float lo = 0, hi = 1;
-    for (int i = 0; i < 60 && hi - lo > 1e-7f; ++i) {
-        const float m1 = lo + (hi - lo) / 3, m2 = hi - (hi - lo) / 3;
-        const float f1 = f(m1), f2 = f(m2);
-        if (f1 <= r2 || f2 <= r2) return true;
-        if (f1 < f2) hi = m2;
-        else lo = m1;
+    const Vec3 d = ToBoxFrame(box, c.p1) - a;
+    const Vec3& h = box.half;
+    const Vec3 grown = h + Vec3(c.radius);
+    float t0 = 0, t1 = 1;
+    for (int i = 0; i < 3; ++i) {
+        if (std::fabs(d[i]) < 1e-12f) {
+            if (a[i] < -grown[i] || a[i] > grown[i]) return false;
+            continue;
+        }
+        float ta = (-grown[i] - a[i]) / d[i], tb = (grown[i] - a[i]) / d[i];
+        if (ta > tb) std::swap(ta, tb);
+        t0 = std::max(t0, ta);
+        t1 = std::min(t1, tb);
+        if (t0 > t1) return false;
     }
-    return f(0.5f * (lo + hi)) <= r2;
+    const float r2 = Sq(c.radius);
+    float cuts[8];
+    int n = 0;
+    cuts[n++] = t0;
+    for (int i = 0; i < 3; ++i) {
+        if (std::fabs(d[i]) < 1e-12f) continue;
+        for (float face : {-h[i], h[i]}) {
+            const float t = (face - a[i]) / d[i];
+            if (t > t0 && t < t1) cuts[n++] = t;
+        }
+    }
+    cuts[n++] = t1;
+    std::sort(cuts, cuts + n);
+    for (int k = 0; k + 1 < n; ++k) {
+        const float u = cuts[k], v = cuts[k + 1];
+        const Vec3 mid = a + d * (0.5f * (u + v));
+        // Minimise sum over outside coordinates of (a_i + d_i t - face_i)^2 on [u, v].
+        float num = 0, den = 0;
+        Vec3 face(0);
+        bool outside[3];
+        for (int i = 0; i < 3; ++i) {
+            outside[i] = mid[i] < -h[i] || mid[i] > h[i];
+            if (!outside[i]) continue;
+            face[i] = mid[i] < 0 ? -h[i] : h[i];
+            num += (a[i] - face[i]) * d[i];
+            den += d[i] * d[i];
+        }
+        float t = den > 0 ? Mathf::Clamp(-num / den, u, v) : u;
+        const Vec3 p = a + d * t;
+        float dist = 0;
+        for (int i = 0; i < 3; ++i)
+            if (outside[i]) dist += Sq(p[i] - face[i]);
+        if (dist <= r2) return true;
+    }
+    return false;
 }
 
 // Separating-axis test for two oriented boxes: the 3 + 3 face normals and 9 edge
@@ -235,4 +275,91 @@ bool ShapesOverlap(const WorldShape& a, const WorldShape& b) {
             break;
     }
     return false;
+}
+
+namespace {
+
+bool RaySphere(const Vec3& c, float r, const Vec3& o, const Vec3& d, float& t) {
+    const Vec3 m = o - c;
+    const float b = glm::dot(m, d);
+    const float cc = glm::dot(m, m) - r * r;
+    if (cc <= 0) {
+        t = 0;
+        return true;
+    }
+    if (b > 0) return false;
+    const float disc = b * b - cc;
+    if (disc < 0) return false;
+    t = -b - std::sqrt(disc);
+    return true;
+}
+
+bool RayBox(const WorldShape& box, const Vec3& o, const Vec3& d, float maxDistance, float& t) {
+    const Vec3 lo = ToBoxFrame(box, o);
+    const Vec3 ld(glm::dot(d, box.axis[0]), glm::dot(d, box.axis[1]), glm::dot(d, box.axis[2]));
+    float tmin = 0, tmax = maxDistance;
+    for (int i = 0; i < 3; ++i) {
+        if (std::fabs(ld[i]) < 1e-12f) {
+            if (lo[i] < -box.half[i] || lo[i] > box.half[i]) return false;
+            continue;
+        }
+        float t1 = (-box.half[i] - lo[i]) / ld[i], t2 = (box.half[i] - lo[i]) / ld[i];
+        if (t1 > t2) std::swap(t1, t2);
+        tmin = std::max(tmin, t1);
+        tmax = std::min(tmax, t2);
+        if (tmin > tmax) return false;
+    }
+    t = tmin;
+    return true;
+}
+
+// The capsule as its two end spheres and the cylinder between them.
+bool RayCapsule(const WorldShape& c, const Vec3& o, const Vec3& d, float& t) {
+    const float r2 = Sq(c.radius);
+    if (SqDistPointSegment(o, c.p0, c.p1) <= r2) {
+        t = 0;
+        return true;
+    }
+    bool hit = false;
+    float best = 0;
+    auto take = [&](float v) {
+        if (!hit || v < best) best = v;
+        hit = true;
+    };
+    float v;
+    if (RaySphere(c.p0, c.radius, o, d, v)) take(v);
+    if (RaySphere(c.p1, c.radius, o, d, v)) take(v);
+    const Vec3 ab = c.p1 - c.p0;
+    const float len = glm::length(ab);
+    if (len > 1e-12f) {
+        const Vec3 ax = ab / len;
+        const Vec3 m = o - c.p0;
+        const Vec3 dp = d - ax * glm::dot(d, ax);
+        const Vec3 mp = m - ax * glm::dot(m, ax);
+        const float a = glm::dot(dp, dp), b = glm::dot(mp, dp), cc = glm::dot(mp, mp) - r2;
+        const float disc = b * b - a * cc;
+        if (a > 1e-12f && disc >= 0) {
+            const float tc = (-b - std::sqrt(disc)) / a;
+            const float s = glm::dot(m + d * tc, ax);
+            if (tc >= 0 && s >= 0 && s <= len) take(tc);
+        }
+    }
+    t = best;
+    return hit;
+}
+
+}  // namespace
+
+bool RaycastShape(const WorldShape& shape, const Vec3& origin, const Vec3& direction, float maxDistance,
+                  float& distance) {
+    float t = 0;
+    bool hit = false;
+    switch (shape.type) {
+        case ShapeType::Sphere: hit = RaySphere(shape.center, shape.radius, origin, direction, t); break;
+        case ShapeType::Capsule: hit = RayCapsule(shape, origin, direction, t); break;
+        case ShapeType::Box: hit = RayBox(shape, origin, direction, maxDistance, t); break;
+    }
+    if (!hit || t > maxDistance) return false;
+    distance = t;
+    return true;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "platform/GameObject.h"
 #include "platform/Log.h"
@@ -74,7 +75,8 @@ void ParticleSystem::Stop(bool withChildren, ParticleStopBehavior behavior) {
         StopSelf(behavior);
         return;
     }
-    for (ParticleSystem* p : gameObject().GetComponentsInChildren<ParticleSystem>(true)) p->StopSelf(behavior);
+    for (ParticleSystem* p : gameObject().GetComponentsInChildren<ParticleSystem>(true))
+        p->StopSelf(behavior);
 }
 
 void ParticleSystem::Pause(bool withChildren) {
@@ -93,11 +95,13 @@ void ParticleSystem::Clear(bool withChildren) {
         particles_.clear();
         return;
     }
-    for (ParticleSystem* p : gameObject().GetComponentsInChildren<ParticleSystem>(true)) p->particles_.clear();
+    for (ParticleSystem* p : gameObject().GetComponentsInChildren<ParticleSystem>(true))
+        p->particles_.clear();
 }
 
 void ParticleSystem::PlaySelf() {
-    if (state_ == State::Playing) return;
+    // An inactive or disabled system does not play (its activation decides, by playOnAwake).
+    if (!slot_.registered() || state_ == State::Playing) return;
     if (state_ == State::Paused) {
         state_ = State::Playing;
         return;
@@ -120,7 +124,7 @@ void ParticleSystem::StopSelf(ParticleStopBehavior behavior) {
 
 void ParticleSystem::Emit(int count) {
     if (!seeded_) Awake();
-    for (int i = 0; i < count; ++i) EmitOne();
+    EmitMany(count);
 }
 
 float ParticleSystem::EmitterScale() const {
@@ -128,8 +132,18 @@ float ParticleSystem::EmitterScale() const {
     return std::max(s.x, std::max(s.y, s.z));
 }
 
+size_t ParticleSystem::Capacity() const {
+    const size_t cap = static_cast<size_t>(std::max(main.maxParticles, 0));
+    return particles_.size() < cap ? cap - particles_.size() : 0;
+}
+
+void ParticleSystem::EmitMany(int count) {
+    const size_t n = std::min(static_cast<size_t>(std::max(count, 0)), Capacity());
+    for (size_t i = 0; i < n; ++i) EmitOne();
+}
+
 void ParticleSystem::EmitOne() {
-    if (particles_.size() >= static_cast<size_t>(std::max(main.maxParticles, 0))) return;
+    if (Capacity() == 0) return;
     Vec3 pos(0), dir(0, 0, 1);
     if (shape.enabled) {
         switch (shape.shapeType) {
@@ -148,12 +162,14 @@ void ParticleSystem::EmitOne() {
                 break;
             }
             case ParticleShapeType::Box:
-                pos = Vec3(rng_.Range(-0.5f, 0.5f), rng_.Range(-0.5f, 0.5f), rng_.Range(-0.5f, 0.5f)) * shape.boxSize;
+                pos = Vec3(rng_.Range(-0.5f, 0.5f), rng_.Range(-0.5f, 0.5f), rng_.Range(-0.5f, 0.5f)) *
+                      shape.boxSize;
                 break;
         }
     }
     Particle p;
-    p.lifetime = std::max(main.startLifetime.Pick(rng_), 1e-3f);
+    p.lifetime = main.startLifetime.Pick(rng_);
+    if (!(p.lifetime > 1e-3f)) p.lifetime = 1e-3f;  // also catches NaN, which would never die
     const float speed = main.startSpeed.Pick(rng_);
     p.size = main.startSize.Pick(rng_);
     p.color = main.startColor.Pick(rng_);
@@ -172,13 +188,12 @@ int ParticleSystem::BurstFirings(const ParticleBurst& b, float at, float duratio
     // Firings at b.time + k * interval that lie before `at` (and before the loop's end).
     const float end = std::min(at, duration);
     if (end <= b.time) return 0;
-    int fired;
-    if (b.repeatInterval <= 0.0f)
-        fired = 1;  // a zero interval would fire endlessly at one instant; read it as one firing
-    else
-        fired = static_cast<int>(std::ceil((end - b.time) / b.repeatInterval));
-    if (b.cycleCount > 0) fired = std::min(fired, b.cycleCount);
-    return fired;
+    // A zero (or unreadable) interval would fire endlessly at one instant; read it as one
+    // firing. Counts are capped so absurd content cannot overflow.
+    double fired = 1.0;
+    if (b.repeatInterval > 0.0f) fired = std::ceil((static_cast<double>(end) - b.time) / b.repeatInterval);
+    if (b.cycleCount > 0) fired = std::min(fired, static_cast<double>(b.cycleCount));
+    return static_cast<int>(std::min(fired, 1e7));
 }
 
 void ParticleSystem::EmitSpan(float from, float to, float dt) {
@@ -187,17 +202,19 @@ void ParticleSystem::EmitSpan(float from, float to, float dt) {
         const int n = BurstFirings(b, to, duration) - BurstFirings(b, from, duration);
         for (int k = 0; k < n; ++k) {
             if (b.probability < 1.0f && rng_.Value() > b.probability) continue;
-            const int lo = std::max(0, std::min(b.minCount, b.maxCount)), hi = std::max(0, std::max(b.minCount, b.maxCount));
-            const int count = lo == hi ? lo : rng_.Range(lo, hi + 1);
-            for (int i = 0; i < count; ++i) EmitOne();
+            const int lo = std::max(0, std::min(b.minCount, b.maxCount)),
+                      hi = std::max(0, std::max(b.minCount, b.maxCount));
+            const int count = lo == hi ? lo : rng_.Range(lo, hi == INT32_MAX ? hi : hi + 1);
+            EmitMany(count);
         }
     }
-    const float rate = std::max(0.0f, emission.rateOverTime.Pick(rng_));
+    float rate = emission.rateOverTime.Pick(rng_);
+    rate = rate > 0.0f ? std::min(rate, 1e6f) : 0.0f;  // NaN and negatives emit nothing
     if (rate > 0.0f && dt > 0.0f) {
         rateAccumulator_ += rate * (to - from);
-        const int whole = static_cast<int>(rateAccumulator_);
-        rateAccumulator_ -= static_cast<float>(whole);
-        for (int i = 0; i < whole; ++i) EmitOne();
+        const float whole = std::floor(rateAccumulator_);
+        rateAccumulator_ -= whole;
+        EmitMany(static_cast<int>(std::min(whole, static_cast<float>(Capacity()))));
     }
 }
 

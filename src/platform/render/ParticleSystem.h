@@ -14,7 +14,7 @@
 // particles finish their lives, or they are cleared at once. A non-looping system stops
 // emitting after `duration` and reads as playing until its last particle dies. Play and
 // Stop reach child systems unless told not to. Deactivating the object clears the system;
-// activating it plays it again when playOnAwake is set.
+// activating it plays it again when playOnAwake is set. Play on an inactive system does nothing.
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -67,7 +67,7 @@ struct Particle {
 };
 
 class ParticleSystem : public Component {
-public:
+  public:
     ParticleSystem();
     ~ParticleSystem() override;
 
@@ -149,11 +149,13 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-private:
+  private:
     enum class State { Stopped, Playing, Paused };
     void PlaySelf();
     void StopSelf(ParticleStopBehavior behavior);
     void EmitOne();
+    void EmitMany(int count);
+    size_t Capacity() const;  // how many more may live at once
     // Emission for loop time [from, to) within one loop.
     void EmitSpan(float from, float to, float dt);
     int BurstFirings(const ParticleBurst& b, float at, float duration) const;

@@ -2,7 +2,7 @@
 // The rendering model's registry: every enabled mesh renderer, camera, light, particle
 // system and animator adds itself here on enable and leaves on disable, so the renderer
 // and the per-frame simulation walk plain arrays instead of the scene tree. It also keeps
-// the screen size the cameras convert against, the ambient light and the quality level.
+// the ambient light and the quality level; cameras convert against Input's screen size.
 //
 // Per frame (engine hooks): animators after the delayed calls and routines (so triggers set
 // in Update take effect the same frame), particles after LateUpdate (so they start where
@@ -23,11 +23,11 @@ class RenderWorld;
 
 // A component's place in one of the world's arrays.
 class RenderSlot {
-public:
+  public:
     bool registered() const { return index_ >= 0; }
     RenderWorld* world() const { return world_; }
 
-private:
+  private:
     friend class RenderWorld;
     int index_ = -1;
     RenderWorld* world_ = nullptr;
@@ -36,7 +36,7 @@ private:
 enum class ShadowQuality { Disable, HardOnly, All };
 
 class RenderWorld : public EngineModule {
-public:
+  public:
     explicit RenderWorld(Engine& engine);
     ~RenderWorld() override;
 
@@ -65,13 +65,16 @@ public:
     void Add(Animator* a);
     void Remove(Animator* a);
 
-    // --- screen (pixels); the window sets it, headless keeps the portrait default ---
-    int screenWidth() const { return screenWidth_; }
-    int screenHeight() const { return screenHeight_; }
+    // --- screen (pixels): Input's screen size, the one the game and its taps use; the
+    // window sets it, headless keeps the portrait default ---
+    int screenWidth() const;
+    int screenHeight() const;
     // Sizes below 1 are refused (a minimised window reports 0).
     void SetScreenSize(int width, int height);
 
-    Color ambientColor{0.45f, 0.47f, 0.55f, 1.0f};
+    Color ambientColor{0.38f, 0.40f, 0.48f, 1.0f};
+    // Height of the ground that planar shadows fall on (the playfield is at y = 0).
+    float shadowPlaneY = 0.0f;
 
     // --- quality (0 fastest … 5 fantastic) ---
     int qualityLevel() const { return qualityLevel_; }
@@ -85,7 +88,7 @@ public:
     void AfterScheduler() override;
     void AfterLateUpdate() override;
 
-private:
+  private:
     template <class T>
     void AddTo(std::vector<T*>& list, T* item);
     template <class T>
@@ -97,8 +100,6 @@ private:
     std::vector<ParticleSystem*> particles_;
     std::vector<Animator*> animators_;
     std::vector<Animator*> animatorScratch_;
-    int screenWidth_ = 1080;
-    int screenHeight_ = 1920;
     int qualityLevel_ = 3;
     uint64_t particleSeeds_ = 0;
 };

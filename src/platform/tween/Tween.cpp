@@ -138,7 +138,8 @@ void Core::ReleaseCallbacks() {
 
 bool SequenceCore::CanChange(const char* what) const {
     if (killed || started) {
-        Debug::LogWarning(std::string("Sequence: ") + what + " ignored, the sequence has already started or been killed");
+        Debug::LogWarning(std::string("Sequence: ") + what +
+                          " ignored, the sequence has already started or been killed");
         return false;
     }
     return true;
@@ -147,7 +148,8 @@ bool SequenceCore::CanChange(const char* what) const {
 bool SequenceCore::Add(double at, const std::shared_ptr<Core>& child) {
     if (!CanChange("adding a tween")) return false;
     if (!child || child.get() == this || child->killed || child->started || child->inSequence) {
-        Debug::LogWarning("Sequence: a tween that is empty, killed, started or already in a sequence cannot be added");
+        Debug::LogWarning(
+            "Sequence: a tween that is empty, killed, started or already in a sequence cannot be added");
         return false;
     }
     if (child->Endless()) {
@@ -156,7 +158,8 @@ bool SequenceCore::Add(double at, const std::shared_ptr<Core>& child) {
     }
     if (at < 0.0) at = 0.0;
     child->inSequence = true;
-    auto pos = std::upper_bound(items.begin(), items.end(), at, [](double a, const Item& i) { return a < i.at; });
+    auto pos =
+        std::upper_bound(items.begin(), items.end(), at, [](double a, const Item& i) { return a < i.at; });
     items.insert(pos, Item{at, child});
     duration = std::max(duration, at + child->FullDuration());
     return true;
@@ -185,7 +188,9 @@ void SequenceCore::Render(double t, int /*loop*/) {
     }
 }
 
-void SequenceCore::BeginLoop(int /*loop*/) { RenderStart(); }
+void SequenceCore::BeginLoop(int /*loop*/) {
+    RenderStart();
+}
 
 void SequenceCore::RenderStart() {
     for (size_t k = items.size(); k-- > 0;) {
@@ -272,7 +277,8 @@ Tween& Tween::SetRelative(bool relative) {
     return *this;
 }
 Tween& Tween::From() {
-    if (core_) core_->MakeFrom();
+    if (core_ && !core_->MakeFrom())
+        Debug::LogWarning("Tween: From applies to value, move and scale tweens only");
     return *this;
 }
 Tween& Tween::SetUnscaled(bool unscaled) {
@@ -295,11 +301,16 @@ Tween& Tween::SetTarget(const Object* target) {
     if (core_) tween_detail::SetTargetOf(*core_, target);
     return *this;
 }
+Tween& Tween::SetLookAhead(float lookAhead) {
+    if (core_ && !core_->SetLookAhead(lookAhead))
+        Debug::LogWarning("Tween: look-ahead applies to path tweens only");
+    return *this;
+}
 
-#define TWEEN_CALLBACK(Name, field, Sig)              \
-    Tween& Tween::Name(std::function<Sig> fn) {       \
+#define TWEEN_CALLBACK(Name, field, Sig)                           \
+    Tween& Tween::Name(std::function<Sig> fn) {                    \
         if (core_ && !core_->killed) core_->field = std::move(fn); \
-        return *this;                                 \
+        return *this;                                              \
     }
 TWEEN_CALLBACK(OnStart, onStart, void())
 TWEEN_CALLBACK(OnUpdate, onUpdate, void())
@@ -330,10 +341,18 @@ void Tween::Kill(bool complete) {
     if (core_) core_->KillNow(complete);
 }
 
-bool Tween::IsActive() const { return core_ && !core_->killed; }
-bool Tween::IsPlaying() const { return IsActive() && core_->playing && !core_->complete; }
-bool Tween::IsComplete() const { return core_ && core_->complete; }
-float Tween::timeScale() const { return core_ ? core_->timeScale : 0.0f; }
+bool Tween::IsActive() const {
+    return core_ && !core_->killed;
+}
+bool Tween::IsPlaying() const {
+    return IsActive() && core_->playing && !core_->complete;
+}
+bool Tween::IsComplete() const {
+    return core_ && core_->complete;
+}
+float Tween::timeScale() const {
+    return core_ ? core_->timeScale : 0.0f;
+}
 const std::string& Tween::id() const {
     static const std::string kNone;
     return core_ ? core_->id : kNone;
@@ -350,7 +369,9 @@ float Tween::Elapsed(bool includeLoops) const {
     if (includeLoops || core_->duration <= 0.0) return static_cast<float>(e);
     return static_cast<float>(e - std::floor(e / core_->duration + 1e-9) * core_->duration);
 }
-int Tween::CompletedLoops() const { return core_ ? core_->completedLoops : 0; }
+int Tween::CompletedLoops() const {
+    return core_ ? core_->completedLoops : 0;
+}
 
 // --- Sequence ---
 

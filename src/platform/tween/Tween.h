@@ -40,7 +40,7 @@ class SequenceCore;
 }  // namespace tween_detail
 
 class Tween {
-public:
+  public:
     Tween() = default;
     explicit Tween(std::shared_ptr<tween_detail::Core> core) : core_(std::move(core)) {}
 
@@ -63,6 +63,9 @@ public:
     Tween& SetId(std::string id);
     // Look-up key for Tweens::Kill(target) and the object whose destruction kills the tween.
     Tween& SetTarget(const Object* target);
+    // Paths only: turn the target along the path, facing the point `lookAhead` (a fraction
+    // of the path, 0..1) ahead of it; 0 faces along the curve itself.
+    Tween& SetLookAhead(float lookAhead);
 
     Tween& OnStart(std::function<void()> fn);
     Tween& OnUpdate(std::function<void()> fn);
@@ -96,7 +99,7 @@ public:
 
     const std::shared_ptr<tween_detail::Core>& core() const { return core_; }
 
-protected:
+  protected:
     std::shared_ptr<tween_detail::Core> core_;
 };
 
@@ -105,18 +108,18 @@ protected:
 // inside another sequence and be tweened like any tween. A tween added to a sequence
 // belongs to it from then on: the sequence alone advances it.
 class Sequence : public Tween {
-public:
+  public:
     Sequence() = default;
     explicit Sequence(std::shared_ptr<tween_detail::SequenceCore> core);
 
-    Sequence& Append(const Tween& tween);               // at the current end
-    Sequence& Join(const Tween& tween);                 // alongside the last one added
+    Sequence& Append(const Tween& tween);  // at the current end
+    Sequence& Join(const Tween& tween);    // alongside the last one added
     Sequence& Insert(float atSeconds, const Tween& tween);
     Sequence& AppendInterval(float seconds);
     Sequence& PrependInterval(float seconds);
     Sequence& AppendCallback(std::function<void()> fn);
     Sequence& InsertCallback(float atSeconds, std::function<void()> fn);
 
-private:
+  private:
     tween_detail::SequenceCore* seq() const;
 };

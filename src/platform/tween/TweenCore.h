@@ -23,7 +23,7 @@
 namespace tween_detail {
 
 class Core {
-public:
+  public:
     virtual ~Core() = default;
 
     // --- settings ---
@@ -48,7 +48,7 @@ public:
     bool playing = true;
     bool killed = false;
     bool complete = false;
-    bool started = false;   // start values read, OnStart fired
+    bool started = false;  // start values read, OnStart fired
     bool inSequence = false;
     bool needsRender = false;  // rewound: render again even at an unchanged position
     double position = 0.0;
@@ -69,11 +69,13 @@ public:
     // alive; only outside any of this tween's callbacks.
     virtual void ReleaseCallbacks();
 
-    // Turns the tween around (Tween::From); value tweens only.
-    virtual void MakeFrom() {}
+    // Turns the tween around (Tween::From); value tweens only, false for the others.
+    virtual bool MakeFrom() { return false; }
+    // Path tweens: orientation along the path; false for every other kind.
+    virtual bool SetLookAhead(float /*lookAhead*/) { return false; }
     virtual bool IsSequence() const { return false; }
 
-protected:
+  protected:
     // Reads the start values; runs once, at the first update past the delay.
     virtual void Capture() {}
     // Sets the animated value for time t (0..duration, already mirrored on backward yoyo
@@ -94,42 +96,67 @@ protected:
         return !killed;
     }
 
-private:
+  private:
     void RenderLoop(int loop, double t);
     int LoopOf(double elapsed) const;
 };
 
 // --- value arithmetic shared by the value tweens ---
-inline float Add(float a, float b) { return a + b; }
-inline Vec2 Add(const Vec2& a, const Vec2& b) { return a + b; }
-inline Vec3 Add(const Vec3& a, const Vec3& b) { return a + b; }
-inline Color Add(const Color& a, const Color& b) { return {a.r + b.r, a.g + b.g, a.b + b.b, a.a + b.a}; }
-inline float Sub(float a, float b) { return a - b; }
-inline Vec2 Sub(const Vec2& a, const Vec2& b) { return a - b; }
-inline Vec3 Sub(const Vec3& a, const Vec3& b) { return a - b; }
-inline Color Sub(const Color& a, const Color& b) { return {a.r - b.r, a.g - b.g, a.b - b.b, a.a - b.a}; }
-inline float Mul(float a, float k) { return a * k; }
-inline Vec2 Mul(const Vec2& a, float k) { return a * k; }
-inline Vec3 Mul(const Vec3& a, float k) { return a * k; }
-inline Color Mul(const Color& a, float k) { return {a.r * k, a.g * k, a.b * k, a.a * k}; }
+inline float Add(float a, float b) {
+    return a + b;
+}
+inline Vec2 Add(const Vec2& a, const Vec2& b) {
+    return a + b;
+}
+inline Vec3 Add(const Vec3& a, const Vec3& b) {
+    return a + b;
+}
+inline Color Add(const Color& a, const Color& b) {
+    return {a.r + b.r, a.g + b.g, a.b + b.b, a.a + b.a};
+}
+inline float Sub(float a, float b) {
+    return a - b;
+}
+inline Vec2 Sub(const Vec2& a, const Vec2& b) {
+    return a - b;
+}
+inline Vec3 Sub(const Vec3& a, const Vec3& b) {
+    return a - b;
+}
+inline Color Sub(const Color& a, const Color& b) {
+    return {a.r - b.r, a.g - b.g, a.b - b.b, a.a - b.a};
+}
+inline float Mul(float a, float k) {
+    return a * k;
+}
+inline Vec2 Mul(const Vec2& a, float k) {
+    return a * k;
+}
+inline Vec3 Mul(const Vec3& a, float k) {
+    return a * k;
+}
+inline Color Mul(const Color& a, float k) {
+    return {a.r * k, a.g * k, a.b * k, a.a * k};
+}
 
 // A value read through a getter and written through a setter. Integer tweens compute in
 // float and round to the nearest integer.
 template <class T>
 class ValueCore : public Core {
-public:
+  public:
     using Repr = std::conditional_t<std::is_same_v<T, int>, float, T>;
     ValueCore(std::function<T()> get, std::function<void(T)> set, T end)
         : get_(std::move(get)), set_(std::move(set)), given_(static_cast<Repr>(end)) {}
 
-    void MakeFrom() override {
-        if (started || !get_) return;
+    bool MakeFrom() override {
+        if (started || !get_) return true;
         const Repr now = static_cast<Repr>(get_());
         start_ = relative ? Add(now, given_) : given_;
         end_ = now;
         relative = false;
         fromSet_ = true;
         Write(start_);
+        return true;
     }
     void ReleaseCallbacks() override {
         Core::ReleaseCallbacks();
@@ -137,7 +164,7 @@ public:
         set_ = nullptr;
     }
 
-protected:
+  protected:
     void Capture() override {
         if (!fromSet_) {
             start_ = static_cast<Repr>(get_());
@@ -157,7 +184,7 @@ protected:
             set_(v);
     }
 
-private:
+  private:
     std::function<T()> get_;
     std::function<void(T)> set_;
     Repr given_{};
@@ -167,29 +194,29 @@ private:
 
 // A zero-length step of a sequence that runs a function when the sequence reaches it.
 class CallbackCore : public Core {
-public:
+  public:
     explicit CallbackCore(std::function<void()> fn) : fn_(std::move(fn)) { ease = Ease::Linear; }
     void ReleaseCallbacks() override {
         Core::ReleaseCallbacks();
         fn_ = nullptr;
     }
 
-protected:
+  protected:
     void Render(double, int) override { Fire(fn_); }
     void RenderStart() override {}
 
-private:
+  private:
     std::function<void()> fn_;
 };
 
 // Nothing animated: the timeline of a pure delay (an interval as a child of a sequence).
 class EmptyCore : public Core {
-protected:
+  protected:
     void Render(double, int) override {}
 };
 
 class SequenceCore : public Core {
-public:
+  public:
     SequenceCore() { ease = Ease::Linear; }
     struct Item {
         double at;
@@ -207,12 +234,12 @@ public:
 
     std::vector<Item> items;
 
-protected:
+  protected:
     void Render(double t, int loop) override;
     void BeginLoop(int loop) override;
     void RenderStart() override;
 
-private:
+  private:
     double time_ = 0.0;  // where the children were last rendered
 };
 

@@ -18,7 +18,9 @@ void TweenManager::AfterScheduler() {
     Update(t.deltaTime, t.unscaledDeltaTime);
 }
 
-void TweenManager::Add(const std::shared_ptr<Core>& core) { tweens_.push_back(core); }
+void TweenManager::Add(const std::shared_ptr<Core>& core) {
+    tweens_.push_back(core);
+}
 
 void TweenManager::Update(float scaledDelta, float unscaledDelta) {
     if (updating_) return;  // not re-entrant: a callback cannot run the frame again

@@ -9,9 +9,13 @@ using namespace tween_detail;
 
 namespace {
 
-TweenManager& Manager() { return Engine::Current().Module<TweenManager>(); }
+TweenManager& Manager() {
+    return Engine::Current().Module<TweenManager>();
+}
 
-double Length(float duration) { return duration > 0.0f ? duration : 0.0; }
+double Length(float duration) {
+    return duration > 0.0f ? duration : 0.0;
+}
 
 template <class T, class G, class S>
 Tween MakeValue(G get, S set, T end, float duration, const Object* target) {
@@ -23,10 +27,10 @@ Tween MakeValue(G get, S set, T end, float duration, const Object* target) {
 
 // Rotation to an end rotation by spherical interpolation, world or local.
 class RotateToCore : public Core {
-public:
+  public:
     RotateToCore(Transform& t, Quat end, bool local) : t_(&t), end_(glm::normalize(end)), local_(local) {}
 
-protected:
+  protected:
     void Capture() override {
         start_ = local_ ? t_->localRotation() : t_->rotation();
         if (relative) end_ = start_ * end_;
@@ -42,7 +46,7 @@ protected:
             t_->SetRotation(q);
     }
 
-private:
+  private:
     // Overshooting curves (back, elastic) and incremental loops go past the end.
     Quat Extrapolate(float e) const {
         const Quat delta = end_ * glm::inverse(start_);
@@ -57,10 +61,10 @@ private:
 
 // Rotation by an Euler amount, applied on the object's own axes or the world's.
 class RotateByCore : public Core {
-public:
+  public:
     RotateByCore(Transform& t, Vec3 amount, Space axes) : t_(&t), amount_(amount), axes_(axes) {}
 
-protected:
+  protected:
     void Capture() override { start_ = axes_ == Space::Self ? t_->localRotation() : t_->rotation(); }
     void Render(double t, int loop) override {
         float e = Eased(t);
@@ -72,7 +76,7 @@ protected:
             t_->SetRotation(glm::normalize(r * start_));
     }
 
-private:
+  private:
     Transform* t_;
     Vec3 amount_;
     Space axes_;
@@ -89,17 +93,16 @@ Tween MakeTransformTween(Transform& t, float duration, A&&... args) {
 
 Tween Axis(Transform& t, float end, float duration, int axis, bool local) {
     Transform* p = &t;
-    return MakeValue<float>(
-        [p, axis, local] { return (local ? p->localPosition() : p->position())[axis]; },
-        [p, axis, local](float v) {
-            Vec3 pos = local ? p->localPosition() : p->position();
-            pos[axis] = v;
-            if (local)
-                p->SetLocalPosition(pos);
-            else
-                p->SetPosition(pos);
-        },
-        end, duration, &t);
+    return MakeValue<float>([p, axis, local] { return (local ? p->localPosition() : p->position())[axis]; },
+                            [p, axis, local](float v) {
+                                Vec3 pos = local ? p->localPosition() : p->position();
+                                pos[axis] = v;
+                                if (local)
+                                    p->SetLocalPosition(pos);
+                                else
+                                    p->SetPosition(pos);
+                            },
+                            end, duration, &t);
 }
 
 Tween ScaleAxis(Transform& t, float end, float duration, int axis) {
@@ -136,8 +139,8 @@ Tween To(std::function<Color()> get, std::function<void(Color)> set, Color end, 
 Tween TimeScale(const Tween& tween, float end, float duration) {
     // The driven tween is held by value: setting the scale of a killed one does nothing.
     Tween driven = tween;
-    return To([driven] { return driven.timeScale(); }, [driven](float v) mutable { driven.SetTimeScale(v); }, end,
-              duration);
+    return To([driven] { return driven.timeScale(); }, [driven](float v) mutable { driven.SetTimeScale(v); },
+              end, duration);
 }
 
 Sequence NewSequence() {
@@ -157,24 +160,39 @@ Tween Delay(float seconds, std::function<void()> onComplete) {
 
 Tween Move(Transform& t, Vec3 end, float duration) {
     Transform* p = &t;
-    return MakeValue<Vec3>([p] { return p->position(); }, [p](Vec3 v) { p->SetPosition(v); }, end, duration, &t);
+    return MakeValue<Vec3>([p] { return p->position(); }, [p](Vec3 v) { p->SetPosition(v); }, end, duration,
+                           &t);
 }
-Tween MoveX(Transform& t, float end, float duration) { return Axis(t, end, duration, 0, false); }
-Tween MoveY(Transform& t, float end, float duration) { return Axis(t, end, duration, 1, false); }
-Tween MoveZ(Transform& t, float end, float duration) { return Axis(t, end, duration, 2, false); }
+Tween MoveX(Transform& t, float end, float duration) {
+    return Axis(t, end, duration, 0, false);
+}
+Tween MoveY(Transform& t, float end, float duration) {
+    return Axis(t, end, duration, 1, false);
+}
+Tween MoveZ(Transform& t, float end, float duration) {
+    return Axis(t, end, duration, 2, false);
+}
 Tween LocalMove(Transform& t, Vec3 end, float duration) {
     Transform* p = &t;
     return MakeValue<Vec3>([p] { return p->localPosition(); }, [p](Vec3 v) { p->SetLocalPosition(v); }, end,
                            duration, &t);
 }
-Tween LocalMoveX(Transform& t, float end, float duration) { return Axis(t, end, duration, 0, true); }
-Tween LocalMoveY(Transform& t, float end, float duration) { return Axis(t, end, duration, 1, true); }
-Tween LocalMoveZ(Transform& t, float end, float duration) { return Axis(t, end, duration, 2, true); }
+Tween LocalMoveX(Transform& t, float end, float duration) {
+    return Axis(t, end, duration, 0, true);
+}
+Tween LocalMoveY(Transform& t, float end, float duration) {
+    return Axis(t, end, duration, 1, true);
+}
+Tween LocalMoveZ(Transform& t, float end, float duration) {
+    return Axis(t, end, duration, 2, true);
+}
 
 Tween Rotate(Transform& t, Vec3 eulerDegrees, float duration) {
     return MakeTransformTween<RotateToCore>(t, duration, QuatFromEuler(eulerDegrees), false);
 }
-Tween Rotate(Transform& t, Quat end, float duration) { return MakeTransformTween<RotateToCore>(t, duration, end, false); }
+Tween Rotate(Transform& t, Quat end, float duration) {
+    return MakeTransformTween<RotateToCore>(t, duration, end, false);
+}
 Tween LocalRotate(Transform& t, Vec3 eulerDegrees, float duration) {
     return MakeTransformTween<RotateToCore>(t, duration, QuatFromEuler(eulerDegrees), true);
 }
@@ -187,21 +205,45 @@ Tween RotateBy(Transform& t, Vec3 eulerDegrees, float duration, Space axes) {
 
 Tween Scale(Transform& t, Vec3 end, float duration) {
     Transform* p = &t;
-    return MakeValue<Vec3>([p] { return p->localScale(); }, [p](Vec3 v) { p->SetLocalScale(v); }, end, duration,
-                           &t);
+    return MakeValue<Vec3>([p] { return p->localScale(); }, [p](Vec3 v) { p->SetLocalScale(v); }, end,
+                           duration, &t);
 }
-Tween Scale(Transform& t, float uniform, float duration) { return Scale(t, Vec3(uniform), duration); }
-Tween ScaleX(Transform& t, float end, float duration) { return ScaleAxis(t, end, duration, 0); }
-Tween ScaleY(Transform& t, float end, float duration) { return ScaleAxis(t, end, duration, 1); }
-Tween ScaleZ(Transform& t, float end, float duration) { return ScaleAxis(t, end, duration, 2); }
+Tween Scale(Transform& t, float uniform, float duration) {
+    return Scale(t, Vec3(uniform), duration);
+}
+Tween ScaleX(Transform& t, float end, float duration) {
+    return ScaleAxis(t, end, duration, 0);
+}
+Tween ScaleY(Transform& t, float end, float duration) {
+    return ScaleAxis(t, end, duration, 1);
+}
+Tween ScaleZ(Transform& t, float end, float duration) {
+    return ScaleAxis(t, end, duration, 2);
+}
 
-int Kill(const void* target, bool complete) { return Manager().Kill(target, complete); }
-int KillById(const std::string& id, bool complete) { return Manager().KillById(id, complete); }
-int KillAll(bool complete) { return Manager().KillAll(complete); }
-int Complete(const void* target) { return Manager().Complete(target); }
-int Pause(const void* target) { return Manager().Pause(target); }
-int Play(const void* target) { return Manager().Play(target); }
-bool IsTweening(const void* target) { return Manager().IsTweening(target); }
-size_t PlayingCount() { return Manager().PlayingCount(); }
+int Kill(const void* target, bool complete) {
+    return Manager().Kill(target, complete);
+}
+int KillById(const std::string& id, bool complete) {
+    return Manager().KillById(id, complete);
+}
+int KillAll(bool complete) {
+    return Manager().KillAll(complete);
+}
+int Complete(const void* target) {
+    return Manager().Complete(target);
+}
+int Pause(const void* target) {
+    return Manager().Pause(target);
+}
+int Play(const void* target) {
+    return Manager().Play(target);
+}
+bool IsTweening(const void* target) {
+    return Manager().IsTweening(target);
+}
+size_t PlayingCount() {
+    return Manager().PlayingCount();
+}
 
 }  // namespace Tweens

@@ -15,6 +15,7 @@
 #include "platform/Math.h"
 #include "platform/Transform.h"
 #include "platform/tween/Tween.h"
+#include "platform/tween/TweenPath.h"
 
 class GameObject;
 
@@ -58,6 +59,41 @@ Tween Scale(Transform& t, float uniform, float duration);
 Tween ScaleX(Transform& t, float end, float duration);
 Tween ScaleY(Transform& t, float end, float duration);
 Tween ScaleZ(Transform& t, float end, float duration);
+
+// --- paths: from the current position through every waypoint. OnWaypointChange reports
+// each point as it is reached, the start as 0 and waypoints[i] as i + 1; SetLookAhead
+// turns the object along the way; SetRelative reads the waypoints as offsets from the
+// start. World or local coordinates. ---
+Tween Path(Transform& t, std::vector<Vec3> waypoints, float duration, PathType type = PathType::Linear,
+           int resolution = 10);
+Tween LocalPath(Transform& t, std::vector<Vec3> waypoints, float duration, PathType type = PathType::Linear,
+                int resolution = 10);
+
+// --- jumps: to `end` in `jumps` hops of height `height` (along world or local y); the
+// easing shapes the ground track and the hops together. ---
+Tween Jump(Transform& t, Vec3 end, float height, int jumps, float duration);
+Tween LocalJump(Transform& t, Vec3 end, float height, int jumps, float duration);
+
+// --- shakes of local position or local rotation (degrees) around where the object is
+// when the shake starts, ending back there. strength: largest offset per axis; vibrato:
+// direction changes per second; randomness (0..180 degrees): how far the direction may
+// turn between two of them, 0 = back and forth along one line; fadeOut: strength falls
+// to 0 over the shake. The directions come from the engine's random source, so a run is
+// repeatable. Shakes run linearly unless an easing is set. ---
+Tween ShakePosition(Transform& t, float duration, Vec3 strength, int vibrato = 10, float randomness = 90,
+                    bool fadeOut = true);
+Tween ShakePosition(Transform& t, float duration, float strength, int vibrato = 10, float randomness = 90,
+                    bool fadeOut = true);
+Tween ShakeRotation(Transform& t, float duration, Vec3 strength, int vibrato = 10, float randomness = 90,
+                    bool fadeOut = true);
+Tween ShakeRotation(Transform& t, float duration, float strength, int vibrato = 10, float randomness = 90,
+                    bool fadeOut = true);
+
+// A shake of any vector value (no target: name one with SetTarget).
+Tween Shake(std::function<Vec3()> get, std::function<void(Vec3)> set, float duration, Vec3 strength,
+            int vibrato = 10, float randomness = 90, bool fadeOut = true);
+// The offsets a shake passes through (the 0 it starts and ends at not included).
+std::vector<Vec3> ShakeOffsets(float duration, Vec3 strength, int vibrato, float randomness, bool fadeOut);
 
 // --- kill and control by target (a transform, a component or a game object, whose
 // transform's and components' tweens then count too) ---

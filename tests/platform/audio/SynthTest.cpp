@@ -172,6 +172,9 @@ TEST(Sequencer, BadPatternsAreReportedWithFileAndField) {
                ", \"patterns\": " + patterns + ", \"order\": " + order + "}}}";
     };
     const std::string lead = R"({"lead": {"wave": "square"}})";
+    std::string longOrder = "[";
+    for (int i = 0; i < 400; ++i) longOrder += i ? ", \"A\"" : "\"A\"";
+    longOrder += "]";
     struct Case {
         std::string json;
         const char* message;
@@ -188,6 +191,8 @@ TEST(Sequencer, BadPatternsAreReportedWithFileAndField) {
          "instruments.lead.gate: expected a number from 0.05 to 1"},
         {track(lead, R"({"A": {"lead": 7}})"), "patterns.A.lead: expected a string"},
         {R"({"tracks": {"boss": {"instruments": {}, "patterns": {}, "order": []}}})", "tracks.boss.tempo: missing"},
+        {track(lead, R"({"A": {"lead": "C4 - - - - - - - - - - - - - - -"}})", longOrder),  // 400 × 2 s
+         "tracks.boss.order: the track would last more than 600 seconds"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.json);

@@ -123,3 +123,70 @@ TEST(ShapeOverlap, SegmentDistances) {
     EXPECT_FLOAT_EQ(SqDistSegmentSegment({0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}), 1);  // parallel
     EXPECT_FLOAT_EQ(SqDistSegmentSegment({0, 0, 0}, {0, 0, 0}, {2, 0, 0}, {2, 0, 0}), 4);
 }
+
+// The capsule–box test works piecewise in closed form; check it against a dense sampling
+// of the segment over many random placements (skipping near-touching ones, where sampling
+// itself is not exact enough to judge).
+TEST(ShapeOverlap, CapsuleBoxAgreesWithSampling) {
+    uint64_t s = 7;
+    auto next = [&](float lo, float hi) {
+        s = s * 6364136223846793005ull + 1442695040888963407ull;
+        return lo + (hi - lo) * static_cast<float>(s >> 40) / static_cast<float>(1u << 24);
+    };
+    int hits = 0, misses = 0;
+    for (int n = 0; n < 3000; ++n) {
+        const WorldShape box = Box({next(-1, 1), next(-1, 1), next(-1, 1)}, {next(0.1f, 2), next(0.1f, 2), next(0.1f, 2)},
+                                   {next(0, 360), next(0, 360), next(0, 360)});
+        const WorldShape cap = Capsule({next(-2, 2), next(-2, 2), next(-2, 2)}, next(0.05f, 0.8f), next(0.2f, 4),
+                                       n % 3, {next(0, 360), next(0, 360), next(0, 360)});
+        float best = 1e30f;
+        for (int k = 0; k <= 4000; ++k) {
+            const Vec3 p = cap.p0 + (cap.p1 - cap.p0) * (static_cast<float>(k) / 4000.0f);
+            const Vec3 d = p - box.center;
+            float dist2 = 0;
+            for (int i = 0; i < 3; ++i) {
+                const float v = glm::dot(d, box.axis[i]);
+                const float out = std::max(std::fabs(v) - box.half[i], 0.0f);
+                dist2 += out * out;
+            }
+            best = std::min(best, dist2);
+        }
+        const float dist = std::sqrt(best);
+        if (std::fabs(dist - cap.radius) < 2e-3f) continue;
+        const bool expected = dist < cap.radius;
+        ASSERT_EQ(ShapesOverlap(cap, box), expected) << "case " << n << " distance " << dist << " radius " << cap.radius;
+        (expected ? hits : misses)++;
+    }
+    EXPECT_GT(hits, 300);
+    EXPECT_GT(misses, 300);
+}
+
+TEST(ShapeRaycast, TableOfCases) {
+    struct RayCase {
+        const char* name;
+        WorldShape shape;
+        Vec3 origin, dir;
+        bool hit;
+        float distance;
+    };
+    const std::vector<RayCase> cases = {
+        {"sphere head on", Sphere({0, 0, 10}, 1), {0, 0, 0}, {0, 0, 1}, true, 9},
+        {"sphere behind", Sphere({0, 0, -10}, 1), {0, 0, 0}, {0, 0, 1}, false, 0},
+        {"sphere missed", Sphere({2, 0, 10}, 1), {0, 0, 0}, {0, 0, 1}, false, 0},
+        {"inside sphere", Sphere({0, 0, 0}, 1), {0.5f, 0, 0}, {0, 0, 1}, true, 0},
+        {"box face", Box({0, 0, 5}, {2, 2, 2}), {0, 0, 0}, {0, 0, 1}, true, 4},
+        {"turned box corner", Box({0, 0, 5}, {2, 2, 2}, {0, 45, 0}), {0, 0, 0}, {0, 0, 1}, true,
+         5 - std::sqrt(2.0f)},
+        {"box beside the ray", Box({3, 0, 5}, {2, 2, 2}), {0, 0, 0}, {0, 0, 1}, false, 0},
+        {"capsule side", Capsule({0, 0, 5}, 0.5f, 4, 1), {0, 0, 0}, {0, 0, 1}, true, 4.5f},
+        {"capsule cap from below", Capsule({0, 5, 0}, 0.5f, 4, 1), {0, 0, 0}, {0, 1, 0}, true, 3},
+        {"capsule beyond reach", Capsule({0, 0, 50}, 0.5f, 4, 1), {0, 0, 0}, {0, 0, 1}, false, 0},
+    };
+    for (const RayCase& c : cases) {
+        float t = -1;
+        EXPECT_EQ(RaycastShape(c.shape, c.origin, c.dir, 20.0f, t), c.hit) << c.name;
+        if (c.hit) {
+            EXPECT_NEAR(t, c.distance, 1e-4) << c.name;
+        }
+    }
+}

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
@@ -11,7 +12,7 @@ namespace {
 constexpr float kFrame = 1.0f / 60.0f;
 
 class Particles : public ::testing::Test {
-protected:
+  protected:
     // A system that only bursts (no continuous rate) and whose particles outlive the test.
     ParticleSystem* MakeBurstOnly(const std::string& name = "burst") {
         GameObject* go = GameObject::Create(name);
@@ -35,7 +36,8 @@ TEST_F(Particles, HudBurstEmitsExactlyTheAskedCount) {
         engine.RunFrames(1);
         EXPECT_EQ(ps->particleCount(), std::min(100, amount)) << "amount " << amount;
         engine.RunFrames(30);
-        EXPECT_EQ(ps->particleCount(), std::min(100, amount)) << "a single cycle fires once, amount " << amount;
+        EXPECT_EQ(ps->particleCount(), std::min(100, amount))
+            << "a single cycle fires once, amount " << amount;
         Destroy(&ps->gameObject());
     }
 }
@@ -56,6 +58,11 @@ TEST_F(Particles, BurstCyclesIntervalsAndLoopsCountExactly) {
         {"a later burst waits for its time", ParticleBurst(0.5f, 5), 2, false, 0.4f, 0},
         {"zero interval is one firing", ParticleBurst(0.0f, 6, 0, 0.0f), 1, false, 0.9f, 6},
         {"sub-frame interval fires every cycle", ParticleBurst(0.0f, 2, 5, 0.001f), 1, false, 0.5f, 10},
+        // Bad content: no crash, no runaway loop, never more than maxParticles alive.
+        {"unreadable interval is one firing", ParticleBurst(0.0f, 3, 0, std::nanf("")), 1, false, 0.5f, 3},
+        {"absurd counts stop at maxParticles", ParticleBurst(0.0f, 2000000000, 0, 1e-30f), 1, false, 0.5f,
+         10000},
+        {"negative counts emit nothing", ParticleBurst(0.0f, -5), 1, false, 0.5f, 0},
     };
     for (const Case& c : cases) {
         ParticleSystem* ps = MakeBurstOnly(c.name);
@@ -191,6 +198,12 @@ TEST_F(Particles, PlayAndStopReachChildrenAndDeactivationClears) {
     root->gameObject().SetActive(false);
     EXPECT_EQ(sparks->particleCount(), 0);
     EXPECT_TRUE(RenderWorld::Get().particleSystems().empty());
+    // Playing an inactive effect does nothing; its activation decides (playOnAwake is off).
+    root->Play();
+    root->Play(false);
+    root->gameObject().SetActive(true);
+    EXPECT_FALSE(root->isPlaying());
+    EXPECT_FALSE(sparks->isPlaying());
 }
 
 TEST_F(Particles, SameSeedSameParticlesAndTheGameStreamIsUntouched) {

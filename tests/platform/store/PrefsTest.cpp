@@ -110,11 +110,11 @@ TEST(Prefs, UnreadableRowsReadAsMissingAndTheRestLoads) {
         Engine engine(In(folder));
         Prefs::SetInt("good", 1);
     }
-    ASSERT_TRUE(folder.Exec(
-        "INSERT INTO prefs VALUES('textInt', 0, 'abc');"
-        "INSERT INTO prefs VALUES('badKind', 9, 1);"
-        "INSERT INTO prefs VALUES('huge', 0, 9000000000);"
-        "INSERT INTO prefs VALUES('blobString', 2, x'00ff');"));
+    ASSERT_TRUE(
+        folder.Exec("INSERT INTO prefs VALUES('textInt', 0, 'abc');"
+                    "INSERT INTO prefs VALUES('badKind', 9, 1);"
+                    "INSERT INTO prefs VALUES('huge', 0, 9000000000);"
+                    "INSERT INTO prefs VALUES('blobString', 2, x'00ff');"));
     LogCapture log;
     Engine engine(In(folder));
     EXPECT_EQ(Prefs::GetInt("good"), 1);
@@ -126,4 +126,33 @@ TEST(Prefs, UnreadableRowsReadAsMissingAndTheRestLoads) {
     Prefs::SetInt("huge", 4);
     EXPECT_TRUE(Prefs::Flush());
     EXPECT_EQ(folder.PeekPref("huge"), "4");
+}
+
+TEST(Prefs, AFailedFlushKeepsTheWritesAndTriesAgain) {
+    SaveFolder folder;
+    {
+        Engine engine(In(folder));
+        SaveDatabase& db = engine.Module<StoreModule>().database();
+        Prefs::SetInt("before", 1);
+        ASSERT_TRUE(Prefs::Flush());
+        db.SetPageLimit(1);  // as full as the file is now
+        LogCapture log;
+        for (int i = 0; i < 50; ++i) Prefs::SetString("big" + std::to_string(i), std::string(2000, 'x'));
+        Prefs::SetInt("before", 2);
+        EXPECT_FALSE(Prefs::Flush());
+        EXPECT_FALSE(Prefs::Flush());
+        EXPECT_EQ(log.Count("Saving failed"), 1) << log.Text();
+        // Nothing of the failed flush reached the file; memory still has everything.
+        EXPECT_EQ(folder.PeekPref("before"), "1");
+        EXPECT_FALSE(folder.PeekPref("big0").has_value());
+        EXPECT_EQ(Prefs::GetInt("before"), 2);
+        EXPECT_TRUE(engine.Module<StoreModule>().hasUnflushedWrites());
+        db.SetPageLimit(0);
+        EXPECT_TRUE(Prefs::Flush());
+        EXPECT_TRUE(log.Contains("Saving works again"));
+    }
+    Engine engine(In(folder));
+    EXPECT_EQ(Prefs::GetInt("before"), 2);
+    EXPECT_EQ(Prefs::GetString("big49").size(), 2000u);
+    EXPECT_EQ(engine.Module<StoreModule>().database().IntegrityCheck(), "ok");
 }

@@ -13,7 +13,7 @@ namespace {
 constexpr float kFrame = 1.0f / 60.0f;
 
 class SequenceTest : public ::testing::Test {
-protected:
+  protected:
     Engine engine;
     std::vector<std::string> calls;
     std::vector<float> times;
@@ -34,11 +34,11 @@ protected:
 TEST_F(SequenceTest, AppendJoinInsertIntervalAndCallbacksLandAtTheirTimes) {
     float a = 0, b = 0, c = 0, d = 0;
     Sequence s = Tweens::NewSequence();
-    s.Append(Value(a, 1, 1.0f).OnStart(Mark("a")))              // 0 .. 1
-        .Join(Value(b, 1, 0.5f).OnStart(Mark("b")))             // 0 .. 0.5
-        .AppendInterval(0.5f)                                   // 1 .. 1.5
-        .Append(Value(c, 1, 0.5f).OnStart(Mark("c")))           // 1.5 .. 2
-        .Insert(0.25f, Value(d, 1, 0.5f).OnStart(Mark("d")))    // 0.25 .. 0.75
+    s.Append(Value(a, 1, 1.0f).OnStart(Mark("a")))            // 0 .. 1
+        .Join(Value(b, 1, 0.5f).OnStart(Mark("b")))           // 0 .. 0.5
+        .AppendInterval(0.5f)                                 // 1 .. 1.5
+        .Append(Value(c, 1, 0.5f).OnStart(Mark("c")))         // 1.5 .. 2
+        .Insert(0.25f, Value(d, 1, 0.5f).OnStart(Mark("d")))  // 0.25 .. 0.75
         .InsertCallback(1.2f, Mark("cb@1.2"))
         .AppendCallback(Mark("cb@end"));
     s.OnComplete(Mark("done"));
@@ -46,8 +46,7 @@ TEST_F(SequenceTest, AppendJoinInsertIntervalAndCallbacksLandAtTheirTimes) {
     Frames(150);
     ASSERT_EQ(calls, (std::vector<std::string>{"a", "b", "d", "cb@1.2", "c", "cb@end", "done"}));
     const float expected[] = {0.0f, 0.0f, 0.25f, 1.2f, 1.5f, 2.0f, 2.0f};
-    for (size_t i = 0; i < calls.size(); ++i)
-        EXPECT_NEAR(times[i], expected[i], kFrame + 1e-4f) << calls[i];
+    for (size_t i = 0; i < calls.size(); ++i) EXPECT_NEAR(times[i], expected[i], kFrame + 1e-4f) << calls[i];
     EXPECT_FLOAT_EQ(a + b + c + d, 4.0f);
 }
 
@@ -55,7 +54,8 @@ TEST_F(SequenceTest, ChildrenReadTheirStartValuesWhenReached) {
     GameObject* go = GameObject::Create("boss");
     Transform& t = go->transform();
     Sequence s = Tweens::NewSequence();
-    s.Append(Tweens::MoveX(t, 5, 1).SetEase(Ease::Linear)).Append(Tweens::MoveX(t, 0, 1).SetEase(Ease::Linear));
+    s.Append(Tweens::MoveX(t, 5, 1).SetEase(Ease::Linear))
+        .Append(Tweens::MoveX(t, 0, 1).SetEase(Ease::Linear));
     Frames(90);
     EXPECT_NEAR(t.position().x, 2.5f, 1e-3f);  // second leg runs 5 -> 0, not 0 -> 0
     Frames(30);
@@ -113,7 +113,8 @@ TEST_F(SequenceTest, BlinkWhoseOwnTimeScaleIsTweenedEndsAfterAbout273Seconds) {
     auto get = [&] { return emission; };
     auto set = [&](Color c) { emission = c; };
     Sequence blink = Tweens::NewSequence();
-    blink.Append(Tweens::To(get, set, Color::White(), 0.2f)).Append(Tweens::To(get, set, Color::Black(), 0.2f));
+    blink.Append(Tweens::To(get, set, Color::White(), 0.2f))
+        .Append(Tweens::To(get, set, Color::Black(), 0.2f));
     blink.SetLoops(20, LoopType::Restart).OnComplete(Mark("done"));
     Tweens::TimeScale(blink, 3.0f, 0.2f).SetEase(Ease::Linear);
     Frames(240);
@@ -165,11 +166,29 @@ TEST_F(SequenceTest, KillingASequenceSilencesItsChildren) {
 TEST_F(SequenceTest, ACallbackMayKillItsOwnSequence) {
     float v = 0;
     Sequence s = Tweens::NewSequence();
-    s.AppendInterval(0.2f).AppendCallback([&] { s.Kill(); }).Append(Value(v, 1, 0.5f)).OnComplete(Mark("seq"));
+    s.AppendInterval(0.2f)
+        .AppendCallback([&] { s.Kill(); })
+        .Append(Value(v, 1, 0.5f))
+        .OnComplete(Mark("seq"));
     Frames(60);
     EXPECT_FALSE(s.IsActive());
     EXPECT_EQ(v, 0.0f);
     EXPECT_TRUE(calls.empty());
+}
+
+TEST_F(SequenceTest, AKilledChildIsSkippedAndTheSequenceGoesOn) {
+    float a = 0, b = 0;
+    Tween first = Value(a, 1, 0.5f).OnComplete(Mark("first"));
+    Sequence inner = Tweens::NewSequence();
+    inner.Append(first);
+    Sequence outer = Tweens::NewSequence();
+    outer.Append(inner).Append(Value(b, 1, 0.5f)).OnComplete(Mark("outer"));
+    Frames(10);
+    first.Kill();
+    Frames(60);
+    EXPECT_EQ(calls, (std::vector<std::string>{"outer"}));
+    EXPECT_FLOAT_EQ(b, 1.0f);
+    EXPECT_LT(a, 0.5f);
 }
 
 TEST_F(SequenceTest, AChildWhoseTargetIsDestroyedIsSkippedAndTheRestGoesOn) {

@@ -14,10 +14,12 @@ void ExpectVec(const Vec3& a, const Vec3& b, float tol = 1e-4f) {
     EXPECT_NEAR(a.z, b.z, tol);
 }
 // Same rotation (q and -q are one rotation).
-void ExpectRot(const Quat& a, const Quat& b, float tol = 1e-4f) { EXPECT_NEAR(std::fabs(glm::dot(a, b)), 1.0f, tol); }
+void ExpectRot(const Quat& a, const Quat& b, float tol = 1e-4f) {
+    EXPECT_NEAR(std::fabs(glm::dot(a, b)), 1.0f, tol);
+}
 
 class TransformTween : public ::testing::Test {
-protected:
+  protected:
     Engine engine;
     GameObject* parent = GameObject::Create("parent");
     GameObject* go = GameObject::Create("child", &parent->transform());

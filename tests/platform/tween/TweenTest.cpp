@@ -14,7 +14,7 @@ namespace {
 constexpr float kFrame = 1.0f / 60.0f;
 
 class TweenTest : public ::testing::Test {
-protected:
+  protected:
     Engine engine;
     float value = 0.0f;
     std::vector<std::string> calls;
@@ -37,8 +37,9 @@ TEST_F(TweenTest, DefaultEasingIsOutQuad) {
 TEST_F(TweenTest, DelayThenDurationToTheFrame) {
     int startedAtFrame = -1, completedAtFrame = -1;
     Tween t = Value(1.0f, 0.5f).SetEase(Ease::Linear).SetDelay(0.25f);
-    t.OnStart([&] { startedAtFrame = static_cast<int>(Time::frameCount()); })
-        .OnComplete([&] { completedAtFrame = static_cast<int>(Time::frameCount()); });
+    t.OnStart([&] { startedAtFrame = static_cast<int>(Time::frameCount()); }).OnComplete([&] {
+        completedAtFrame = static_cast<int>(Time::frameCount());
+    });
     Frames(14);
     EXPECT_EQ(startedAtFrame, -1);
     EXPECT_EQ(value, 0.0f);
@@ -65,9 +66,11 @@ TEST_F(TweenTest, LoopKinds) {
                           Case{LoopType::Yoyo, 2, 0.5f, 0.0f}, Case{LoopType::Incremental, 3, 1.5f, 3.0f}}) {
         value = 0.0f;
         int steps = 0, completes = 0;
-        Value(1.0f, 0.5f).SetEase(Ease::Linear).SetLoops(c.loops, c.type).OnStepComplete([&] { ++steps; }).OnComplete([&] {
-            ++completes;
-        });
+        Value(1.0f, 0.5f)
+            .SetEase(Ease::Linear)
+            .SetLoops(c.loops, c.type)
+            .OnStepComplete([&] { ++steps; })
+            .OnComplete([&] { ++completes; });
         Frames(45);
         EXPECT_NEAR(value, c.atHalfOfSecondLoop, 1e-4f) << static_cast<int>(c.type);
         Frames(30 * c.loops);
@@ -92,9 +95,10 @@ TEST_F(TweenTest, YoyoFadeRunSixTimesEndsWhereItStarted) {
 TEST_F(TweenTest, EndlessLoopsRunUntilCompletedOrKilled) {
     int steps = 0;
     bool completed = false;
-    Tween t = Value(1.0f, 0.1f).SetEase(Ease::Linear).SetLoops(-1).OnStepComplete([&] { ++steps; }).OnComplete([&] {
-        completed = true;
-    });
+    Tween t =
+        Value(1.0f, 0.1f).SetEase(Ease::Linear).SetLoops(-1).OnStepComplete([&] { ++steps; }).OnComplete([&] {
+            completed = true;
+        });
     Frames(600);
     EXPECT_EQ(steps, 100);
     EXPECT_TRUE(t.IsPlaying());
@@ -160,9 +164,11 @@ TEST_F(TweenTest, GenericValueKinds) {
     Vec2 v2(0);
     Vec3 v3(0);
     Color c = Color::Black();
-    Tweens::To([&] { return counter; }, [&](int v) { counter = v; }, 10, 1.0f).SetEase(Ease::Linear).OnUpdate([&] {
-        if (seen.empty() || seen.back() != counter) seen.push_back(counter);
-    });
+    Tweens::To([&] { return counter; }, [&](int v) { counter = v; }, 10, 1.0f)
+        .SetEase(Ease::Linear)
+        .OnUpdate([&] {
+            if (seen.empty() || seen.back() != counter) seen.push_back(counter);
+        });
     Tweens::To([&] { return v2; }, [&](Vec2 v) { v2 = v; }, Vec2(2, 4), 1.0f);
     Tweens::To([&] { return v3; }, [&](Vec3 v) { v3 = v; }, Vec3(1, 2, 3), 1.0f);
     Tweens::To([&] { return c; }, [&](Color v) { c = v; }, Color(1, 0.5f, 0, 0), 1.0f).SetEase(Ease::Linear);
@@ -295,6 +301,51 @@ TEST_F(TweenTest, UnknownEaseNameKeepsTheCurrentOne) {
     EXPECT_TRUE(log.Contains("wobbly"));
     Frames(30);
     EXPECT_NEAR(value, 0.5f, 1e-4f);
+}
+
+TEST_F(TweenTest, ALongFrameCrossesSeveralLoopsReportingEachOnce) {
+    int steps = 0, completes = 0;
+    Value(1.0f, 0.1f).SetEase(Ease::Linear).SetLoops(5).OnStepComplete([&] { ++steps; }).OnComplete([&] {
+        ++completes;
+    });
+    engine.Frame(0.25f);
+    EXPECT_EQ(steps, 2);
+    EXPECT_NEAR(value, 0.5f, 1e-4f);
+    engine.Frame(0.3f);
+    EXPECT_EQ(steps, 5);
+    EXPECT_EQ(completes, 1);
+    EXPECT_FLOAT_EQ(value, 1.0f);
+}
+
+TEST_F(TweenTest, CompletingDuringTheDelayStartsAndEndsIt) {
+    value = 4.0f;
+    Tween t =
+        Value(1.0f, 1.0f).SetDelay(1.0f).SetRelative().OnStart(Log("start")).OnComplete(Log("complete"));
+    Frames(10);
+    t.Complete();
+    EXPECT_EQ(calls, (std::vector<std::string>{"start", "complete"}));
+    EXPECT_FLOAT_EQ(value, 5.0f);
+}
+
+TEST_F(TweenTest, KillingEveryTweenOfATargetFromOneOfItsCallbacks) {
+    GameObject* go = GameObject::Create("pickup");
+    Transform& tr = go->transform();
+    int spinUpdates = 0;
+    Tween spin = Tweens::RotateBy(tr, Vec3(0, 360, 0), 1.0f).SetLoops(-1).OnUpdate([&] {
+        ++spinUpdates;
+        if (spinUpdates == 3) Tweens::Kill(&tr);  // the magnet catches it
+    });
+    Tween slide = Tweens::MoveZ(tr, -10, 2.0f).OnKill([&] {
+        // A kill callback may start something new.
+        Value(1.0f, 0.1f);
+    });
+    Frames(3);
+    const Vec3 at = tr.position();
+    Frames(30);
+    EXPECT_EQ(spinUpdates, 3);
+    EXPECT_FALSE(spin.IsActive() || slide.IsActive());
+    EXPECT_EQ(tr.position(), at);
+    EXPECT_FLOAT_EQ(value, 1.0f);
 }
 
 TEST_F(TweenTest, EmptyHandlesDoNothing) {

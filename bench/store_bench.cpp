@@ -1,0 +1,121 @@
+// Save store costs on this machine's disk. The save folder is made under the working
+// directory (not a RAM-backed /tmp), so every flush pays a real fsync.
+// Target: one UtilGame set-and-flush (the coin balance after a pickup) at most 2 ms.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "persistence/DataSaved.h"
+#include "persistence/RecordData.h"
+#include "persistence/RecordTypes.h"
+#include "persistence/UtilGame.h"
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/store/Prefs.h"
+
+namespace {
+
+class BenchFolder {
+  public:
+    BenchFolder() {
+        std::string tmpl = (std::filesystem::current_path() / "store-bench-XXXXXX").string();
+        std::vector<char> buf(tmpl.begin(), tmpl.end());
+        buf.push_back('\0');
+        path_ = mkdtemp(buf.data());
+    }
+    ~BenchFolder() {
+        std::error_code ec;
+        std::filesystem::remove_all(path_, ec);
+    }
+    EngineConfig Config() const {
+        EngineConfig cfg;
+        cfg.saveDir = path_;
+        return cfg;
+    }
+
+  private:
+    std::string path_;
+};
+
+// A save of typical size: the key table plus a few hundred other keys, and the records.
+void FillTypicalSave() {
+    for (int i = 0; i < 300; ++i) Prefs::SetInt("filler" + std::to_string(i), i);
+    Prefs::Flush();
+    RegisterGameRecordTypes();
+    for (int i = 0; i < 30; ++i) RecordStore::Save(VehicleInfoRecord{}, "record" + std::to_string(i));
+}
+
+void BM_UtilGameSetAndFlush(benchmark::State& state) {
+    Debug::SetEnabled(false);  // SetDataInt logs every write
+    BenchFolder folder;
+    Engine engine(folder.Config());
+    FillTypicalSave();
+    int coins = 0;
+    for (auto _ : state) UtilGame::SetDataInt(DataSaved::key_coin, ++coins, "none");
+    Debug::SetEnabled(true);
+}
+BENCHMARK(BM_UtilGameSetAndFlush)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A coin pickup as the game makes it: read, add, write and flush, notify.
+void BM_IncreaseCoin(benchmark::State& state) {
+    Debug::SetEnabled(false);
+    BenchFolder folder;
+    Engine engine(folder.Config());
+    FillTypicalSave();
+    for (auto _ : state) DataSaved::Increase_Coin(5, true);
+    Debug::SetEnabled(true);
+}
+BENCHMARK(BM_IncreaseCoin)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Reads come from memory.
+void BM_PrefsGetInt(benchmark::State& state) {
+    BenchFolder folder;
+    Engine engine(folder.Config());
+    FillTypicalSave();
+    const std::string key = "filler150";
+    for (auto _ : state) benchmark::DoNotOptimize(Prefs::GetInt(key));
+}
+BENCHMARK(BM_PrefsGetInt)->Unit(benchmark::kNanosecond);
+
+void BM_RecordSave(benchmark::State& state) {
+    BenchFolder folder;
+    Engine engine(folder.Config());
+    FillTypicalSave();
+    VehicleInfoRecord v;
+    for (auto _ : state) {
+        ++v.attackLevel;
+        RecordStore::Save(v, "Tank03");
+    }
+}
+BENCHMARK(BM_RecordSave)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_RecordExistsAndLoad(benchmark::State& state) {
+    BenchFolder folder;
+    Engine engine(folder.Config());
+    FillTypicalSave();
+    VehicleInfoRecord v;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(RecordStore::Exists("record7") && RecordStore::Load("record7", v));
+}
+BENCHMARK(BM_RecordExistsAndLoad)->Unit(benchmark::kMicrosecond);
+
+// Start-up: open the file, check it, load every preference.
+void BM_OpenTypicalSave(benchmark::State& state) {
+    BenchFolder folder;
+    {
+        Engine engine(folder.Config());
+        FillTypicalSave();
+    }
+    for (auto _ : state) {
+        Engine engine(folder.Config());
+        benchmark::DoNotOptimize(Prefs::HasKey("filler1"));
+    }
+}
+BENCHMARK(BM_OpenTypicalSave)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,213 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/store/RecordStore.h"
+#include "platform/store/SaveFolder.h"
+#include "platform/store/StoreModule.h"
+
+namespace {
+enum class Colour : int32_t { Red = 0, Green = 1, Blue = 7 };
+
+struct Sample {
+    using RecordData = Sample;
+    bool flag = false;
+    int32_t count = 0;
+    float weight = 0.0f;
+    Colour colour = Colour::Red;
+};
+
+// A component-like holder: the record covers the Sample part only.
+struct Holder : Sample {
+    int notInTheRecord = 99;
+};
+
+struct OtherSample {
+    int32_t a = 0;
+};
+
+class SampleType : public RecordType<Sample> {
+  public:
+    SampleType() : RecordType("Sample") {}
+    void Write(const Sample& o, RecordWriter& w) const override {
+        w.WriteBool(o.flag);
+        w.WriteInt(o.count);
+        w.WriteFloat(o.weight);
+        w.WriteEnum(o.colour);
+    }
+    void Read(RecordReader& r, Sample& o) const override {
+        o.flag = r.ReadBool();
+        o.count = r.ReadInt();
+        o.weight = r.ReadFloat();
+        o.colour = r.ReadEnum<Colour>();
+    }
+};
+
+class OtherType : public RecordType<OtherSample> {
+  public:
+    OtherType() : RecordType("OtherSample") {}
+    void Write(const OtherSample& o, RecordWriter& w) const override { w.WriteInt(o.a); }
+    void Read(RecordReader& r, OtherSample& o) const override { o.a = r.ReadInt(); }
+};
+
+EngineConfig In(const SaveFolder& folder) {
+    EngineConfig cfg;
+    cfg.saveDir = folder.path();
+    return cfg;
+}
+
+void RegisterTypes() {
+    RecordStore::Register<SampleType>();
+    RecordStore::Register<OtherType>();
+}
+
+// A record blob: format byte 1, then per value a type byte and 4 little-endian bytes.
+std::string Blob(std::initializer_list<std::pair<int, uint32_t>> values, int format = 1) {
+    char buf[16];
+    std::string hex;
+    std::snprintf(buf, sizeof buf, "%02x", format);
+    hex += buf;
+    for (auto [type, bits] : values) {
+        std::snprintf(buf, sizeof buf, "%02x%02x%02x%02x%02x", type, bits & 0xff, (bits >> 8) & 0xff,
+                      (bits >> 16) & 0xff, bits >> 24);
+        hex += buf;
+    }
+    return "x'" + hex + "'";
+}
+}  // namespace
+
+TEST(RecordStore, SavedRecordsComeBackInANewRun) {
+    SaveFolder folder;
+    {
+        Engine engine(In(folder));
+        RegisterTypes();
+        Holder h;
+        h.flag = true;
+        h.count = -12345;
+        h.weight = 0.1f;
+        h.colour = Colour::Blue;
+        EXPECT_TRUE(RecordStore::Save(h, "Tank01"));
+        EXPECT_TRUE(RecordStore::Save(OtherSample{5}, "it's \"quoted\"; DROP TABLE records"));
+        EXPECT_TRUE(RecordStore::Exists("Tank01"));
+        EXPECT_FALSE(RecordStore::Exists("Tank02"));
+    }
+    Engine engine(In(folder));
+    RegisterTypes();
+    Holder h;
+    ASSERT_TRUE(RecordStore::Load("Tank01", h));
+    EXPECT_TRUE(h.flag);
+    EXPECT_EQ(h.count, -12345);
+    EXPECT_EQ(h.weight, 0.1f);
+    EXPECT_EQ(h.colour, Colour::Blue);
+    EXPECT_EQ(h.notInTheRecord, 99);  // only the record's fields are overwritten
+    OtherSample o;
+    ASSERT_TRUE(RecordStore::Load("it's \"quoted\"; DROP TABLE records", o));
+    EXPECT_EQ(o.a, 5);
+
+    EXPECT_TRUE(RecordStore::Delete("Tank01"));
+    EXPECT_FALSE(RecordStore::Exists("Tank01"));
+    Holder untouched;
+    untouched.count = 3;
+    EXPECT_FALSE(RecordStore::Load("Tank01", untouched));
+    EXPECT_EQ(untouched.count, 3);
+    EXPECT_TRUE(RecordStore::Delete("never saved"));  // deleting nothing is fine
+}
+
+TEST(RecordStore, ABadRecordReadsAsMissingAndChangesNothing) {
+    struct Case {
+        const char* what;
+        std::string type;
+        std::string data;
+        // A well-formed record of another type does exist; it only fails to load as a Sample.
+        bool exists = false;
+    };
+    const uint32_t oneF = 0x3f800000;
+    const Case cases[] = {
+        {"fewer values", "'Sample'", Blob({{1, 1}, {2, 4}, {3, oneF}})},
+        {"a value of the wrong type", "'Sample'", Blob({{1, 1}, {3, oneF}, {3, oneF}, {4, 1}})},
+        {"an int where the enum goes", "'Sample'", Blob({{1, 1}, {2, 4}, {3, oneF}, {2, 1}})},
+        {"more values", "'Sample'", Blob({{1, 1}, {2, 4}, {3, oneF}, {4, 1}, {2, 0}})},
+        {"a bool holding 2", "'Sample'", Blob({{1, 2}, {2, 4}, {3, oneF}, {4, 1}})},
+        {"an unknown format", "'Sample'", Blob({{1, 1}, {2, 4}, {3, oneF}, {4, 1}}, 9)},
+        {"a cut value", "'Sample'", "x'01010100000002040000'"},
+        {"no values at all", "'Sample'", "x''"},
+        {"text instead of a blob", "'Sample'", "'hello'"},
+        {"another type's record", "'OtherSample'", Blob({{2, 4}}), true},
+        {"an unknown type", "'Mystery'", Blob({{2, 4}}), true},
+        {"no type", "NULL", Blob({{1, 1}, {2, 4}, {3, oneF}, {4, 1}})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SaveFolder folder;
+        {
+            Engine engine(In(folder));
+            RegisterTypes();
+            RecordStore::Save(Sample{}, "warm-up");  // creates the file
+        }
+        // NOT NULL on the type column: plant a NULL through a table rebuilt without it.
+        const std::string plant =
+            c.type == "NULL"
+                ? "CREATE TABLE r2(name TEXT PRIMARY KEY NOT NULL, type TEXT, data BLOB NOT NULL)"
+                  " WITHOUT ROWID; DROP TABLE records; ALTER TABLE r2 RENAME TO records;"
+                  " INSERT INTO records VALUES('Bad', NULL, " +
+                      c.data + ");"
+                : "INSERT INTO records VALUES('Bad', " + c.type + ", " + c.data + ");";
+        ASSERT_TRUE(folder.Exec(plant));
+        LogCapture log;
+        Engine engine(In(folder));
+        RegisterTypes();
+        EXPECT_EQ(RecordStore::Exists("Bad"), c.exists);
+        Holder h;
+        h.count = 41;
+        EXPECT_FALSE(RecordStore::Load("Bad", h));
+        EXPECT_EQ(h.count, 41);
+        EXPECT_TRUE(log.Contains("Saved record \"Bad\" is unreadable")) << log.Text();
+        // Saving first values over it repairs the record.
+        h.count = 42;
+        EXPECT_TRUE(RecordStore::Save(h, "Bad"));
+        Holder back;
+        EXPECT_TRUE(RecordStore::Load("Bad", back));
+        EXPECT_EQ(back.count, 42);
+    }
+}
+
+TEST(RecordStore, AnUnregisteredTypeIsRefusedWithAMessage) {
+    SaveFolder folder;
+    Engine engine(In(folder));
+    LogCapture log;
+    OtherSample o;
+    EXPECT_FALSE(RecordStore::Save(o, "x"));
+    EXPECT_FALSE(RecordStore::Load("x", o));
+    EXPECT_EQ(log.Count("No record type is registered"), 2);
+    RecordStore::Register<OtherType>();
+    EXPECT_FALSE(RecordStore::Save(o, ""));
+    EXPECT_TRUE(log.Contains("A record needs a name"));
+    EXPECT_TRUE(RecordStore::IsRegistered<OtherSample>());
+    EXPECT_FALSE(RecordStore::IsRegistered<Holder>());
+}
+
+TEST(RecordStore, AFailedSaveSaysSoAndKeepsTheOldRecord) {
+    SaveFolder folder;
+    Engine engine(In(folder));
+    RegisterTypes();
+    Sample s;
+    s.count = 1;
+    ASSERT_TRUE(RecordStore::Save(s, "kept"));
+    SaveDatabase& db = engine.Module<StoreModule>().database();
+    db.SetPageLimit(1);
+    // Fill the last free page with records until a save no longer fits.
+    LogCapture log;
+    bool failed = false;
+    for (int i = 0; i < 1000 && !failed; ++i)
+        failed = !RecordStore::Save(s, std::string(200, 'n') + std::to_string(i));
+    EXPECT_TRUE(failed);
+    EXPECT_TRUE(log.Contains("Saving record")) << log.Text();
+    Sample back;
+    ASSERT_TRUE(RecordStore::Load("kept", back));
+    EXPECT_EQ(back.count, 1);
+    db.SetPageLimit(0);
+    s.count = 2;
+    EXPECT_TRUE(RecordStore::Save(s, "kept"));
+}

@@ -1,0 +1,161 @@
+// A writer process killed with SIGKILL at random instants, over and over: every reopened
+// save must hold exactly what was last flushed (or the flush in flight, whole) and pass
+// SQLite's integrity check.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <random>
+#include <sstream>
+#include <string>
+
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/store/Prefs.h"
+#include "platform/store/RecordStore.h"
+#include "platform/store/SaveFolder.h"
+#include "platform/store/StoreModule.h"
+
+namespace {
+struct Triple {
+    int32_t a = 0, b = 0, c = 0;
+};
+class TripleType : public RecordType<Triple> {
+  public:
+    TripleType() : RecordType("Triple") {}
+    void Write(const Triple& o, RecordWriter& w) const override {
+        w.WriteInt(o.a);
+        w.WriteInt(o.b);
+        w.WriteInt(o.c);
+    }
+    void Read(RecordReader& r, Triple& o) const override {
+        o.a = r.ReadInt();
+        o.b = r.ReadInt();
+        o.c = r.ReadInt();
+    }
+};
+
+constexpr int kFillKeys = 40;
+
+void Say(int fd, char what, int i) {
+    char buf[32];
+    const int n = std::snprintf(buf, sizeof buf, "%c %d\n", what, i);
+    if (::write(fd, buf, static_cast<size_t>(n)) != n) _exit(4);
+}
+
+// The child: writes generation i everywhere, flushes, saves the record; tells the parent
+// before ("B") and after ("P") the flush and after the record ("D").
+[[noreturn]] void Writer(const std::string& folder, int start, int fd) {
+    Debug::SetEnabled(false);
+    EngineConfig cfg;
+    cfg.saveDir = folder;
+    Engine engine(cfg);
+    RecordStore::Register<TripleType>();
+    for (int i = start;; ++i) {
+        Say(fd, 'B', i);
+        Prefs::SetInt("gen", i);
+        Prefs::SetString("text", "generation " + std::to_string(i));
+        Prefs::SetFloat("half", static_cast<float>(i) * 0.5f);
+        for (int k = 0; k < kFillKeys; ++k) Prefs::SetInt("fill" + std::to_string(k), i + k);
+        if (!Prefs::Flush()) _exit(5);
+        Say(fd, 'P', i);
+        if (!RecordStore::Save(Triple{i, -i, 2 * i}, "triple")) _exit(6);
+        Say(fd, 'D', i);
+    }
+}
+
+struct Heard {
+    int lastBegun = -1, lastFlushed = -1, lastSaved = -1;
+};
+Heard Parse(const std::string& text) {
+    Heard h;
+    std::istringstream in(text);
+    char what;
+    int i;
+    while (in >> what >> i) {
+        if (what == 'B') h.lastBegun = i;
+        if (what == 'P') h.lastFlushed = i;
+        if (what == 'D') h.lastSaved = i;
+    }
+    return h;
+}
+}  // namespace
+
+TEST(SaveCrash, AKilledWriterLeavesTheLastFlushedValues) {
+    SaveFolder folder;
+    std::mt19937 rng(20261223);
+    int expectedGen = -1;  // what the store held after the previous round
+    int expectedRecord = -1;
+    int rounds = 0, inFlightKept = 0, inFlightDropped = 0;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(14);
+    for (; rounds < 150 && std::chrono::steady_clock::now() < deadline; ++rounds) {
+        SCOPED_TRACE("round " + std::to_string(rounds));
+        int fds[2];
+        ASSERT_EQ(::pipe(fds), 0);
+        const int start = (rounds + 1) * 100000;
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            ::close(fds[0]);
+            Writer(folder.path(), start, fds[1]);
+        }
+        ::close(fds[1]);
+        ::usleep(static_cast<useconds_t>(std::uniform_int_distribution<int>(0, 60000)(rng)));
+        ::kill(pid, SIGKILL);
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the writer stopped by itself, status " << status;
+        std::string said;
+        char buf[4096];
+        for (ssize_t n; (n = ::read(fds[0], buf, sizeof buf)) > 0;) said.append(buf, static_cast<size_t>(n));
+        ::close(fds[0]);
+        const Heard h = Parse(said);
+
+        LogCapture log;
+        EngineConfig cfg;
+        cfg.saveDir = folder.path();
+        Engine engine(cfg);
+        RecordStore::Register<TripleType>();
+        StoreModule& store = engine.Module<StoreModule>();
+        ASSERT_FALSE(store.database().inMemory()) << log.Text();
+        EXPECT_EQ(store.database().IntegrityCheck(), "ok");
+        EXPECT_FALSE(log.Contains("damaged")) << log.Text();
+
+        // Preferences: the last flushed generation, or the one being flushed, never a mix.
+        const int gen = Prefs::GetInt("gen", -1);
+        const int flushed = h.lastFlushed >= 0 ? h.lastFlushed : expectedGen;
+        const bool inFlight = h.lastBegun > h.lastFlushed;
+        if (gen != flushed) {
+            EXPECT_TRUE(inFlight && gen == h.lastBegun) << "gen " << gen << ", flushed " << flushed << said;
+        }
+        if (inFlight) ++(gen == h.lastBegun ? inFlightKept : inFlightDropped);
+        if (gen >= 0) {
+            EXPECT_EQ(Prefs::GetString("text"), "generation " + std::to_string(gen));
+            EXPECT_EQ(Prefs::GetFloat("half"), static_cast<float>(gen) * 0.5f);
+            for (int k = 0; k < kFillKeys; ++k) EXPECT_EQ(Prefs::GetInt("fill" + std::to_string(k)), gen + k);
+        }
+        expectedGen = gen;
+
+        // The record: likewise, the last saved one or the one being saved.
+        Triple t{-1, -1, -1};
+        const bool haveRecord = RecordStore::Load("triple", t);
+        const int saved = h.lastSaved >= 0 ? h.lastSaved : expectedRecord;
+        const int rec = haveRecord ? t.a : -1;
+        if (rec != saved) {
+            EXPECT_TRUE(h.lastFlushed > h.lastSaved && rec == h.lastFlushed) << "record " << rec << said;
+        }
+        if (haveRecord) {
+            EXPECT_EQ(t.b, -t.a);
+            EXPECT_EQ(t.c, 2 * t.a);
+        }
+        expectedRecord = rec;
+        if (HasFailure()) break;
+    }
+    EXPECT_GE(rounds, 20);
+    // Kills inside a flush: its commit either made it whole or left no trace.
+    std::printf("%d rounds; killed inside a flush: %d kept whole, %d left no trace\n", rounds, inFlightKept,
+                inFlightDropped);
+}

@@ -1,0 +1,191 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <regex>
+
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/store/Prefs.h"
+#include "platform/store/SaveFolder.h"
+#include "platform/store/StoreModule.h"
+
+namespace {
+EngineConfig In(const SaveFolder& folder) {
+    EngineConfig cfg;
+    cfg.saveDir = folder.path();
+    return cfg;
+}
+
+// A save file of several pages, closed cleanly (the log folded into the file).
+std::string MakeSave(const SaveFolder& folder) {
+    {
+        Engine engine(In(folder));
+        for (int i = 0; i < 400; ++i)
+            Prefs::SetString("key" + std::to_string(i), std::string(40, 'a' + i % 26));
+        Prefs::Flush();
+    }
+    return folder.ReadFile("treadfire.db");
+}
+
+// The game starts on a fresh store and keeps it.
+void ExpectFreshStoreThatWorks(const SaveFolder& folder) {
+    {
+        Engine engine(In(folder));
+        engine.LoadScene();
+        EXPECT_FALSE(Prefs::HasKey("key1"));
+        EXPECT_FALSE(engine.Module<StoreModule>().database().inMemory());
+        Prefs::SetInt("after", 1);
+        EXPECT_TRUE(Prefs::Flush());
+        engine.RunFrames(5);
+    }
+    Engine engine(In(folder));
+    EXPECT_EQ(Prefs::GetInt("after"), 1);
+}
+}  // namespace
+
+TEST(SaveFileRecovery, ADamagedFileIsMovedAsideAndAFreshOneUsed) {
+    struct Case {
+        const char* what;
+        std::function<std::string(const std::string& good)> damage;
+    };
+    const Case cases[] = {
+        {"garbage",
+         [](const std::string&) { return std::string("\x13\x37 this is not a save \xff\x00", 24); }},
+        {"a text file", [](const std::string&) { return std::string("{\"coins\": 100}\n"); }},
+        {"zeros", [](const std::string&) { return std::string(8192, '\0'); }},
+        {"truncated to 50 bytes", [](const std::string& good) { return good.substr(0, 50); }},
+        {"truncated to one page", [](const std::string& good) { return good.substr(0, 4096); }},
+        {"truncated to half", [](const std::string& good) { return good.substr(0, good.size() / 2); }},
+        {"a page overwritten",
+         [](const std::string& good) {
+             std::string bad = good;
+             for (size_t i = 2 * 4096; i < 3 * 4096 && i < bad.size(); ++i) bad[i] = static_cast<char>(i * 7);
+             return bad;
+         }},
+        {"the header cut short",
+         [](const std::string& good) {
+             std::string bad = good;
+             bad[16] = 0x7f;  // page size no power of two
+             return bad;
+         }},
+    };
+    const std::regex movedName(R"(treadfire\.db\.damaged-\d{8}-\d{6})");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SaveFolder folder;
+        const std::string bad = c.damage(MakeSave(folder));
+        folder.WriteFile("treadfire.db", bad);
+        LogCapture log;
+        ExpectFreshStoreThatWorks(folder);
+        EXPECT_EQ(log.Count("is damaged"), 1) << log.Text();
+        EXPECT_TRUE(log.Contains("started a fresh save")) << log.Text();
+        const auto moved = folder.Find("treadfire.db.damaged-");
+        ASSERT_EQ(moved.size(), 1u);
+        EXPECT_TRUE(std::regex_match(moved[0], movedName)) << moved[0];
+        EXPECT_EQ(folder.ReadFile(moved[0]), bad);  // kept as it was, for a look later
+    }
+}
+
+TEST(SaveFileRecovery, ForeignDatabasesAreNotTakenForSaves) {
+    struct Case {
+        const char* what;
+        const char* sql;
+    };
+    const Case cases[] = {
+        {"another program's database", "PRAGMA application_id=1234; CREATE TABLE t(x);"},
+        {"tables of another layout", "CREATE TABLE prefs(k, v); INSERT INTO prefs VALUES('key_coin', 5);"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SaveFolder folder;
+        ASSERT_TRUE(folder.Exec(c.sql));
+        LogCapture log;
+        ExpectFreshStoreThatWorks(folder);
+        EXPECT_EQ(log.Count("is damaged"), 1) << log.Text();
+        EXPECT_EQ(folder.Find("treadfire.db.damaged-").size(), 1u);
+    }
+}
+
+TEST(SaveFileRecovery, AnEmptyFileIsAFreshSaveAndNothingIsMoved) {
+    SaveFolder folder;
+    folder.WriteFile("treadfire.db", "");
+    LogCapture log;
+    ExpectFreshStoreThatWorks(folder);
+    EXPECT_FALSE(log.Contains("damaged"));
+    EXPECT_TRUE(folder.Find("treadfire.db.damaged-").empty());
+}
+
+TEST(SaveFileRecovery, TheDamagedFilesJournalIsNotReplayedIntoTheFreshOne) {
+    SaveFolder folder;
+    folder.WriteFile("treadfire.db", "not a database at all, not even close........");
+    folder.WriteFile("treadfire.db-wal", "stale log");
+    ExpectFreshStoreThatWorks(folder);
+    EXPECT_FALSE(folder.Find("treadfire.db.damaged-").empty());
+    EXPECT_TRUE(folder.Find("treadfire.db-wal").empty() ||
+                folder.ReadFile("treadfire.db-wal") != "stale log");
+}
+
+TEST(SaveFileRecovery, DamageTwiceInOneSecondKeepsBothCopies) {
+    SaveFolder folder;
+    for (int i = 0; i < 2; ++i) {
+        folder.WriteFile("treadfire.db",
+                         "garbage number " + std::to_string(i) + " ............................");
+        Engine engine(In(folder));
+        Prefs::HasKey("x");
+    }
+    EXPECT_EQ(folder.Find("treadfire.db.damaged-").size(), 2u);
+}
+
+TEST(SaveFileRecovery, ASecondCopyOnTheSameFolderKeepsToMemory) {
+    SaveFolder folder;
+    Engine first(In(folder));
+    Prefs::SetInt("coins", 5);
+    Prefs::Flush();
+    {
+        LogCapture log;
+        Engine second(In(folder));
+        StoreModule& store = second.Module<StoreModule>();
+        EXPECT_TRUE(store.database().inMemory());
+        EXPECT_EQ(log.Count("Another copy of Treadfire is using the save folder"), 1) << log.Text();
+        EXPECT_FALSE(store.HasKey("coins"));
+        store.SetInt("coins", 999);
+        store.SetInt("extra", 1);
+        EXPECT_TRUE(store.Flush());
+        second.SendApplicationQuit();
+    }
+    // The first copy's file is untouched and it keeps working.
+    EXPECT_EQ(folder.PeekPref("coins"), "5");
+    EXPECT_FALSE(folder.PeekPref("extra").has_value());
+    Prefs::SetInt("coins", 6);
+    EXPECT_TRUE(Prefs::Flush());
+    EXPECT_EQ(folder.PeekPref("coins"), "6");
+    EXPECT_TRUE(folder.Find("treadfire.db.damaged-").empty());
+}
+
+TEST(SaveFileRecovery, TheFolderIsFreeAgainOnceTheFirstCopyEnds) {
+    SaveFolder folder;
+    {
+        Engine first(In(folder));
+        Prefs::SetInt("coins", 5);
+    }
+    Engine next(In(folder));
+    EXPECT_FALSE(next.Module<StoreModule>().database().inMemory());
+    EXPECT_EQ(Prefs::GetInt("coins"), 5);
+}
+
+TEST(SaveFileRecovery, AnUnusableFolderKeepsToMemoryAndSaysSo) {
+    SaveFolder folder;
+    folder.WriteFile("not-a-folder", "a plain file where the save folder should be");
+    EngineConfig cfg;
+    cfg.saveDir = folder.file("not-a-folder");
+    LogCapture log;
+    Engine engine(cfg);
+    engine.LoadScene();
+    EXPECT_TRUE(engine.Module<StoreModule>().database().inMemory());
+    EXPECT_EQ(log.Count("Cannot use the save folder"), 1) << log.Text();
+    Prefs::SetInt("k", 1);
+    EXPECT_TRUE(Prefs::Flush());
+    EXPECT_EQ(Prefs::GetInt("k"), 1);
+    engine.RunFrames(3);
+    EXPECT_EQ(folder.ReadFile("not-a-folder"), "a plain file where the save folder should be");
+}

@@ -178,17 +178,29 @@ int WindowGame::Run() {
         shooting ? std::max<uint64_t>(1, static_cast<uint64_t>(std::ceil(opt_.screenshotAt * 60.0 - 1e-6))) : 0;
     int exitCode = 0;
     const double startWall = glfwGetTime(), startCpu = CpuSeconds();
-    double lastWall = startWall, lastCpu = startCpu;
+    double lastStart = startWall, lastCpu = startCpu;  // the previous frame's start
     uint64_t frames = 0;
+    bool swapsChecked = false, swapsPaced = true;
 
     while (!window_.closeRequested() && !engine.quitRequested()) {
-        // Pacing: the game's target frame rate when vsync cannot hold it (or is off).
+        // Pacing: the game's target frame rate when it is below the display's, and the
+        // display's own rate when swaps turn out not to wait for it (vsync off in the driver,
+        // virtual screens): a game left running must not spin a core for nothing.
+        const int refresh = window_.refreshRate();
         const int target = engine.time().targetFrameRate;
-        const bool pace = !shooting && !opt_.uncapped && target > 0 && target < window_.refreshRate() - 1;
+        if (!swapsChecked && frames == 60) {
+            swapsChecked = true;
+            swapsPaced = (glfwGetTime() - startWall) / 60.0 > 0.6 / refresh;
+        }
+        int rate = 0;
+        if (!shooting && !opt_.uncapped) {
+            if (target > 0 && target < refresh - 1) rate = target;
+            else if (frames >= 60 && !swapsPaced) rate = target > 0 ? target : refresh;
+        }
         if (iconified_) {
             window_.PollEvents(0.25);  // a minimised app gets no frames, as in the background on a phone
-        } else if (pace) {
-            const double next = lastWall + 1.0 / target;
+        } else if (rate > 0) {
+            const double next = lastStart + 1.0 / rate;
             for (double now = glfwGetTime(); now < next; now = glfwGetTime()) window_.PollEvents(next - now);
             window_.PollEvents();
         } else {
@@ -200,7 +212,11 @@ int WindowGame::Run() {
         const PixelRect vp = window_.gameViewport();
         Input::SetScreenSize(vp.w, vp.h);
         const double now = glfwGetTime();
-        const float dt = shooting ? fixedStep : static_cast<float>(now - lastWall);
+        const float dt = shooting ? fixedStep : static_cast<float>(now - lastStart);
+        const double cpuNow = CpuSeconds();
+        if (frames > 0) stats_.Add(now - lastStart, cpuNow - lastCpu);
+        lastStart = now;
+        lastCpu = cpuNow;
         engine.Frame(dt);
         DrawFrame();
         ++frames;
@@ -217,12 +233,8 @@ int WindowGame::Run() {
         window_.SwapBuffers();
         if (sound) audio.Pump();
 
-        const double wall = glfwGetTime(), cpu = CpuSeconds();
-        stats_.Add(wall - lastWall, cpu - lastCpu);
-        lastWall = wall;
-        lastCpu = cpu;
         if (opt_.frames >= 0 && static_cast<int64_t>(frames) >= opt_.frames) break;
-        if (opt_.seconds >= 0 && wall - startWall >= opt_.seconds) break;
+        if (opt_.seconds >= 0 && glfwGetTime() - startWall >= opt_.seconds) break;
     }
 
     const double wall = glfwGetTime() - startWall, cpu = CpuSeconds() - startCpu;

@@ -24,6 +24,7 @@
 #include "platform/backends/glfw_gles/GlfwWindow.h"
 #include "platform/backends/glfw_gles/Screenshot.h"
 #include "platform/backends/glfw_gles/UiPainter.h"
+#include "platform/backends/glfw_gles/UrlOpener.h"
 #include "platform/backends/openal/AlOutput.h"
 #endif
 
@@ -168,6 +169,8 @@ int WindowGame::Run() {
     AlOutput audio;
     const bool sound = !shooting && audio.Open();
 
+    // A screenshot run never leaves the window; anything else opens links in the browser.
+    if (!shooting) Application::SetUrlOpener(OpenUrlWithDesktop);
     engine.SetSceneBuilder(BuildGameScene);
     engine.LoadScene();
 
@@ -246,6 +249,8 @@ int WindowGame::Run() {
         Debug::Log(line);
     }
     engine.SendApplicationQuit();
+    Application::SetUrlOpener(nullptr);
+    ReapUrlOpeners();
     if (sound) audio.Close();
     overlay_.Shutdown();
     painter_.Shutdown();

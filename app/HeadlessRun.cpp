@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "app/Summary.h"
 #include "platform/Engine.h"
 #include "platform/store/StoreModule.h"
 #include "scene/GameScene.h"
@@ -14,15 +15,25 @@ int RunHeadless(const Options& opt) {
     Engine engine(cfg);
     engine.Module<StoreModule>();  // the save is open (or set aside) before any component runs
     engine.SetSceneBuilder(BuildGameScene);
+    if (opt.summary) engine.Module<SummaryCounters>();  // before the load, so it sees the first bus
     engine.LoadScene();
     const float frameSeconds = 1.0f / 60.0f;
     // With neither limit given, a headless run lasts one simulated minute.
     int64_t frames = opt.frames;
     if (frames < 0 && opt.seconds < 0) frames = 3600;
-    if (frames >= 0)
-        engine.RunFrames(static_cast<int>(frames), frameSeconds);
-    else
-        engine.RunSeconds(static_cast<float>(opt.seconds), frameSeconds);
+    FrameCost cost;
+    auto frame = [&] {
+        cost.Begin();
+        engine.Frame(frameSeconds);
+        cost.End();
+    };
+    if (frames >= 0) {
+        for (int64_t i = 0; i < frames && !engine.quitRequested(); ++i) frame();
+    } else {
+        const double end = engine.time().unscaledTime + opt.seconds - 1e-6;
+        while (engine.time().unscaledTime < end && !engine.quitRequested()) frame();
+    }
     engine.SendApplicationQuit();
+    if (opt.summary) std::printf("%s\n", SummaryJson(engine, cost).c_str());
     return 0;
 }

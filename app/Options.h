@@ -18,4 +18,5 @@ struct Options {
     double screenshotAt = 0.0;   // simulated seconds at which the shot is taken
     bool overlay = false;        // start with the F3 frame-time overlay shown
     bool uncapped = false;       // no vsync, no frame cap (speed measurements)
+    bool summary = false;
 };

@@ -1,6 +1,147 @@
 #include "scene/GameScene.h"
 
-#include "platform/Scene.h"
+#include <memory>
 
-// Filled by the game core as its managers arrive.
-void BuildGameScene(Scene& /*scene*/) {}
+#include "audio/SoundManager.h"
+#include "core/CONSTANTS.h"
+#include "core/EventManager.h"
+#include "core/GameManager.h"
+#include "core/GameSingleton.h"
+#include "core/MasterPoolManager.h"
+#include "core/RootManager.h"
+#include "core/Update_Manager.h"
+#include "core/Utilities/PoolManager.h"
+#include "enemies/ExtraScoreController.h"
+#include "meta/IdleIncomeManager.h"
+#include "meta/MissionManager.h"
+#include "persistence/DataSaved.h"
+#include "platform/Scene.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "player/PlayerController.h"
+#include "player/PowerUpManager.h"
+#include "player/PowerUpSidekickFXController.h"
+#include "player/SidekickManager.h"
+#include "player/VehicleManager.h"
+#include "ui/Base_UI.h"
+#include "ui/CanvasManager.h"
+#include "ui/CountdownController.h"
+#include "ui/HUDMenuController.h"
+#include "ui/MasterMenuManager.h"
+#include "ui/SplashScreenController.h"
+#include "ui/TransitionScreenController.h"
+#include "world/CameraController.h"
+#include "world/GroundManager.h"
+#include "world/LevelManager.h"
+
+namespace {
+
+template <class T>
+T* Make(Scene& scene, const char* name, Transform* parent = nullptr) {
+    return scene.CreateObject(name, parent)->AddComponent<T>();
+}
+
+GameObject* Inactive(Scene& scene, const char* name, Transform* parent = nullptr) {
+    GameObject* g = scene.CreateObject(name, parent);
+    g->SetActive(false);
+    return g;
+}
+
+// Which layers' trigger volumes meet. Everything else passes through everything.
+void SetLayerMatrix() {
+    PhysicsWorld& physics = PhysicsWorld::Get();
+    physics.SetAllLayersMeet(false);
+    const int enemies[] = {CONSTANTS::LAYER_ENEMY, CONSTANTS::LAYER_ENEMY_BOSS};
+    const int playerBullets[] = {CONSTANTS::LAYER_BULLETS, CONSTANTS::LAYER_SHIELD_BULLETS,
+                                 CONSTANTS::LAYER_BULLETS_SIDEKICK};
+    for (int enemy : enemies) {
+        physics.SetLayersMeet(CONSTANTS::LAYER_PLAYER, enemy, true);  // rams
+        for (int bullet : playerBullets) physics.SetLayersMeet(bullet, enemy, true);
+        physics.SetLayersMeet(CONSTANTS::LAYER_ENEMY_DETECTOR, enemy, true);
+        physics.SetLayersMeet(CONSTANTS::LAYER_ENEMY_TRIGGER_DISABLER, enemy, true);
+        physics.SetLayersMeet(CONSTANTS::LAYER_ENEMY_COLLIDER_ENABLER, enemy, true);
+        physics.SetLayersMeet(CONSTANTS::LAYER_ENEMY_BULLET, enemy, true);  // exploding enemy bullets
+    }
+    physics.SetLayersMeet(CONSTANTS::LAYER_PLAYER, CONSTANTS::LAYER_ENEMY_BULLET, true);
+    physics.SetLayersMeet(CONSTANTS::LAYER_PLAYER, CONSTANTS::LAYER_COIN, true);
+    physics.SetLayersMeet(CONSTANTS::LAYER_PLAYER, CONSTANTS::LAYER_POWER_UP, true);
+    physics.SetLayersMeet(CONSTANTS::LAYER_MAGNET_RADAR, CONSTANTS::LAYER_COIN, true);
+    physics.SetLayersMeet(CONSTANTS::LAYER_ENEMY_BULLET_DISABLER, CONSTANTS::LAYER_ENEMY_BULLET, true);
+    physics.SetLayersMeet(CONSTANTS::LAYER_SHIELD_BULLETS, CONSTANTS::LAYER_ENEMY_BULLET, true);
+}
+
+Prefab ExtraScoreTemplate() {
+    return Prefab("ExtraScore", [](Scene& s) {
+        GameObject* g = s.CreateObject("ExtraScore");
+        g->AddComponent<ExtraScoreController>();
+        return g;
+    });
+}
+
+}  // namespace
+
+void BuildGameScene(Scene& scene) {
+    SetLayerMatrix();
+
+    // The game controller first: its creation step must run before every other gameplay
+    // component's (they read it while they are created).
+    GameManager* gm = Make<GameManager>(scene, "GameManager");
+
+    // Application singletons; on a reload the surviving ones make these copies remove
+    // themselves.
+    Make<GameSingleton>(scene, "GameSingleton");
+    Make<RootManager>(scene, "RootManager");
+    Make<SoundManager>(scene, "SoundManager");
+    Make<EventManager>(scene, "EventManager");
+    Make<Update_Manager>(scene, "Update_Manager");
+    auto* data = Make<DataSaved>(scene, "DataSaved");
+    data->m_Live_Data_Coin_Change = std::make_shared<Bool_Global_Variable>();
+    data->m_Live_Data_Gem_Change = std::make_shared<Bool_Global_Variable>();
+
+    // Pools.
+    Make<Core::Utilities::PoolManager>(scene, "PoolManager");
+    gm->masterPoolManagerInstance = Make<MasterPoolManager>(scene, "MasterPoolManager");
+
+    // World.
+    gm->mainCamera = Make<CameraController>(scene, "MainCamera");
+    gm->groundManagerInstance = Make<GroundManager>(scene, "GroundManager");
+    gm->levelManagerInstance = Make<LevelManager>(scene, "LevelManager");
+
+    // Player side.
+    gm->playerInstance = Make<PlayerController>(scene, "Player");
+    gm->sidekickManagerInstance = Make<SidekickManager>(scene, "SidekickManager");
+    gm->powerUpManagerInstance = Make<PowerUpManager>(scene, "PowerUpManager");
+    gm->vehicleManagerInstance = Make<VehicleManager>(scene, "VehicleManager");
+    GameObject* sidekickFx = Inactive(scene, "PowerUpSidekickFX");
+    gm->powerUpSidekickFXInstance = sidekickFx->AddComponent<PowerUpSidekickFXController>();
+
+    // Meta.
+    gm->missionManagerInstance = Make<MissionManager>(scene, "MissionManager");
+    gm->idleIncomeManagerInstance = Make<IdleIncomeManager>(scene, "IdleIncomeManager");
+
+    // Canvas and screens.
+    GameObject* canvasObject = scene.CreateObject("Canvas");
+    auto* canvas = canvasObject->AddComponent<CanvasManager>();
+    Transform* ui = &canvasObject->transform();
+    canvas->hudMenuInstance = Make<HUDMenuController>(scene, "HUD", ui);
+    canvas->mainMenuObject = scene.CreateObject("MainMenu", ui);
+    canvas->pauseMenuObject = Inactive(scene, "PauseMenu", ui);
+    canvas->continuePanel = Inactive(scene, "Continue", ui);
+    canvas->resultPanel = Inactive(scene, "Result", ui);
+    canvas->bossOverlay = Inactive(scene, "BossIncomingOverlay", ui);
+    gm->canvasInstance = canvas;
+    gm->splashScreenInstance = Inactive(scene, "SplashScreen", ui)->AddComponent<SplashScreenController>();
+    gm->transitionScreenInstance = Inactive(scene, "TransitionScreen", ui)->AddComponent<TransitionScreenController>();
+    gm->countdownInstance = Inactive(scene, "Countdown", ui)->AddComponent<CountdownController>();
+
+    GameObject* masterMenu = scene.CreateObject("MasterMenuManager", ui);
+    auto* menu = masterMenu->AddComponent<MasterMenuManager>();
+    menu->m_UI_Verhicle = Inactive(scene, "UI_Vehicle", &masterMenu->transform())->AddComponent<Base_UI>();
+    menu->m_UI_Prestige = Inactive(scene, "UI_Prestige", &masterMenu->transform())->AddComponent<Base_UI>();
+    menu->m_UI_Idle_Income = Inactive(scene, "UI_Idle_Income", &masterMenu->transform())->AddComponent<Base_UI>();
+    gm->masterMenuManagerInstance = menu;
+
+    gm->worldCanvasInstance = scene.CreateObject("WorldCanvas");
+
+    // Templates: the value popup. Pickups, enemies and bosses join as their parts land.
+    gm->extraScoreTemplate = ExtraScoreTemplate();
+}

@@ -1,0 +1,79 @@
+#include "app/Summary.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "core/CONSTANTS.h"
+#include "core/EventManager.h"
+#include "core/GameManager.h"
+#include "persistence/DataSaved.h"
+#include "platform/Engine.h"
+#include "world/LevelManager.h"
+
+namespace {
+
+int CurrentWaves() {
+    GameManager* gm = GameManager::instance.Get();
+    LevelManager* level = gm ? gm->levelManagerInstance.Get() : nullptr;
+    return level ? level->wavesSpawned : 0;
+}
+
+std::string Number(double v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.3f", std::isfinite(v) ? v : 0.0);
+    return buf;
+}
+
+}  // namespace
+
+void SummaryCounters::BeforeSceneLoad() { wavesFromEarlierLoads_ += CurrentWaves(); }
+
+void SummaryCounters::AfterSceneLoad() {
+    // Each load brings a new bus; subscribe to this one.
+    if (EventManager::eventManager.Get() || engine().scene().FindObjectOfType<EventManager>())
+        EventManager::StartListening(CONSTANTS::M_SHOOT_TOTAL, EventListener(this, "ShootTotal", [this] { ++enemiesDestroyed; }));
+}
+
+int SummaryCounters::wavesSpawned() const { return wavesFromEarlierLoads_ + CurrentWaves(); }
+
+double FrameCost::Percentile(double q) const {
+    if (ms_.empty()) return 0.0;
+    std::vector<double> sorted = ms_;
+    std::sort(sorted.begin(), sorted.end());
+    const size_t rank = static_cast<size_t>(std::ceil(q * static_cast<double>(sorted.size())));
+    return sorted[std::clamp<size_t>(rank, 1, sorted.size()) - 1];
+}
+
+double FrameCost::Max() const { return ms_.empty() ? 0.0 : *std::max_element(ms_.begin(), ms_.end()); }
+
+std::string SummaryJson(Engine& engine, const FrameCost& cost) {
+    const TimeState& t = engine.time();
+    GameManager* gm = GameManager::instance.Get();
+    const SummaryCounters* counters = engine.FindModule<SummaryCounters>();
+    std::string out = "{";
+    auto field = [&out](const char* name, const std::string& value) {
+        if (out.size() > 1) out += ", ";
+        out += "\"";
+        out += name;
+        out += "\": ";
+        out += value;
+    };
+    auto integer = [](long long v) { return std::to_string(v); };
+    field("frames", integer(static_cast<long long>(t.frameCount)));
+    field("simSeconds", Number(t.unscaledTime));
+    field("state", std::string("\"") + GameStateName(GameManager::CurrentState()) + "\"");
+    field("level", integer(GameManager::CurrentLevel()));
+    field("score", integer(gm ? gm->currentScore : 0));
+    field("thisGameCoin", integer(GameManager::ThisGameCoin()));
+    field("thisGameBolt", integer(GameManager::ThisGameGem()));
+    field("coinBalance", integer(DataSaved::Get_Sum_Coin()));
+    field("boltBalance", integer(DataSaved::Get_Sum_Gem()));
+    field("continues", integer(GameManager::ContinueAmount()));
+    field("wavesSpawned", integer(counters ? counters->wavesSpawned() : CurrentWaves()));
+    field("enemiesDestroyed", integer(counters ? counters->enemiesDestroyed : 0));
+    field("frameMs", "{\"p50\": " + Number(cost.Percentile(0.5)) + ", \"p99\": " + Number(cost.Percentile(0.99)) +
+                         ", \"max\": " + Number(cost.Max()) + "}");
+    out += "}";
+    return out;
+}

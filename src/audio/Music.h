@@ -1,0 +1,2 @@
+#pragma once
+enum class Music : int { MainMusic = 0, BossMusic = 1 };

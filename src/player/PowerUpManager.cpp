@@ -1,0 +1,3 @@
+#include "player/PowerUpManager.h"
+
+void PowerUpManager::PlayerPrestige() {}

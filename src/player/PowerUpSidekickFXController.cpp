@@ -1,0 +1,3 @@
+#include "player/PowerUpSidekickFXController.h"
+
+void PowerUpSidekickFXController::ActivateSidekickForVehicle(ID) {}

@@ -1,0 +1,5 @@
+#include "player/SidekickManager.h"
+
+void SidekickManager::StartShooting() {}
+void SidekickManager::StopShooting() {}
+void SidekickManager::ActivateSidekick(ID, float) {}

@@ -1,0 +1,4 @@
+#include "player/VehicleManager.h"
+
+void VehicleManager::PlayerPrestige() {}
+int VehicleManager::GetNumberOfVehicleUpgrades() { return numberOfVehicleUpgrades; }

@@ -1,0 +1,15 @@
+#include "ui/CountdownController.h"
+
+#include "core/GameManager.h"
+
+void CountdownController::StartCountingDown() {
+    CancelInvoke();
+    shownText = "3";
+    InvokeUnscaled("Two", kStepSeconds, [this] { shownText = "2"; });
+    InvokeUnscaled("One", 2 * kStepSeconds, [this] { shownText = "1"; });
+    InvokeUnscaled("Done", 3 * kStepSeconds, [this] {
+        shownText.clear();
+        GameManager::CountdownResumeCompleted();
+        gameObject().SetActive(false);
+    });
+}

@@ -1,0 +1,11 @@
+#include "ui/HUDMenuController.h"
+
+void HUDMenuController::OnShowGamePlayHUD() {}
+void HUDMenuController::OnShowPauseHUD() {}
+void HUDMenuController::OnShowMainMenuHUD() {}
+void HUDMenuController::ShowPauseButton() {}
+void HUDMenuController::HidePauseButton() {}
+void HUDMenuController::UpdateChargeBar(float progress, float) { chargeBarFill = progress; }
+void HUDMenuController::HurtEffects() {}
+void HUDMenuController::ShowCoinBurstParticle(int) {}
+void HUDMenuController::ShowBoltBurstParticle(int) {}

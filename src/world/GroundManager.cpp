@@ -1,0 +1,4 @@
+#include "world/GroundManager.h"
+
+void GroundManager::CheckChunks() {}
+void GroundManager::StartScrolling() {}

@@ -1,0 +1,64 @@
+// The headless run's end-of-run summary, read the way a script reads it.
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+extern char** environ;
+
+namespace {
+
+// Runs the program with these arguments (no shell) and returns its standard output.
+std::string RunProgram(std::vector<std::string> args, int& status) {
+    int out[2];
+    if (pipe(out) != 0) return "";
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(out[1]);
+    std::string text;
+    char buf[4096];
+    for (ssize_t n; (n = read(out[0], buf, sizeof buf)) > 0;) text.append(buf, static_cast<size_t>(n));
+    close(out[0]);
+    status = -1;
+    if (spawned == 0) waitpid(pid, &status, 0);
+    return text;
+}
+
+TEST(HeadlessSummary, PrintsOneJsonObjectWithTheRunsFigures) {
+    const auto dir = std::filesystem::temp_directory_path() / ("treadfire-summary-" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    int status = 0;
+    const std::string out = RunProgram({TREADFIRE_BINARY, "--headless", "--summary", "--seconds", "5", "--save-dir",
+                                        dir.string(), "--log-level", "off"},
+                                       status);
+    std::filesystem::remove_all(dir);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << out;
+    const nlohmann::json j = nlohmann::json::parse(out);  // the whole output is the one object
+    EXPECT_EQ(j["frames"], 300);
+    EXPECT_NEAR(j["simSeconds"].get<double>(), 5.0, 1e-3);
+    EXPECT_EQ(j["state"], "MenuState");  // past the splash, nobody pressed anything
+    EXPECT_EQ(j["level"], 1);
+    for (const char* key : {"score", "thisGameCoin", "thisGameBolt", "coinBalance", "boltBalance", "continues",
+                            "wavesSpawned", "enemiesDestroyed"})
+        EXPECT_EQ(j[key], 0) << key;
+    const auto& ms = j["frameMs"];
+    EXPECT_GE(ms["p50"].get<double>(), 0.0);
+    EXPECT_LE(ms["p50"].get<double>(), ms["p99"].get<double>());
+    EXPECT_LE(ms["p99"].get<double>(), ms["max"].get<double>());
+}
+
+}  // namespace

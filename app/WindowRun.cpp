@@ -25,6 +25,7 @@
 #include "platform/backends/glfw_gles/Screenshot.h"
 #include "platform/backends/glfw_gles/UiPainter.h"
 #include "platform/backends/glfw_gles/UrlOpener.h"
+#include "platform/backends/glfw_gles/WindowInputRouter.h"
 #include "platform/backends/openal/AlOutput.h"
 #endif
 
@@ -100,31 +101,13 @@ void ClearFrame(int fbW, int fbH, const PixelRect& vp) {
     glViewport(vp.x, vp.y, vp.w, vp.h);
 }
 
-Key KeyFromGlfw(int key) {
-    switch (key) {
-        case GLFW_KEY_LEFT: return Key::Left;
-        case GLFW_KEY_RIGHT: return Key::Right;
-        case GLFW_KEY_A: return Key::A;
-        case GLFW_KEY_D: return Key::D;
-        case GLFW_KEY_ESCAPE: return Key::Escape;
-        case GLFW_KEY_P: return Key::P;
-        case GLFW_KEY_F3: return Key::F3;
-        case GLFW_KEY_F11: return Key::F11;
-        case GLFW_KEY_SPACE: return Key::Space;
-        case GLFW_KEY_ENTER:
-        case GLFW_KEY_KP_ENTER: return Key::Enter;
-        default: return Key::Other;
-    }
-}
-
 class WindowGame {
 public:
-    explicit WindowGame(const Options& opt) : opt_(opt) {}
+    explicit WindowGame(const Options& opt) : opt_(opt), router_(opt.screenshot.empty()) {}
     int Run();
 
 private:
     void HandleEvents();
-    void SetFocus(bool focused);
     void DrawFrame();
     std::string OverlayText() const;
 
@@ -135,9 +118,8 @@ private:
     UiPainter painter_;
     FrameOverlay overlay_;
     FrameStats stats_;
+    WindowInputRouter router_;
     bool showOverlay_ = false;
-    bool appPaused_ = false;
-    bool iconified_ = false;
 };
 
 int WindowGame::Run() {
@@ -200,7 +182,7 @@ int WindowGame::Run() {
             if (target > 0 && target < refresh - 1) rate = target;
             else if (frames >= 60 && !swapsPaced) rate = target > 0 ? target : refresh;
         }
-        if (iconified_) {
+        if (router_.iconified()) {
             window_.PollEvents(0.25);  // a minimised app gets no frames, as in the background on a phone
         } else if (rate > 0) {
             const double next = lastStart + 1.0 / rate;
@@ -210,7 +192,7 @@ int WindowGame::Run() {
             window_.PollEvents();
         }
         HandleEvents();
-        if (window_.closeRequested() || iconified_) continue;
+        if (window_.closeRequested() || router_.iconified()) continue;
 
         const PixelRect vp = window_.gameViewport();
         Input::SetScreenSize(vp.w, vp.h);
@@ -260,52 +242,9 @@ int WindowGame::Run() {
 }
 
 void WindowGame::HandleEvents() {
-    const bool shooting = !opt_.screenshot.empty();
-    for (const WindowEvent& e : window_.TakeEvents()) {
-        switch (e.type) {
-            // The left button is finger 0, as the only finger a mouse has.
-            case WindowEvent::Type::PointerDown:
-                Input::PushPointerDown(0, e.position);
-                break;
-            case WindowEvent::Type::PointerMove:
-                Input::PushPointerMove(0, e.position);
-                break;
-            case WindowEvent::Type::PointerUp:
-                Input::PushPointerUp(0, e.position);
-                break;
-            case WindowEvent::Type::PointerCancel:
-                Input::PushPointerCancel(0);
-                break;
-            case WindowEvent::Type::Key:
-                if (e.down && e.glfwKey == GLFW_KEY_F3) showOverlay_ = !showOverlay_;
-                if (e.down && e.glfwKey == GLFW_KEY_F11) window_.ToggleFullscreen();
-                Input::PushKey(KeyFromGlfw(e.glfwKey), e.down);
-                break;
-            case WindowEvent::Type::Focus:
-                // A screenshot must not depend on where the window manager puts the focus.
-                if (!shooting) SetFocus(e.down);
-                break;
-            case WindowEvent::Type::Iconify:
-                iconified_ = e.down;
-                break;
-            default:
-                break;
-        }
-    }
-}
-
-void WindowGame::SetFocus(bool focused) {
-    // As a phone app: leaving sends focus lost then pause; coming back, resume then focus.
-    if (!focused) {
-        Input::CancelAll();  // keys and buttons are released elsewhere, unseen
-        engine_->SendApplicationFocus(false);
-        if (!appPaused_) engine_->SendApplicationPause(true);
-        appPaused_ = true;
-    } else {
-        if (appPaused_) engine_->SendApplicationPause(false);
-        appPaused_ = false;
-        engine_->SendApplicationFocus(true);
-    }
+    const WindowInputRouter::Requests r = router_.Route(window_.TakeEvents(), *engine_);
+    if (r.toggleOverlay) showOverlay_ = !showOverlay_;
+    if (r.toggleFullscreen) window_.ToggleFullscreen();
 }
 
 void WindowGame::DrawFrame() {

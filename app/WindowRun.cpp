@@ -133,6 +133,10 @@ int WindowGame::Run() {
         return 1;
     }
 
+    // Something decent on screen while the content loads and the scene builds.
+    ClearFrame(window_.framebufferWidth(), window_.framebufferHeight(), window_.gameViewport());
+    window_.SwapBuffers();
+
     EngineConfig cfg;
     cfg.seed = opt_.seed;
     cfg.saveDir = opt_.saveDir;

@@ -140,6 +140,9 @@ void BuildGameScene(Scene& scene) {
     menu->m_UI_Idle_Income = Inactive(scene, "UI_Idle_Income", &masterMenu->transform())->AddComponent<Base_UI>();
     gm->masterMenuManagerInstance = menu;
 
+    // Presses on anything under the canvas are UI presses, not steering.
+    canvasObject->SetLayerRecursively(CONSTANTS::UILAYER);
+
     gm->worldCanvasInstance = scene.CreateObject("WorldCanvas");
 
     // Templates: the value popup. Pickups, enemies and bosses join as their parts land.

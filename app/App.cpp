@@ -7,19 +7,21 @@
 
 #include "app/Options.h"
 #include "app/HeadlessRun.h"
+#include "app/WindowRun.h"
 
 int RunTreadfire(int argc, char** argv) {
     Options opt;
     CLI::App cli{"Treadfire: a portrait arcade shooter. One finger steers the tank; the gun fires by itself."};
     cli.set_version_flag("--version", std::string(TREADFIRE_VERSION));
-    cli.add_flag("--headless", opt.headless, "Run without a window or sound device (tests, bots, benchmarks)");
-    cli.add_option("--frames", opt.frames, "Headless: stop after N frames")->check(CLI::Range(0.0, 1.0e9));
-    cli.add_option("--seconds", opt.seconds, "Headless: stop after S simulated seconds")->check(CLI::Range(0.0, 1.0e9));
+    auto* headless = cli.add_flag("--headless", opt.headless, "Run without a window or sound device (tests, bots, benchmarks)");
+    cli.add_option("--frames", opt.frames, "Stop after N frames")->check(CLI::Range(0.0, 1.0e9));
+    cli.add_option("--seconds", opt.seconds, "Stop after S seconds (simulated when headless)")->check(CLI::Range(0.0, 1.0e9));
     cli.add_option("--seed", opt.seed, "Seed of the random source (same seed and input, same run)");
     cli.add_option("--save-dir", opt.saveDir, "Folder for the save file (default: the user's data folder)");
     cli.add_flag("--summary", opt.summary, "Headless: print a JSON summary of the run when it ends");
     cli.add_option("--log-level", opt.logLevel, "debug, info, warning, error or off")
         ->check(CLI::IsMember({"debug", "info", "warning", "error", "off"}));
+    AddWindowOptions(cli, opt, headless);
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -30,5 +32,5 @@ int RunTreadfire(int argc, char** argv) {
     LogLevel level = LogLevel::Info;
     Debug::ParseLevel(opt.logLevel, level);
     Debug::SetLevel(level);
-    return RunHeadless(opt);
+    return opt.headless ? RunHeadless(opt) : RunWindow(opt);
 }

@@ -12,5 +12,11 @@ struct Options {
     uint64_t seed = 1;
     std::string saveDir;
     std::string logLevel = "info";
+    // Window mode.
+    std::string windowSize;      // "WxH"; empty = fits the screen
+    std::string screenshot;      // PNG to save, then exit
+    double screenshotAt = 0.0;   // simulated seconds at which the shot is taken
+    bool overlay = false;        // start with the F3 frame-time overlay shown
+    bool uncapped = false;       // no vsync, no frame cap (speed measurements)
     bool summary = false;
 };

@@ -19,7 +19,7 @@
 namespace {
 
 class BenchFolder {
-public:
+  public:
     BenchFolder() {
         std::string tmpl = (std::filesystem::current_path() / "store-bench-XXXXXX").string();
         std::vector<char> buf(tmpl.begin(), tmpl.end());
@@ -36,7 +36,7 @@ public:
         return cfg;
     }
 
-private:
+  private:
     std::string path_;
 };
 
@@ -97,7 +97,8 @@ void BM_RecordExistsAndLoad(benchmark::State& state) {
     Engine engine(folder.Config());
     FillTypicalSave();
     VehicleInfoRecord v;
-    for (auto _ : state) benchmark::DoNotOptimize(RecordStore::Exists("record7") && RecordStore::Load("record7", v));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(RecordStore::Exists("record7") && RecordStore::Load("record7", v));
 }
 BENCHMARK(BM_RecordExistsAndLoad)->Unit(benchmark::kMicrosecond);
 

@@ -11,15 +11,16 @@ int Bool_Global_Variable::Event::AddListener(std::function<void()> listener) {
 }
 
 void Bool_Global_Variable::Event::RemoveListener(int id) {
-    listeners_.erase(std::remove_if(listeners_.begin(), listeners_.end(), [id](const auto& l) { return l.first == id; }),
-                     listeners_.end());
+    listeners_.erase(
+        std::remove_if(listeners_.begin(), listeners_.end(), [id](const auto& l) { return l.first == id; }),
+        listeners_.end());
 }
 
 void Bool_Global_Variable::Event::Invoke() {
     const auto snapshot = listeners_;
     for (const auto& [id, fn] : snapshot) {
-        const bool stillThere =
-            std::any_of(listeners_.begin(), listeners_.end(), [id = id](const auto& l) { return l.first == id; });
+        const bool stillThere = std::any_of(listeners_.begin(), listeners_.end(),
+                                            [id = id](const auto& l) { return l.first == id; });
         if (stillThere && fn) fn();
     }
 }

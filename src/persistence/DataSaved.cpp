@@ -15,7 +15,8 @@ const char* const kChild = "none";
 // Balances are 32-bit; a sum past the range stays at the limit instead of wrapping round
 // to a negative balance.
 int ClampToInt(int64_t v) {
-    return static_cast<int>(std::clamp<int64_t>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+    return static_cast<int>(
+        std::clamp<int64_t>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 void NotifyCoin() {
@@ -38,7 +39,9 @@ void DataSaved::OnDestroy() {
     if (s_instance.Get() == this) s_instance.Reset();
 }
 
-int DataSaved::Get_Sum_Coin() { return UtilGame::GetDataInt(key_coin, 0, kChild); }
+int DataSaved::Get_Sum_Coin() {
+    return UtilGame::GetDataInt(key_coin, 0, kChild);
+}
 
 void DataSaved::Set_Sum_Coin(int value, bool isNotify) {
     UtilGame::SetDataInt(key_coin, value, kChild);
@@ -55,7 +58,9 @@ void DataSaved::Decrease_Coin(int value, bool isNotify) {
     if (isNotify) NotifyCoin();
 }
 
-int DataSaved::Get_Sum_Gem() { return UtilGame::GetDataInt(key_Gem, 0, kChild); }
+int DataSaved::Get_Sum_Gem() {
+    return UtilGame::GetDataInt(key_Gem, 0, kChild);
+}
 
 void DataSaved::Set_Gem(int value, bool isNotify) {
     UtilGame::SetDataInt(key_Gem, value, kChild);
@@ -72,10 +77,18 @@ void DataSaved::Decrease_Gem(int value, bool isNotify) {
     if (isNotify) NotifyGem();
 }
 
-bool DataSaved::Get_Status_Sound() { return UtilGame::GetBool(KEY_Status_Sound, true); }
-void DataSaved::Set_Status_Sound(bool isTurnOn) { UtilGame::SetBool(KEY_Status_Sound, isTurnOn); }
-bool DataSaved::Get_Status_Music() { return UtilGame::GetBool(KEY_Status_Music, true); }
-void DataSaved::Set_Status_Music(bool isTurnOn) { UtilGame::SetBool(KEY_Status_Music, isTurnOn); }
+bool DataSaved::Get_Status_Sound() {
+    return UtilGame::GetBool(KEY_Status_Sound, true);
+}
+void DataSaved::Set_Status_Sound(bool isTurnOn) {
+    UtilGame::SetBool(KEY_Status_Sound, isTurnOn);
+}
+bool DataSaved::Get_Status_Music() {
+    return UtilGame::GetBool(KEY_Status_Music, true);
+}
+void DataSaved::Set_Status_Music(bool isTurnOn) {
+    UtilGame::SetBool(KEY_Status_Music, isTurnOn);
+}
 
 void DataSaved::Notify_Data_Coin_Change() {
     if (m_Live_Data_Coin_Change) m_Live_Data_Coin_Change->SetValue(true);

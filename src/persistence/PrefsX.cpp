@@ -2,9 +2,13 @@
 
 #include "platform/store/Prefs.h"
 
-void PrefsX::SetBool(const std::string& name, bool booleanValue) { Prefs::SetInt(name, booleanValue ? 1 : 0); }
+void PrefsX::SetBool(const std::string& name, bool booleanValue) {
+    Prefs::SetInt(name, booleanValue ? 1 : 0);
+}
 
-bool PrefsX::GetBool(const std::string& name) { return GetBool(name, false); }
+bool PrefsX::GetBool(const std::string& name) {
+    return GetBool(name, false);
+}
 
 bool PrefsX::GetBool(const std::string& name, bool defaultValue) {
     if (!Prefs::HasKey(name)) return defaultValue;

@@ -42,7 +42,8 @@ void RecordType_MissionCollectCoinMagnetPowerUp::Write(const MissionCollectCoinM
     w.WriteInt(o.successAmount);
 }
 
-void RecordType_MissionCollectCoinMagnetPowerUp::Read(RecordReader& r, MissionCollectCoinMagnetPowerUpRecord& o) const {
+void RecordType_MissionCollectCoinMagnetPowerUp::Read(RecordReader& r,
+                                                      MissionCollectCoinMagnetPowerUpRecord& o) const {
     o.isCompleted = r.ReadBool();
     o.fileVersion = r.ReadFloat();
     o.progressAmount = r.ReadInt();

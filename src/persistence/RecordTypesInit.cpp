@@ -3,6 +3,10 @@
 #include "persistence/RecordTypes.h"
 #include "platform/GameObject.h"
 
-void RecordTypesInit::Awake() { RegisterGameRecordTypes(); }
+void RecordTypesInit::Awake() {
+    RegisterGameRecordTypes();
+}
 
-void RecordTypesInit::Start() { Destroy(&gameObject()); }
+void RecordTypesInit::Start() {
+    Destroy(&gameObject());
+}

@@ -50,8 +50,12 @@ inline constexpr const char* MISSION_PREFIX = "Mission";  // + slot: int, missin
 inline constexpr const char* START_COUNTDOWN_TIME_PREFIX = "StartCountdownTime";  // + slot: time stamp
 
 // Slot numbers in plain decimal, no leading zeros: slot 0 gives "Mission0".
-inline std::string MissionKey(int slot) { return MISSION_PREFIX + std::to_string(slot); }
-inline std::string StartCountdownTimeKey(int slot) { return START_COUNTDOWN_TIME_PREFIX + std::to_string(slot); }
+inline std::string MissionKey(int slot) {
+    return MISSION_PREFIX + std::to_string(slot);
+}
+inline std::string StartCountdownTimeKey(int slot) {
+    return START_COUNTDOWN_TIME_PREFIX + std::to_string(slot);
+}
 
 enum class Path { Direct, PrefsX, UtilGame };
 enum class Type { Int, Float, Bool, TimeStamp };

@@ -4,9 +4,13 @@
 #include "platform/clock/TrustedClock.h"
 #include "platform/store/Prefs.h"
 
-void SaveTimeStamp::WriteNow(const std::string& key) { Write(key, TrustedClock::UtcNowTicks()); }
+void SaveTimeStamp::WriteNow(const std::string& key) {
+    Write(key, TrustedClock::UtcNowTicks());
+}
 
-void SaveTimeStamp::Write(const std::string& key, int64_t ticks) { Prefs::SetString(key, TrustedClock::ToStamp(ticks)); }
+void SaveTimeStamp::Write(const std::string& key, int64_t ticks) {
+    Prefs::SetString(key, TrustedClock::ToStamp(ticks));
+}
 
 bool SaveTimeStamp::Read(const std::string& key, int64_t& ticks) {
     if (!Prefs::HasKey(key)) return false;

@@ -33,8 +33,12 @@ bool UtilGame::GetDataBool(const std::string& key, bool defualt, const std::stri
     return Prefs::GetInt(StretchedKey(key, child), defualt ? 1 : 0) == 1;
 }
 
-void UtilGame::SetBool(const std::string& key, bool value) { SetDataBool(key, value, kNoChild); }
-bool UtilGame::GetBool(const std::string& key, bool adefualt) { return GetDataBool(key, adefualt, kNoChild); }
+void UtilGame::SetBool(const std::string& key, bool value) {
+    SetDataBool(key, value, kNoChild);
+}
+bool UtilGame::GetBool(const std::string& key, bool adefualt) {
+    return GetDataBool(key, adefualt, kNoChild);
+}
 
 void UtilGame::SetString(const std::string& key, const std::string& value) {
     Prefs::SetString(StretchedKey(key, kNoChild), value);

@@ -1,8 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <functional>
-
 #include <climits>
+#include <functional>
 #include <memory>
 
 #include "persistence/DataSaved.h"

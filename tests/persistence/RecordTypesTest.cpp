@@ -72,23 +72,27 @@ TEST(RecordTypes, FieldOrdersAreTheSaveFormat) {
         return record;
     };
     const Fields goalThenProgress{"bool:1", "float:1", "int:10", "int:3"};
-    EXPECT_EQ(Written<RecordType_MissionCollectBoltsTotal>(counting(MissionCollectBoltsTotalRecord{})), goalThenProgress);
+    EXPECT_EQ(Written<RecordType_MissionCollectBoltsTotal>(counting(MissionCollectBoltsTotalRecord{})),
+              goalThenProgress);
     EXPECT_EQ(Written<RecordType_MissionContinue>(counting(MissionContinueRecord{})), goalThenProgress);
-    EXPECT_EQ(Written<RecordType_MissionShootBossTotal>(counting(MissionShootBossTotalRecord{})), goalThenProgress);
+    EXPECT_EQ(Written<RecordType_MissionShootBossTotal>(counting(MissionShootBossTotalRecord{})),
+              goalThenProgress);
     EXPECT_EQ(Written<RecordType_MissionShootMiniBossTotal>(counting(MissionShootMiniBossTotalRecord{})),
               goalThenProgress);
     EXPECT_EQ(Written<RecordType_MissionShootTotal>(counting(MissionShootTotalRecord{})), goalThenProgress);
     EXPECT_EQ(Written<RecordType_MissionShootUsingEnemyBomb>(counting(MissionShootUsingEnemyBombRecord{})),
               goalThenProgress);
     EXPECT_EQ(Written<RecordType_MissionWaveCleared>(counting(MissionWaveClearedRecord{})), goalThenProgress);
-    EXPECT_EQ(Written<RecordType_MissionCollectCoinMagnetPowerUp>(counting(MissionCollectCoinMagnetPowerUpRecord{})),
+    EXPECT_EQ(Written<RecordType_MissionCollectCoinMagnetPowerUp>(
+                  counting(MissionCollectCoinMagnetPowerUpRecord{})),
               (Fields{"bool:1", "float:1", "int:3", "int:10"}));
 
     MissionCollectPowerUpRecord c;
     c.powerUpType = 4;
     c.successAmount = 6;
     c.progressAmount = 2;
-    EXPECT_EQ(Written<RecordType_MissionCollectPowerUp>(c), (Fields{"bool:0", "float:1", "enum:4", "int:6", "int:2"}));
+    EXPECT_EQ(Written<RecordType_MissionCollectPowerUp>(c),
+              (Fields{"bool:0", "float:1", "enum:4", "int:6", "int:2"}));
 }
 
 TEST(RecordTypes, CoinMagnetMissionKeepsProgressThirdAndGoalFourth) {
@@ -130,7 +134,8 @@ TEST(RecordTypes, FreshInstallPrestigeAndReload) {
             loaded += LoadOrCreateRecord(RecordNames::Vehicle(id), vehicles[id],
                                          [id](VehicleInfoRecord& r) { r = VehicleInfoRecord::First(id); });
         for (int t = 0; t < RecordNames::kPowerUpTypeCount; ++t)
-            loaded += LoadOrCreateRecord(RecordNames::PowerUp(t), powerUps[t], [](PowerUpInfoRecord& r) { r = {}; });
+            loaded += LoadOrCreateRecord(RecordNames::PowerUp(t), powerUps[t],
+                                         [](PowerUpInfoRecord& r) { r = {}; });
         return loaded;
     };
     std::vector<VehicleInfoRecord> vehicles;
@@ -139,7 +144,8 @@ TEST(RecordTypes, FreshInstallPrestigeAndReload) {
         Engine engine(In(folder));
         RegisterGameRecordTypes();
         EXPECT_EQ(loadAll(vehicles, powerUps), 0);  // nothing saved yet: all first records
-        for (int id = 0; id < RecordNames::kVehicleCount; ++id) EXPECT_TRUE(RecordStore::Exists(RecordNames::Vehicle(id)));
+        for (int id = 0; id < RecordNames::kVehicleCount; ++id)
+            EXPECT_TRUE(RecordStore::Exists(RecordNames::Vehicle(id)));
         vehicles[2].attackLevel = 5;
         vehicles[2].isUnlocked = true;
         RecordStore::Save(vehicles[2], "Tank03");
@@ -210,7 +216,8 @@ TEST(RecordTypes, AReadableRecordOfAnotherTypeIsReplacedByFirstValues) {
     RegisterGameRecordTypes();
     RecordStore::Save(PowerUpInfoRecord{}, "Tank01");  // a hand-edited save
     VehicleInfoRecord v;
-    EXPECT_FALSE(LoadOrCreateRecord("Tank01", v, [](VehicleInfoRecord& r) { r = VehicleInfoRecord::First(0); }));
+    EXPECT_FALSE(
+        LoadOrCreateRecord("Tank01", v, [](VehicleInfoRecord& r) { r = VehicleInfoRecord::First(0); }));
     VehicleInfoRecord back;
     ASSERT_TRUE(RecordStore::Load("Tank01", back));
     EXPECT_TRUE(back.isUnlocked);
@@ -231,7 +238,7 @@ TEST(RecordTypesInit, RegistersWhenCreatedAndRemovesItselfOnItsFirstFrame) {
     Engine engine(In(folder));
     bool registeredBeforeOthersStart = false;
     class Reader : public Component {
-    public:
+      public:
         explicit Reader(bool& out) : out_(&out) {}
         void Awake() override { *out_ = RecordStore::IsRegistered<VehicleInfoRecord>(); }
         bool* out_;

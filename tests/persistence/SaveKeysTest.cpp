@@ -107,7 +107,8 @@ TEST(PrefsX, BoolsAreStrictOnes) {
 TEST(UtilGame, KeysAreStretchedWithChildAndIdentifier) {
     SaveFolder folder;
     Engine engine(In(folder));
-    EXPECT_EQ(UtilGame::StretchedKey("key_coin", "none"), std::string("key_coin_none_") + Application::identifier());
+    EXPECT_EQ(UtilGame::StretchedKey("key_coin", "none"),
+              std::string("key_coin_none_") + Application::identifier());
     DataSaved::Set_Sum_Coin(250, false);
     EXPECT_FALSE(Prefs::HasKey("key_coin"));
     EXPECT_EQ(Prefs::GetInt("key_coin", -1), -1);

@@ -93,7 +93,8 @@ bool AudioSource::isPlaying() const {
 }
 
 float AudioSource::time() const {
-    return static_cast<float>(main_ == MainState::Playing ? mainVoice_.position : startAt_);
+    const bool mainOn = main_ == MainState::Playing && mainVoice_.clip == clip;
+    return static_cast<float>(mainOn ? mainVoice_.position : startAt_);
 }
 
 void AudioSource::SetTime(float seconds) {
@@ -105,21 +106,44 @@ void AudioSource::SetTime(float seconds) {
     }
 }
 
-void AudioSource::MixVoice(const Voice& v, bool wrap, double advance, float* out, int frames, float g0,
-                           float g1, float panL, float panR) const {
+void AudioSource::MixVoice(const Voice& v, bool wrap, double advance, float* out, int frames, float g0, float g1,
+                           float panL, float panR) const {
     const AudioClip& c = *v.clip;
+    const size_t n = c.frameCount();
+    if (n == 0) return;
     const double rate = c.frequency();
-    const double start = v.position * rate;
+    const double end = static_cast<double>(n);
+    double pos = v.position * rate;
+    if (wrap) pos = std::fmod(pos, end);
     // Spread the frame's movement over exactly `frames` output frames: the clock decides how
     // far the voice goes, the sample count only how finely it is drawn.
     const double step = advance * rate / frames;
-    const float gs = v.scale;
-    for (int i = 0; i < frames; ++i) {
-        const double pos = start + step * i;
-        if (!wrap && pos >= static_cast<double>(c.frameCount())) break;
+    const float* s = c.samples().data();
+    const bool stereo = c.channels() == 2;
+    float g = g0 * v.scale;
+    const float dg = (g1 - g0) * v.scale / static_cast<float>(frames);
+    for (int i = 0; i < frames; ++i, pos += step, g += dg) {
+        if (pos >= end) {
+            if (!wrap) break;
+            pos -= end;
+            if (pos >= end) pos = std::fmod(pos, end);
+        }
+        const size_t i0 = static_cast<size_t>(pos);
+        size_t i1 = i0 + 1;
+        const float f = static_cast<float>(pos - static_cast<double>(i0));
         float l, r;
-        c.SampleAt(pos, wrap, l, r);
-        const float g = (g0 + (g1 - g0) * (static_cast<float>(i) / frames)) * gs;
+        if (i1 >= n && !wrap) {  // the last frame fades into the silence after the clip
+            l = (stereo ? s[2 * i0] : s[i0]) * (1.0f - f);
+            r = stereo ? s[2 * i0 + 1] * (1.0f - f) : l;
+        } else {
+            if (i1 >= n) i1 = 0;
+            if (stereo) {
+                l = s[2 * i0] + (s[2 * i1] - s[2 * i0]) * f;
+                r = s[2 * i0 + 1] + (s[2 * i1 + 1] - s[2 * i0 + 1]) * f;
+            } else {
+                l = r = s[i0] + (s[i1] - s[i0]) * f;
+            }
+        }
         out[i * 2] += l * g * panL;
         out[i * 2 + 1] += r * g * panR;
     }

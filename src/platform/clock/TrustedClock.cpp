@@ -11,7 +11,9 @@
 TrustedClock::TrustedClock(Engine& engine)
     : EngineModule(engine), store_(&engine.Module<StoreModule>()), latest_(store_->clockHighWater()) {}
 
-int64_t TrustedClock::UtcNowTicks() { return Engine::Current().Module<TrustedClock>().Now(); }
+int64_t TrustedClock::UtcNowTicks() {
+    return Engine::Current().Module<TrustedClock>().Now();
+}
 
 int64_t TrustedClock::Now() {
     const int64_t wall = source_ ? source_() : SystemNowTicks();
@@ -22,14 +24,18 @@ int64_t TrustedClock::Now() {
     return latest_;
 }
 
-void TrustedClock::SetSource(Source source) { source_ = std::move(source); }
+void TrustedClock::SetSource(Source source) {
+    source_ = std::move(source);
+}
 
 void TrustedClock::UseFixedTime(int64_t ticks) {
     fixed_ = ticks;
     source_ = [this] { return fixed_; };
 }
 
-void TrustedClock::AdvanceFixedTime(int64_t ticks) { fixed_ += ticks; }
+void TrustedClock::AdvanceFixedTime(int64_t ticks) {
+    fixed_ += ticks;
+}
 
 int64_t TrustedClock::SystemNowTicks() {
     using namespace std::chrono;
@@ -45,7 +51,9 @@ int64_t TrustedClock::ToUnixSeconds(int64_t ticks) {
     return q;
 }
 
-std::string TrustedClock::ToStamp(int64_t ticks) { return std::to_string(ticks); }
+std::string TrustedClock::ToStamp(int64_t ticks) {
+    return std::to_string(ticks);
+}
 
 bool TrustedClock::ParseStamp(const std::string& text, int64_t& out) {
     size_t i = (!text.empty() && text[0] == '-') ? 1 : 0;

@@ -14,6 +14,7 @@
 #include "platform/physics/Shapes.h"
 
 class PhysicsWorld;
+class Rigidbody;
 
 enum class Axis { X = 0, Y = 1, Z = 2 };
 
@@ -31,6 +32,8 @@ public:
     // The volume in world space as of now.
     WorldShape worldShape() const;
     Aabb bounds() const { return worldShape().Bounds(); }
+    // The Rigidbody on this object or its nearest ancestor with one, if any.
+    Rigidbody* attachedRigidbody() const;
 
     void OnEnable() override;
     void OnDisable() override;

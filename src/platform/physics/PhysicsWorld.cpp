@@ -37,6 +37,8 @@ void Collider::Unregister() {
 
 WorldShape Collider::worldShape() const { return Place(transform().localToWorldMatrix()); }
 
+Rigidbody* Collider::attachedRigidbody() const { return gameObject().GetComponentInParent<Rigidbody>(true); }
+
 // --- PhysicsWorld ---
 
 PhysicsWorld::PhysicsWorld(Engine& engine) : EngineModule(engine) { SetAllLayersMeet(true); }
@@ -286,4 +288,29 @@ bool PhysicsWorld::IsTouching(const Collider& a, const Collider& b) const {
     const Collider* older = slots_[it->slotA].collider;
     const Collider* newer = slots_[it->slotB].collider;
     return older->activationEpoch() == it->epochA && newer->activationEpoch() == it->epochB;
+}
+
+bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, RaycastHit& hit, float maxDistance,
+                           uint32_t layerMask) const {
+    const float len = glm::length(direction);
+    if (!(len > 1e-12f) || !(maxDistance >= 0)) return false;
+    const Vec3 dir = direction / len;
+    bool found = false;
+    // Slots in creation order break ties: the older collider wins at equal distance.
+    uint32_t bestSerial = 0;
+    for (const Slot& s : slots_) {
+        Collider* c = s.collider;
+        if (!c || !c->isActiveAndEnabled() || c->IsDestroyPending()) continue;
+        const int layer = s.object->layer();
+        if (!ValidLayer(layer) || !(layerMask & (1u << layer))) continue;
+        float t;
+        if (!RaycastShape(c->worldShape(), origin, dir, maxDistance, t)) continue;
+        if (found && (t > hit.distance || (t == hit.distance && s.serial > bestSerial))) continue;
+        found = true;
+        bestSerial = s.serial;
+        hit.collider = c;
+        hit.distance = t;
+        hit.point = origin + dir * t;
+    }
+    return found;
 }

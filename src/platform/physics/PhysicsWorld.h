@@ -31,6 +31,12 @@
 
 class GameObject;
 
+struct RaycastHit {
+    Collider* collider = nullptr;
+    float distance = 0;
+    Vec3 point{0, 0, 0};
+};
+
 class PhysicsWorld : public EngineModule {
 public:
     static constexpr int kLayerCount = 32;
@@ -54,6 +60,11 @@ public:
     void AfterFixedUpdate() override { Step(); }
 
     // --- queries ---
+    // The nearest live collider on a layer in `layerMask` that the ray meets within
+    // maxDistance (shapes as they are now, not as of the last step). For taps on world
+    // objects; it walks every collider, so it is not for per-frame use by the hundred.
+    bool Raycast(const Vec3& origin, const Vec3& direction, RaycastHit& hit, float maxDistance = 1e30f,
+                 uint32_t layerMask = 0xFFFFFFFFu) const;
     // The two were in contact at the end of the last step.
     bool IsTouching(const Collider& a, const Collider& b) const;
     size_t contactCount() const { return previous_.size(); }

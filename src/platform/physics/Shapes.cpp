@@ -276,3 +276,90 @@ bool ShapesOverlap(const WorldShape& a, const WorldShape& b) {
     }
     return false;
 }
+
+namespace {
+
+bool RaySphere(const Vec3& c, float r, const Vec3& o, const Vec3& d, float& t) {
+    const Vec3 m = o - c;
+    const float b = glm::dot(m, d);
+    const float cc = glm::dot(m, m) - r * r;
+    if (cc <= 0) {
+        t = 0;
+        return true;
+    }
+    if (b > 0) return false;
+    const float disc = b * b - cc;
+    if (disc < 0) return false;
+    t = -b - std::sqrt(disc);
+    return true;
+}
+
+bool RayBox(const WorldShape& box, const Vec3& o, const Vec3& d, float maxDistance, float& t) {
+    const Vec3 lo = ToBoxFrame(box, o);
+    const Vec3 ld(glm::dot(d, box.axis[0]), glm::dot(d, box.axis[1]), glm::dot(d, box.axis[2]));
+    float tmin = 0, tmax = maxDistance;
+    for (int i = 0; i < 3; ++i) {
+        if (std::fabs(ld[i]) < 1e-12f) {
+            if (lo[i] < -box.half[i] || lo[i] > box.half[i]) return false;
+            continue;
+        }
+        float t1 = (-box.half[i] - lo[i]) / ld[i], t2 = (box.half[i] - lo[i]) / ld[i];
+        if (t1 > t2) std::swap(t1, t2);
+        tmin = std::max(tmin, t1);
+        tmax = std::min(tmax, t2);
+        if (tmin > tmax) return false;
+    }
+    t = tmin;
+    return true;
+}
+
+// The capsule as its two end spheres and the cylinder between them.
+bool RayCapsule(const WorldShape& c, const Vec3& o, const Vec3& d, float& t) {
+    const float r2 = Sq(c.radius);
+    if (SqDistPointSegment(o, c.p0, c.p1) <= r2) {
+        t = 0;
+        return true;
+    }
+    bool hit = false;
+    float best = 0;
+    auto take = [&](float v) {
+        if (!hit || v < best) best = v;
+        hit = true;
+    };
+    float v;
+    if (RaySphere(c.p0, c.radius, o, d, v)) take(v);
+    if (RaySphere(c.p1, c.radius, o, d, v)) take(v);
+    const Vec3 ab = c.p1 - c.p0;
+    const float len = glm::length(ab);
+    if (len > 1e-12f) {
+        const Vec3 ax = ab / len;
+        const Vec3 m = o - c.p0;
+        const Vec3 dp = d - ax * glm::dot(d, ax);
+        const Vec3 mp = m - ax * glm::dot(m, ax);
+        const float a = glm::dot(dp, dp), b = glm::dot(mp, dp), cc = glm::dot(mp, mp) - r2;
+        const float disc = b * b - a * cc;
+        if (a > 1e-12f && disc >= 0) {
+            const float tc = (-b - std::sqrt(disc)) / a;
+            const float s = glm::dot(m + d * tc, ax);
+            if (tc >= 0 && s >= 0 && s <= len) take(tc);
+        }
+    }
+    t = best;
+    return hit;
+}
+
+}  // namespace
+
+bool RaycastShape(const WorldShape& shape, const Vec3& origin, const Vec3& direction, float maxDistance,
+                  float& distance) {
+    float t = 0;
+    bool hit = false;
+    switch (shape.type) {
+        case ShapeType::Sphere: hit = RaySphere(shape.center, shape.radius, origin, direction, t); break;
+        case ShapeType::Capsule: hit = RayCapsule(shape, origin, direction, t); break;
+        case ShapeType::Box: hit = RayBox(shape, origin, direction, maxDistance, t); break;
+    }
+    if (!hit || t > maxDistance) return false;
+    distance = t;
+    return true;
+}

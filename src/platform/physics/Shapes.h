@@ -50,6 +50,11 @@ WorldShape PlaceBox(const Mat4& toWorld, const Vec3& center, const Vec3& size);
 
 bool ShapesOverlap(const WorldShape& a, const WorldShape& b);
 
+// Where a ray (unit direction) first meets the shape, within maxDistance; a ray starting
+// inside meets it at 0.
+bool RaycastShape(const WorldShape& shape, const Vec3& origin, const Vec3& direction, float maxDistance,
+                  float& distance);
+
 // Squared distance helpers the tests use too.
 float SqDistPointSegment(const Vec3& p, const Vec3& a, const Vec3& b);
 float SqDistSegmentSegment(const Vec3& p1, const Vec3& q1, const Vec3& p2, const Vec3& q2);

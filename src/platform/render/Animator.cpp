@@ -12,7 +12,9 @@ Animator::~Animator() {
     if (slot_.registered()) slot_.world()->Remove(this);
 }
 
-void Animator::OnEnable() { RenderWorld::Get().Add(this); }
+void Animator::OnEnable() {
+    RenderWorld::Get().Add(this);
+}
 
 void Animator::OnDisable() {
     current_ = -1;
@@ -30,7 +32,8 @@ Animator& Animator::AddState(AnimatorState state) {
     return *this;
 }
 
-Animator& Animator::AddTransition(const std::string& from, const std::string& trigger, const std::string& to) {
+Animator& Animator::AddTransition(const std::string& from, const std::string& trigger,
+                                  const std::string& to) {
     const int f = from.empty() ? -1 : Find(from);
     const int t = Find(to);
     if ((!from.empty() && f < 0) || t < 0) {

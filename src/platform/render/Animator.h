@@ -22,12 +22,12 @@ struct AnimatorState {
     std::function<void()> onEnter;
     std::function<void()> onExit;
     std::function<void(float normalizedTime)> onUpdate;  // 0..1 over `length` (0 when length is 0)
-    float length = 0.0f;  // seconds; 0 = stays until a trigger moves it on
-    std::string next;     // where it goes when `length` has run out (empty = stays)
+    float length = 0.0f;                                 // seconds; 0 = stays until a trigger moves it on
+    std::string next;  // where it goes when `length` has run out (empty = stays)
 };
 
 class Animator : public Component {
-public:
+  public:
     ~Animator() override;
 
     AnimatorUpdateMode updateMode = AnimatorUpdateMode::Normal;
@@ -58,7 +58,7 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-private:
+  private:
     struct Transition {
         int from;  // -1 = any state
         std::string trigger;

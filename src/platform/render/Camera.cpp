@@ -16,7 +16,9 @@ Camera::~Camera() {
     if (slot_.registered()) slot_.world()->Remove(this);
 }
 
-void Camera::OnEnable() { RenderWorld::Get().Add(this); }
+void Camera::OnEnable() {
+    RenderWorld::Get().Add(this);
+}
 void Camera::OnDisable() {
     if (slot_.registered()) slot_.world()->Remove(this);
 }
@@ -31,16 +33,20 @@ Camera* Camera::main() {
 }
 
 int Camera::pixelWidth() const {
-    const int w = static_cast<int>(std::lround(static_cast<float>(RenderWorld::Get().screenWidth()) * rect.z));
+    const int w =
+        static_cast<int>(std::lround(static_cast<float>(RenderWorld::Get().screenWidth()) * rect.z));
     return w > 0 ? w : 1;
 }
 
 int Camera::pixelHeight() const {
-    const int h = static_cast<int>(std::lround(static_cast<float>(RenderWorld::Get().screenHeight()) * rect.w));
+    const int h =
+        static_cast<int>(std::lround(static_cast<float>(RenderWorld::Get().screenHeight()) * rect.w));
     return h > 0 ? h : 1;
 }
 
-float Camera::aspect() const { return static_cast<float>(pixelWidth()) / static_cast<float>(pixelHeight()); }
+float Camera::aspect() const {
+    return static_cast<float>(pixelWidth()) / static_cast<float>(pixelHeight());
+}
 
 Mat4 Camera::worldToCameraMatrix() const {
     const Transform& t = transform();
@@ -84,7 +90,8 @@ Vec3 Camera::ScreenToViewportPoint(const Vec3& s) const {
     const RenderWorld& w = RenderWorld::Get();
     const float x0 = rect.x * static_cast<float>(w.screenWidth());
     const float y0 = rect.y * static_cast<float>(w.screenHeight());
-    return {(s.x - x0) / static_cast<float>(pixelWidth()), (s.y - y0) / static_cast<float>(pixelHeight()), s.z};
+    return {(s.x - x0) / static_cast<float>(pixelWidth()), (s.y - y0) / static_cast<float>(pixelHeight()),
+            s.z};
 }
 
 Vec3 Camera::ViewportToScreenPoint(const Vec3& v) const {
@@ -94,8 +101,12 @@ Vec3 Camera::ViewportToScreenPoint(const Vec3& v) const {
     return {x0 + v.x * static_cast<float>(pixelWidth()), y0 + v.y * static_cast<float>(pixelHeight()), v.z};
 }
 
-Vec3 Camera::WorldToScreenPoint(const Vec3& world) const { return ViewportToScreenPoint(WorldToViewportPoint(world)); }
-Vec3 Camera::ScreenToWorldPoint(const Vec3& screen) const { return ViewportToWorldPoint(ScreenToViewportPoint(screen)); }
+Vec3 Camera::WorldToScreenPoint(const Vec3& world) const {
+    return ViewportToScreenPoint(WorldToViewportPoint(world));
+}
+Vec3 Camera::ScreenToWorldPoint(const Vec3& screen) const {
+    return ViewportToWorldPoint(ScreenToViewportPoint(screen));
+}
 
 Ray Camera::ViewportPointToRay(const Vec2& v) const {
     const Vec3 nearPoint = ViewportToWorldPoint(Vec3(v, nearClipPlane));

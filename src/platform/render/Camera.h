@@ -23,7 +23,7 @@ struct Ray {
 enum class CameraClearFlags { SolidColor, DepthOnly, Nothing };
 
 class Camera : public Component {
-public:
+  public:
     ~Camera() override;
 
     float fieldOfView = 60.0f;  // vertical, degrees
@@ -33,9 +33,9 @@ public:
     float orthographicSize = 5.0f;  // half the view height, world units
     CameraClearFlags clearFlags = CameraClearFlags::SolidColor;
     Color backgroundColor{0.19f, 0.30f, 0.47f, 1.0f};
-    float depth = 0.0f;             // cameras draw in increasing depth
+    float depth = 0.0f;                  // cameras draw in increasing depth
     uint32_t cullingMask = 0xFFFFFFFFu;  // bit n = draw objects on layer n
-    Vec4 rect{0, 0, 1, 1};          // normalised x, y, width, height on the screen
+    Vec4 rect{0, 0, 1, 1};               // normalised x, y, width, height on the screen
 
     // The camera tagged "MainCamera" that is enabled and active; else the first enabled one.
     static Camera* main();
@@ -62,6 +62,6 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-private:
+  private:
     RenderSlot slot_;
 };

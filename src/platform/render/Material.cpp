@@ -20,7 +20,9 @@ bool Material::HasProperty(const std::string& name) const {
     return name == "_Color" || name == "_EmissionColor" || colors_.count(name) || vectors_.count(name);
 }
 
-void Material::SetVector(const std::string& name, const Vec4& value) { vectors_[name] = value; }
+void Material::SetVector(const std::string& name, const Vec4& value) {
+    vectors_[name] = value;
+}
 
 Vec4 Material::GetVector(const std::string& name) const {
     auto it = vectors_.find(name);

@@ -11,15 +11,18 @@
 #include "platform/Math.h"
 
 class Material {
-public:
+  public:
     Material() = default;
-    explicit Material(const Color& color, const Color& emission = Color::Black()) : color(color), emissionColor(emission) {}
+    explicit Material(const Color& color, const Color& emission = Color::Black())
+        : color(color), emissionColor(emission) {}
 
     Color color = Color::White();
     Color emissionColor = Color::Black();
     bool castShadows = true;
     // Lit by the light and ambient; unlit draws the plain colour (glows, UI-like props).
     bool lit = true;
+    // The look's name; kept for game code that swaps shaders, the renderer has one lit look.
+    std::string shader = "Standard";
     Vec2 mainTextureOffset{0, 0};
     Vec2 mainTextureScale{1, 1};
 
@@ -35,7 +38,7 @@ public:
 
     std::shared_ptr<Material> Clone() const { return std::make_shared<Material>(*this); }
 
-private:
+  private:
     std::map<std::string, Color> colors_;
     std::map<std::string, Vec4> vectors_;
 };

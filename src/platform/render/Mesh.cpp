@@ -9,13 +9,16 @@ uint64_t NextMeshId() {
     return next++;
 }
 
-Vec3 Ring(float radius, float angle, float y) { return {radius * std::cos(angle), y, radius * std::sin(angle)}; }
+Vec3 Ring(float radius, float angle, float y) {
+    return {radius * std::cos(angle), y, radius * std::sin(angle)};
+}
 }  // namespace
 
 Mesh::Mesh() : Mesh("Mesh") {}
 Mesh::Mesh(std::string name) : name_(std::move(name)), id_(NextMeshId()) {}
 
-Mesh::Mesh(const Mesh& o) : name_(o.name_), vertices_(o.vertices_), min_(o.min_), max_(o.max_), id_(NextMeshId()) {}
+Mesh::Mesh(const Mesh& o)
+    : name_(o.name_), vertices_(o.vertices_), min_(o.min_), max_(o.max_), id_(NextMeshId()) {}
 
 Mesh& Mesh::operator=(const Mesh& o) {
     if (this != &o) {
@@ -28,7 +31,9 @@ Mesh& Mesh::operator=(const Mesh& o) {
     return *this;
 }
 
-void Mesh::Touch() { ++version_; }
+void Mesh::Touch() {
+    ++version_;
+}
 
 void Mesh::Grow(const Vec3& p) {
     if (vertices_.empty()) {
@@ -57,6 +62,11 @@ void Mesh::AddQuad(const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& d, c
 }
 
 void Mesh::Append(const Mesh& other, const Mat4& m, const Color& tint) {
+    if (&other == this) {  // appending to itself would read what it writes
+        const Mesh copy(*this);
+        Append(copy, m, tint);
+        return;
+    }
     // Normals go through the inverse transpose so non-uniform scale keeps them upright.
     const glm::mat3 nm = glm::transpose(glm::inverse(glm::mat3(m)));
     // A mirroring transform flips the winding; swap two vertices to keep fronts in front.
@@ -70,7 +80,8 @@ void Mesh::Append(const Mesh& other, const Mat4& m, const Color& tint) {
             const Vec3 n = nm * v.normal;
             const float len = glm::length(n);
             tri[k].normal = len > 1e-12f ? n / len : v.normal;
-            tri[k].color = Color(v.color.r * tint.r, v.color.g * tint.g, v.color.b * tint.b, v.color.a * tint.a);
+            tri[k].color =
+                Color(v.color.r * tint.r, v.color.g * tint.g, v.color.b * tint.b, v.color.a * tint.a);
         }
         if (mirrored) std::swap(tri[1], tri[2]);
         for (const MeshVertex& v : tri) {
@@ -85,7 +96,8 @@ void Mesh::OrientOutward(const Vec3& inside) {
     // Every primitive is convex, so "front" is simply "facing away from an inside point";
     // this keeps the generators free of winding bookkeeping.
     for (size_t i = 0; i + 2 < vertices_.size(); i += 3) {
-        const Vec3 centroid = (vertices_[i].position + vertices_[i + 1].position + vertices_[i + 2].position) / 3.0f;
+        const Vec3 centroid =
+            (vertices_[i].position + vertices_[i + 1].position + vertices_[i + 2].position) / 3.0f;
         if (glm::dot(vertices_[i].normal, centroid - inside) < 0.0f) {
             std::swap(vertices_[i + 1], vertices_[i + 2]);
             for (size_t k = 0; k < 3; ++k) vertices_[i + k].normal = -vertices_[i + k].normal;
@@ -187,13 +199,15 @@ Mesh Mesh::Capsule(float radius, float height, int segments, int capRings) {
         rows.push_back({radius * std::sin(theta), half + radius * std::cos(theta)});
     }
     for (int r = 0; r <= capRings; ++r) {
-        const float theta = 0.5f * Mathf::PI + 0.5f * Mathf::PI * static_cast<float>(r) / static_cast<float>(capRings);
+        const float theta =
+            0.5f * Mathf::PI + 0.5f * Mathf::PI * static_cast<float>(r) / static_cast<float>(capRings);
         rows.push_back({radius * std::sin(theta), -half + radius * std::cos(theta)});
     }
     for (size_t r = 0; r + 1 < rows.size(); ++r)
         for (int s = 0; s < segments; ++s) {
             const float a0 = step * static_cast<float>(s), a1 = step * static_cast<float>(s + 1);
-            const Vec3 p00 = Ring(rows[r].first, a0, rows[r].second), p01 = Ring(rows[r].first, a1, rows[r].second);
+            const Vec3 p00 = Ring(rows[r].first, a0, rows[r].second),
+                       p01 = Ring(rows[r].first, a1, rows[r].second);
             const Vec3 p10 = Ring(rows[r + 1].first, a0, rows[r + 1].second);
             const Vec3 p11 = Ring(rows[r + 1].first, a1, rows[r + 1].second);
             // Degenerate pole triangles are dropped by AddTriangle.
@@ -211,10 +225,10 @@ Mesh Mesh::Plane(float width, float depth) {
     return m;
 }
 
-#define TF_SHARED_MESH(fn, expr)                                   \
-    std::shared_ptr<const Mesh> Mesh::fn() {                       \
+#define TF_SHARED_MESH(fn, expr)                                                         \
+    std::shared_ptr<const Mesh> Mesh::fn() {                                             \
         static const std::shared_ptr<const Mesh> m = std::make_shared<const Mesh>(expr); \
-        return m;                                                  \
+        return m;                                                                        \
     }
 TF_SHARED_MESH(SharedBox, Box())
 TF_SHARED_MESH(SharedSphere, Sphere())
@@ -224,8 +238,8 @@ TF_SHARED_MESH(SharedCapsule, Capsule())
 TF_SHARED_MESH(SharedPlane, Plane())
 #undef TF_SHARED_MESH
 
-MeshBuilder& MeshBuilder::Add(const Mesh& part, const Vec3& position, const Color& color, const Vec3& eulerDegrees,
-                              const Vec3& scale) {
+MeshBuilder& MeshBuilder::Add(const Mesh& part, const Vec3& position, const Color& color,
+                              const Vec3& eulerDegrees, const Vec3& scale) {
     const Mat4 m = glm::translate(Mat4(1.0f), position) * glm::mat4_cast(QuatFromEuler(eulerDegrees)) *
                    glm::scale(Mat4(1.0f), scale);
     mesh_.Append(part, m, color);

@@ -18,7 +18,7 @@ struct MeshVertex {
 };
 
 class Mesh {
-public:
+  public:
     Mesh();
     explicit Mesh(std::string name);
     // A copy is a new mesh: it gets its own id, so editing it never aliases the original's upload.
@@ -36,7 +36,8 @@ public:
     // Adds one flat triangle (normal from the winding). Degenerate triangles are skipped.
     void AddTriangle(const Vec3& a, const Vec3& b, const Vec3& c, const Color& color = Color::White());
     // Two triangles a-b-c, a-c-d.
-    void AddQuad(const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& d, const Color& color = Color::White());
+    void AddQuad(const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& d,
+                 const Color& color = Color::White());
     // Appends another mesh moved by `m` (normals follow), tinted by `tint`.
     void Append(const Mesh& other, const Mat4& m = Mat4(1.0f), const Color& tint = Color::White());
     void Clear();
@@ -70,7 +71,7 @@ public:
     static std::shared_ptr<const Mesh> SharedCapsule();
     static std::shared_ptr<const Mesh> SharedPlane();
 
-private:
+  private:
     void Touch();
     void OrientOutward(const Vec3& inside);
     void Grow(const Vec3& p);
@@ -86,7 +87,7 @@ private:
 // Builds a composite low-poly model from primitive parts, each placed and coloured, into
 // one mesh (one draw). Templates use it for vehicles, enemies and scenery.
 class MeshBuilder {
-public:
+  public:
     explicit MeshBuilder(std::string name = "Composite") : mesh_(std::move(name)) {}
     // Adds `part` at position/rotation (Euler degrees)/scale in the model's space.
     MeshBuilder& Add(const Mesh& part, const Vec3& position, const Color& color = Color::White(),
@@ -94,6 +95,6 @@ public:
     Mesh Build() const { return mesh_; }
     std::shared_ptr<const Mesh> BuildShared() const { return std::make_shared<const Mesh>(mesh_); }
 
-private:
+  private:
     Mesh mesh_;
 };

@@ -46,7 +46,9 @@ void MeshRenderer::WorldBounds(Vec3& outMin, Vec3& outMax) const {
     outMax = c + r;
 }
 
-void MeshRenderer::OnEnable() { RenderWorld::Get().Add(this); }
+void MeshRenderer::OnEnable() {
+    RenderWorld::Get().Add(this);
+}
 void MeshRenderer::OnDisable() {
     if (slot_.registered()) slot_.world()->Remove(this);
 }

@@ -75,7 +75,8 @@ void ParticleSystem::Stop(bool withChildren, ParticleStopBehavior behavior) {
         StopSelf(behavior);
         return;
     }
-    for (ParticleSystem* p : gameObject().GetComponentsInChildren<ParticleSystem>(true)) p->StopSelf(behavior);
+    for (ParticleSystem* p : gameObject().GetComponentsInChildren<ParticleSystem>(true))
+        p->StopSelf(behavior);
 }
 
 void ParticleSystem::Pause(bool withChildren) {
@@ -94,7 +95,8 @@ void ParticleSystem::Clear(bool withChildren) {
         particles_.clear();
         return;
     }
-    for (ParticleSystem* p : gameObject().GetComponentsInChildren<ParticleSystem>(true)) p->particles_.clear();
+    for (ParticleSystem* p : gameObject().GetComponentsInChildren<ParticleSystem>(true))
+        p->particles_.clear();
 }
 
 void ParticleSystem::PlaySelf() {
@@ -160,7 +162,8 @@ void ParticleSystem::EmitOne() {
                 break;
             }
             case ParticleShapeType::Box:
-                pos = Vec3(rng_.Range(-0.5f, 0.5f), rng_.Range(-0.5f, 0.5f), rng_.Range(-0.5f, 0.5f)) * shape.boxSize;
+                pos = Vec3(rng_.Range(-0.5f, 0.5f), rng_.Range(-0.5f, 0.5f), rng_.Range(-0.5f, 0.5f)) *
+                      shape.boxSize;
                 break;
         }
     }
@@ -199,7 +202,8 @@ void ParticleSystem::EmitSpan(float from, float to, float dt) {
         const int n = BurstFirings(b, to, duration) - BurstFirings(b, from, duration);
         for (int k = 0; k < n; ++k) {
             if (b.probability < 1.0f && rng_.Value() > b.probability) continue;
-            const int lo = std::max(0, std::min(b.minCount, b.maxCount)), hi = std::max(0, std::max(b.minCount, b.maxCount));
+            const int lo = std::max(0, std::min(b.minCount, b.maxCount)),
+                      hi = std::max(0, std::max(b.minCount, b.maxCount));
             const int count = lo == hi ? lo : rng_.Range(lo, hi == INT32_MAX ? hi : hi + 1);
             EmitMany(count);
         }

@@ -64,7 +64,8 @@ void RenderQueue::Build(const RenderWorld& world, const Camera& cam) {
     shadows = light && light->shadows != LightShadows::None &&
               QualitySettings::ShadowsAt(level) != ShadowQuality::Disable && toLight.y > kMinShadowLightY;
     const float shadowDistance = QualitySettings::ShadowDistanceAt(level);
-    shadowMatrix = shadows ? PlanarShadowMatrix(light->direction(), world.shadowPlaneY + kShadowLift) : Mat4(1.0f);
+    shadowMatrix =
+        shadows ? PlanarShadowMatrix(light->direction(), world.shadowPlaneY + kShadowLift) : Mat4(1.0f);
     shadowAlpha = light ? Mathf::Clamp01(light->shadowStrength) : 0.0f;
 
     for (MeshRenderer* r : world.renderers()) {
@@ -76,7 +77,8 @@ void RenderQueue::Build(const RenderWorld& world, const Camera& cam) {
         Vec3 lo, hi;
         r->WorldBounds(lo, hi);
         const float depth = glm::dot((lo + hi) * 0.5f - camPos, camFwd);
-        if (shadows && !isTransparent && r->castsShadow() && hi.y > world.shadowPlaneY && depth < shadowDistance) {
+        if (shadows && !isTransparent && r->castsShadow() && hi.y > world.shadowPlaneY &&
+            depth < shadowDistance) {
             // The shadow stretches from the object to the plane; the flattening shifts x and
             // z by an amount that depends on y only, so the corners pairing each x/z extreme
             // with each y extreme bound it.
@@ -95,11 +97,13 @@ void RenderQueue::Build(const RenderWorld& world, const Camera& cam) {
         (isTransparent ? transparent : opaque).push_back({r, depth});
     }
     std::sort(opaque.begin(), opaque.end(), [](const Item& a, const Item& b) { return a.depth < b.depth; });
-    std::sort(transparent.begin(), transparent.end(), [](const Item& a, const Item& b) { return a.depth > b.depth; });
+    std::sort(transparent.begin(), transparent.end(),
+              [](const Item& a, const Item& b) { return a.depth > b.depth; });
 
     for (ParticleSystem* p : world.particleSystems()) {
         if (p->particleCount() == 0 || !cam.DrawsLayer(p->gameObject().layer())) continue;
         particles.push_back({p, glm::dot(p->transform().position() - camPos, camFwd)});
     }
-    std::sort(particles.begin(), particles.end(), [](const Emitter& a, const Emitter& b) { return a.depth > b.depth; });
+    std::sort(particles.begin(), particles.end(),
+              [](const Emitter& a, const Emitter& b) { return a.depth > b.depth; });
 }

@@ -31,7 +31,9 @@ RenderWorld::~RenderWorld() {
     detach(animators_);
 }
 
-RenderWorld& RenderWorld::Get() { return Engine::Current().Module<RenderWorld>(); }
+RenderWorld& RenderWorld::Get() {
+    return Engine::Current().Module<RenderWorld>();
+}
 
 template <class T>
 void RenderWorld::AddTo(std::vector<T*>& list, T* item) {
@@ -55,27 +57,54 @@ void RenderWorld::RemoveFrom(std::vector<T*>& list, T* item) {
     s.world_ = nullptr;
 }
 
-void RenderWorld::Add(MeshRenderer* r) { AddTo(renderers_, r); }
-void RenderWorld::Remove(MeshRenderer* r) { RemoveFrom(renderers_, r); }
-void RenderWorld::Add(Camera* c) { AddTo(cameras_, c); }
-void RenderWorld::Remove(Camera* c) { RemoveFrom(cameras_, c); }
-void RenderWorld::Add(Light* l) { AddTo(lights_, l); }
-void RenderWorld::Remove(Light* l) { RemoveFrom(lights_, l); }
-void RenderWorld::Add(ParticleSystem* p) { AddTo(particles_, p); }
-void RenderWorld::Remove(ParticleSystem* p) { RemoveFrom(particles_, p); }
-void RenderWorld::Add(Animator* a) { AddTo(animators_, a); }
-void RenderWorld::Remove(Animator* a) { RemoveFrom(animators_, a); }
+void RenderWorld::Add(MeshRenderer* r) {
+    AddTo(renderers_, r);
+}
+void RenderWorld::Remove(MeshRenderer* r) {
+    RemoveFrom(renderers_, r);
+}
+void RenderWorld::Add(Camera* c) {
+    AddTo(cameras_, c);
+}
+void RenderWorld::Remove(Camera* c) {
+    RemoveFrom(cameras_, c);
+}
+void RenderWorld::Add(Light* l) {
+    AddTo(lights_, l);
+}
+void RenderWorld::Remove(Light* l) {
+    RemoveFrom(lights_, l);
+}
+void RenderWorld::Add(ParticleSystem* p) {
+    AddTo(particles_, p);
+}
+void RenderWorld::Remove(ParticleSystem* p) {
+    RemoveFrom(particles_, p);
+}
+void RenderWorld::Add(Animator* a) {
+    AddTo(animators_, a);
+}
+void RenderWorld::Remove(Animator* a) {
+    RemoveFrom(animators_, a);
+}
 
 std::vector<Camera*> RenderWorld::CamerasByDepth() const {
     std::vector<Camera*> out = cameras_;
-    std::stable_sort(out.begin(), out.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    std::stable_sort(out.begin(), out.end(),
+                     [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
     return out;
 }
 
-Light* RenderWorld::MainLight() const { return lights_.empty() ? nullptr : lights_.front(); }
+Light* RenderWorld::MainLight() const {
+    return lights_.empty() ? nullptr : lights_.front();
+}
 
-int RenderWorld::screenWidth() const { return Input::screenWidth(); }
-int RenderWorld::screenHeight() const { return Input::screenHeight(); }
+int RenderWorld::screenWidth() const {
+    return Input::screenWidth();
+}
+int RenderWorld::screenHeight() const {
+    return Input::screenHeight();
+}
 
 void RenderWorld::SetScreenSize(int width, int height) {
     if (width < 1 || height < 1) return;  // quietly: a minimised window is not an error
@@ -113,5 +142,6 @@ void RenderWorld::AfterScheduler() {
 
 void RenderWorld::AfterLateUpdate() {
     const TimeState& t = engine().time();
-    for (ParticleSystem* p : particles_) p->Advance(p->main.useUnscaledTime ? t.unscaledDeltaTime : t.deltaTime);
+    for (ParticleSystem* p : particles_)
+        p->Advance(p->main.useUnscaledTime ? t.unscaledDeltaTime : t.deltaTime);
 }

@@ -11,14 +11,20 @@ namespace {
 constexpr uint8_t kFormat = 1;
 constexpr size_t kValueSize = 5;
 
-StoreModule& Store() { return Engine::Current().Module<StoreModule>(); }
+StoreModule& Store() {
+    return Engine::Current().Module<StoreModule>();
+}
 
 const char* TypeName(RecordValueType t) {
     switch (t) {
-        case RecordValueType::Bool: return "bool";
-        case RecordValueType::Int: return "int";
-        case RecordValueType::Float: return "float";
-        case RecordValueType::Enum: return "enum";
+        case RecordValueType::Bool:
+            return "bool";
+        case RecordValueType::Int:
+            return "int";
+        case RecordValueType::Float:
+            return "float";
+        case RecordValueType::Enum:
+            return "enum";
     }
     return "unknown";
 }
@@ -28,16 +34,24 @@ void Unreadable(const std::string& name, const std::string& why) {
 }
 }  // namespace
 
-RecordWriter::RecordWriter() { bytes_.push_back(kFormat); }
+RecordWriter::RecordWriter() {
+    bytes_.push_back(kFormat);
+}
 
 void RecordWriter::Put(RecordValueType type, uint32_t bits) {
     bytes_.push_back(static_cast<uint8_t>(type));
     for (int i = 0; i < 4; ++i) bytes_.push_back(static_cast<uint8_t>(bits >> (8 * i)));
 }
 
-void RecordWriter::WriteBool(bool value) { Put(RecordValueType::Bool, value ? 1u : 0u); }
-void RecordWriter::WriteInt(int32_t value) { Put(RecordValueType::Int, static_cast<uint32_t>(value)); }
-void RecordWriter::WriteEnumValue(int32_t value) { Put(RecordValueType::Enum, static_cast<uint32_t>(value)); }
+void RecordWriter::WriteBool(bool value) {
+    Put(RecordValueType::Bool, value ? 1u : 0u);
+}
+void RecordWriter::WriteInt(int32_t value) {
+    Put(RecordValueType::Int, static_cast<uint32_t>(value));
+}
+void RecordWriter::WriteEnumValue(int32_t value) {
+    Put(RecordValueType::Enum, static_cast<uint32_t>(value));
+}
 void RecordWriter::WriteFloat(float value) {
     uint32_t bits;
     std::memcpy(&bits, &value, sizeof bits);
@@ -101,7 +115,9 @@ void RecordStore::RegisterErased(std::type_index type, std::unique_ptr<RecordTyp
     Store().RegisterRecordType(type, std::move(recordType));
 }
 
-const RecordTypeBase* RecordStore::FindErased(std::type_index type) { return Store().FindRecordType(type); }
+const RecordTypeBase* RecordStore::FindErased(std::type_index type) {
+    return Store().FindRecordType(type);
+}
 
 bool RecordStore::Exists(const std::string& name) {
     StoreModule& store = Store();
@@ -129,8 +145,8 @@ bool RecordStore::SaveErased(std::type_index type, const void* object, const std
     StoreModule& store = Store();
     const RecordTypeBase* recordType = store.FindRecordType(type);
     if (!recordType) {
-        Debug::LogError(std::string("No record type is registered for ") + type.name() + "; record \"" + name +
-                        "\" was not saved.");
+        Debug::LogError(std::string("No record type is registered for ") + type.name() + "; record \"" +
+                        name + "\" was not saved.");
         return false;
     }
     if (name.empty()) {
@@ -150,8 +166,8 @@ bool RecordStore::LoadErased(std::type_index type, void* object, const std::stri
     StoreModule& store = Store();
     const RecordTypeBase* recordType = store.FindRecordType(type);
     if (!recordType) {
-        Debug::LogError(std::string("No record type is registered for ") + type.name() + "; record \"" + name +
-                        "\" was not loaded.");
+        Debug::LogError(std::string("No record type is registered for ") + type.name() + "; record \"" +
+                        name + "\" was not loaded.");
         return false;
     }
     std::string typeName;

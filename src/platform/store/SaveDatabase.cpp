@@ -27,7 +27,8 @@ constexpr int kSchemaVersion = 1;
 const char* const kSchema =
     "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value)"
     " WITHOUT ROWID;"
-    "CREATE TABLE IF NOT EXISTS records(name TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, data BLOB NOT NULL)"
+    "CREATE TABLE IF NOT EXISTS records(name TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, data BLOB NOT "
+    "NULL)"
     " WITHOUT ROWID;"
     "CREATE TABLE IF NOT EXISTS meta(key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL) WITHOUT ROWID;";
 
@@ -104,11 +105,13 @@ SaveDatabase::SaveDatabase(const std::string& folder) {
         OpenInMemory();
         return;
     }
-    if (r == OpenResult::Unavailable) {
-        Debug::LogError("Cannot open the save file " + file + " (" + reason +
-                        "); progress is kept in memory only and nothing is saved.");
-        OpenInMemory();
+    if (r == OpenResult::Ok) {
+        Debug::LogDebug("Save file: " + file);
+        return;
     }
+    Debug::LogError("Cannot open the save file " + file + " (" + reason +
+                    "); progress is kept in memory only and nothing is saved.");
+    OpenInMemory();
 }
 
 SaveDatabase::~SaveDatabase() {
@@ -258,9 +261,9 @@ bool SaveDatabase::Prepare(std::string& reason) {
 }
 
 void SaveDatabase::Close() {
-    for (sqlite3_stmt** s : {&begin_, &commit_, &rollback_, &selectPrefs_, &writePref_, &deletePref_,
-                             &deleteAllPrefs_, &readMeta_, &writeMeta_, &readRecord_, &writeRecord_,
-                             &deleteRecord_})
+    for (sqlite3_stmt** s :
+         {&begin_, &commit_, &rollback_, &selectPrefs_, &writePref_, &deletePref_, &deleteAllPrefs_,
+          &readMeta_, &writeMeta_, &readRecord_, &writeRecord_, &deleteRecord_})
         Finalize(*s);
     if (db_) sqlite3_close_v2(db_);
     db_ = nullptr;
@@ -271,7 +274,8 @@ std::string SaveDatabase::MoveAside(const std::string& file, std::string& reason
     std::error_code ec;
     const std::string base = file + ".damaged-" + UtcStamp();
     std::string dest = base;
-    for (int n = 2; fs::exists(dest, ec) || fs::exists(dest + "-wal", ec); ++n) dest = base + "-" + std::to_string(n);
+    for (int n = 2; fs::exists(dest, ec) || fs::exists(dest + "-wal", ec); ++n)
+        dest = base + "-" + std::to_string(n);
     fs::rename(file, dest, ec);
     if (ec) {
         reason = ec.message();
@@ -355,7 +359,8 @@ std::vector<SaveDatabase::PrefRow> SaveDatabase::LoadPrefs() {
             row.kind = Kind::Int;
             row.i = sqlite3_column_int64(selectPrefs_, 2);
             ok = true;
-        } else if (kind == static_cast<int>(Kind::Float) && (type == SQLITE_FLOAT || type == SQLITE_INTEGER)) {
+        } else if (kind == static_cast<int>(Kind::Float) &&
+                   (type == SQLITE_FLOAT || type == SQLITE_INTEGER)) {
             row.kind = Kind::Float;
             row.f = sqlite3_column_double(selectPrefs_, 2);
             ok = true;
@@ -367,7 +372,8 @@ std::vector<SaveDatabase::PrefRow> SaveDatabase::LoadPrefs() {
         if (ok)
             rows.push_back(std::move(row));
         else
-            Debug::LogWarning("Saved preference \"" + row.key + "\" holds an unreadable value; it reads as missing.");
+            Debug::LogWarning("Saved preference \"" + row.key +
+                              "\" holds an unreadable value; it reads as missing.");
     }
     if (rc != SQLITE_DONE) {
         NoteError("reading preferences failed");
@@ -382,8 +388,12 @@ bool SaveDatabase::WritePref(const PrefRow& row) {
     sqlite3_bind_text(writePref_, 1, row.key.data(), static_cast<int>(row.key.size()), SQLITE_TRANSIENT);
     sqlite3_bind_int(writePref_, 2, static_cast<int>(row.kind));
     switch (row.kind) {
-        case Kind::Int: sqlite3_bind_int64(writePref_, 3, row.i); break;
-        case Kind::Float: sqlite3_bind_double(writePref_, 3, row.f); break;
+        case Kind::Int:
+            sqlite3_bind_int64(writePref_, 3, row.i);
+            break;
+        case Kind::Float:
+            sqlite3_bind_double(writePref_, 3, row.f);
+            break;
         case Kind::String:
             sqlite3_bind_text(writePref_, 3, row.s.data(), static_cast<int>(row.s.size()), SQLITE_TRANSIENT);
             break;
@@ -397,7 +407,9 @@ bool SaveDatabase::DeletePref(const std::string& key) {
     return RunAlone(deletePref_);
 }
 
-bool SaveDatabase::DeleteAllPrefs() { return deleteAllPrefs_ && RunAlone(deleteAllPrefs_); }
+bool SaveDatabase::DeleteAllPrefs() {
+    return deleteAllPrefs_ && RunAlone(deleteAllPrefs_);
+}
 
 bool SaveDatabase::ReadMeta(const std::string& key, int64_t& out) {
     if (!readMeta_) return false;
@@ -424,7 +436,8 @@ bool SaveDatabase::ReadRecord(const std::string& name, std::string& type, std::v
     bool found = false;
     if (sqlite3_step(readRecord_) == SQLITE_ROW) {
         found = true;
-        type = sqlite3_column_type(readRecord_, 0) == SQLITE_TEXT ? ColumnText(readRecord_, 0) : std::string();
+        type =
+            sqlite3_column_type(readRecord_, 0) == SQLITE_TEXT ? ColumnText(readRecord_, 0) : std::string();
         data.clear();
         if (sqlite3_column_type(readRecord_, 1) == SQLITE_BLOB) {
             const auto* p = static_cast<const uint8_t*>(sqlite3_column_blob(readRecord_, 1));
@@ -436,7 +449,8 @@ bool SaveDatabase::ReadRecord(const std::string& name, std::string& type, std::v
     return found;
 }
 
-bool SaveDatabase::WriteRecord(const std::string& name, const std::string& type, const std::vector<uint8_t>& data) {
+bool SaveDatabase::WriteRecord(const std::string& name, const std::string& type,
+                               const std::vector<uint8_t>& data) {
     if (!writeRecord_) return false;
     sqlite3_bind_text(writeRecord_, 1, name.data(), static_cast<int>(name.size()), SQLITE_TRANSIENT);
     sqlite3_bind_text(writeRecord_, 2, type.data(), static_cast<int>(type.size()), SQLITE_TRANSIENT);
@@ -456,7 +470,8 @@ bool SaveDatabase::DeleteRecord(const std::string& name) {
 std::string SaveDatabase::IntegrityCheck() {
     if (!db_) return "no database";
     sqlite3_stmt* s = nullptr;
-    if (sqlite3_prepare_v2(db_, "PRAGMA integrity_check", -1, &s, nullptr) != SQLITE_OK) return sqlite3_errmsg(db_);
+    if (sqlite3_prepare_v2(db_, "PRAGMA integrity_check", -1, &s, nullptr) != SQLITE_OK)
+        return sqlite3_errmsg(db_);
     std::string result = sqlite3_step(s) == SQLITE_ROW ? ColumnText(s, 0) : std::string(sqlite3_errmsg(db_));
     sqlite3_finalize(s);
     return result;

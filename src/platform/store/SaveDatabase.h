@@ -20,7 +20,7 @@ struct sqlite3;
 struct sqlite3_stmt;
 
 class SaveDatabase {
-public:
+  public:
     static constexpr const char* kFileName = "treadfire.db";
     static constexpr const char* kLockName = "treadfire.lock";
 
@@ -79,7 +79,7 @@ public:
     // past it fail the way they do on a full disk. Tests use it to reach the failure paths.
     void SetPageLimit(int pages);
 
-private:
+  private:
     enum class OpenResult { Ok, Damaged, Unavailable };
     OpenResult TryOpen(const std::string& file, std::string& reason);
     void OpenInMemory();
@@ -87,7 +87,7 @@ private:
     bool Prepare(std::string& reason);
     bool AcquireLock(const std::string& folder, std::string& reason, bool& heldByOther);
     std::string MoveAside(const std::string& file, std::string& reason);
-    bool Step(sqlite3_stmt* stmt);  // runs a write statement to completion, then resets it
+    bool Step(sqlite3_stmt* stmt);      // runs a write statement to completion, then resets it
     bool RunAlone(sqlite3_stmt* stmt);  // Step inside its own transaction unless one is open
     void NoteError(const char* what);
 

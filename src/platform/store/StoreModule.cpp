@@ -28,7 +28,9 @@ StoreModule::StoreModule(Engine& engine) : EngineModule(engine) {
     Load();
 }
 
-StoreModule::~StoreModule() { Flush(); }
+StoreModule::~StoreModule() {
+    Flush();
+}
 
 void StoreModule::Load() {
     for (SaveDatabase::PrefRow& row : db_->LoadPrefs()) {
@@ -36,14 +38,20 @@ void StoreModule::Load() {
         v.kind = row.kind;
         switch (row.kind) {
             case SaveDatabase::Kind::Int:
-                if (row.i < std::numeric_limits<int32_t>::min() || row.i > std::numeric_limits<int32_t>::max()) {
-                    Debug::LogWarning("Saved preference \"" + row.key + "\" is out of range; it reads as missing.");
+                if (row.i < std::numeric_limits<int32_t>::min() ||
+                    row.i > std::numeric_limits<int32_t>::max()) {
+                    Debug::LogWarning("Saved preference \"" + row.key +
+                                      "\" is out of range; it reads as missing.");
                     continue;
                 }
                 v.i = static_cast<int32_t>(row.i);
                 break;
-            case SaveDatabase::Kind::Float: v.f = static_cast<float>(row.f); break;
-            case SaveDatabase::Kind::String: v.s = std::move(row.s); break;
+            case SaveDatabase::Kind::Float:
+                v.f = static_cast<float>(row.f);
+                break;
+            case SaveDatabase::Kind::String:
+                v.s = std::move(row.s);
+                break;
         }
         values_[row.key] = std::move(v);
     }
@@ -56,7 +64,9 @@ const StoreModule::Value* StoreModule::Find(const std::string& key, SaveDatabase
     return (it != values_.end() && it->second.kind == kind) ? &it->second : nullptr;
 }
 
-bool StoreModule::HasKey(const std::string& key) const { return values_.count(key) != 0; }
+bool StoreModule::HasKey(const std::string& key) const {
+    return values_.count(key) != 0;
+}
 
 int32_t StoreModule::GetInt(const std::string& key, int32_t defaultValue) const {
     const Value* v = Find(key, SaveDatabase::Kind::Int);
@@ -131,7 +141,8 @@ bool StoreModule::Flush() {
         db_->Rollback();
         // Once per failing streak: a full disk would otherwise log on every write.
         if (!lastFlushFailed_)
-            Debug::LogError("Saving failed (" + db_->lastError() + "); the changes stay in memory and are retried.");
+            Debug::LogError("Saving failed (" + db_->lastError() +
+                            "); the changes stay in memory and are retried.");
         lastFlushFailed_ = true;
         return false;
     }
@@ -158,7 +169,15 @@ const RecordTypeBase* StoreModule::FindRecordTypeByName(const std::string& typeN
     return nullptr;
 }
 
-void StoreModule::OnApplicationPause(bool) { Flush(); }
-void StoreModule::OnApplicationQuit() { Flush(); }
-void StoreModule::BeforeSceneLoad() { Flush(); }
-void StoreModule::BeforeShutdown() { Flush(); }
+void StoreModule::OnApplicationPause(bool) {
+    Flush();
+}
+void StoreModule::OnApplicationQuit() {
+    Flush();
+}
+void StoreModule::BeforeSceneLoad() {
+    Flush();
+}
+void StoreModule::BeforeShutdown() {
+    Flush();
+}

@@ -42,8 +42,9 @@ std::vector<Part> IconParts(UiIcon icon) {
             break;
         case UiIcon::Minus: out.push_back({P::RoundedRect, {0, 0}, {0.7f, 0.14f}, 0, 0.06f}); break;
         case UiIcon::Check:
-            out.push_back({P::RoundedRect, {-0.36f, -0.12f}, {0.3f, 0.13f}, -135, 0.06f});
-            out.push_back({P::RoundedRect, {0.16f, 0.02f}, {0.6f, 0.13f}, 47, 0.06f});
+            // Short stroke down to the corner at (-0.2, -0.4), long stroke up from it.
+            out.push_back({P::RoundedRect, {-0.4f, -0.2f}, {0.36f, 0.13f}, -45, 0.06f});
+            out.push_back({P::RoundedRect, {0.2f, 0.02f}, {0.68f, 0.13f}, 48, 0.06f});
             break;
         case UiIcon::ArrowRight: arrow(0); break;
         case UiIcon::ArrowUp: arrow(90); break;
@@ -61,8 +62,10 @@ std::vector<Part> IconParts(UiIcon icon) {
             out.push_back({P::Ellipse, {0, 0}, {0.65f, 0.65f}});
             break;
         case UiIcon::Bolt:
-            out.push_back({P::Triangle, {0.12f, 0.28f}, {0.6f, 0.32f}, -105});
-            out.push_back({P::Triangle, {-0.12f, -0.28f}, {0.6f, 0.32f}, -75});
+            // A zigzag of three strokes.
+            out.push_back({P::RoundedRect, {0.05f, 0.475f}, {0.56f, 0.14f}, 59.5f, 0.05f});
+            out.push_back({P::RoundedRect, {0.0f, 0.0f}, {0.32f, 0.14f}, -11.3f, 0.05f});
+            out.push_back({P::RoundedRect, {-0.05f, -0.475f}, {0.56f, 0.14f}, 59.5f, 0.05f});
             break;
         case UiIcon::Star:
             for (int k = 0; k < 5; ++k) {

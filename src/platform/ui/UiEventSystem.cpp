@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/Engine.h"
+#include "platform/input/Input.h"
 #include "platform/ui/UiSystem.h"
 
 namespace {
@@ -39,6 +40,17 @@ void Send(GameObject* go, F call) {
 }
 
 }  // namespace
+
+UiEventSystem::UiEventSystem(Engine& engine) : EngineModule(engine) {
+    // Created first so its BeginFrame (which fills the touches) runs before ours.
+    engine.Module<Input>();
+    Input::SetPointerOverUiHook([this](Vec2 p) { return IsPointerOverUi(p); });
+}
+
+UiEventSystem::~UiEventSystem() {
+    if (engine().FindModule<Input>() && Engine::CurrentOrNull() == &engine())
+        Input::SetPointerOverUiHook(nullptr);
+}
 
 GameObject* UiEventSystem::HitObject(Vec2 position) const {
     Graphic* g = engine().Module<UiSystem>().Raycast(position);
@@ -164,4 +176,16 @@ void UiEventSystem::CancelAll() {
     pointers_.clear();
 }
 
-void UiEventSystem::BeginFrame() {}
+void UiEventSystem::BeginFrame() {
+    const int n = Input::touchCount();
+    for (int i = 0; i < n; ++i) {
+        const Touch t = Input::GetTouch(i);
+        switch (t.phase) {
+            case TouchPhase::Began: Pointer(t.fingerId, PointerPhase::Began, t.position); break;
+            case TouchPhase::Moved: Pointer(t.fingerId, PointerPhase::Moved, t.position); break;
+            case TouchPhase::Stationary: break;
+            case TouchPhase::Ended: Pointer(t.fingerId, PointerPhase::Ended, t.position); break;
+            case TouchPhase::Canceled: Pointer(t.fingerId, PointerPhase::Cancelled, t.position); break;
+        }
+    }
+}

@@ -15,7 +15,9 @@
 //    exits everything (a lifted finger hovers nothing). The mouse keeps hovering.
 //  - Cancelled: as Ended without the click.
 // Events reach only active, enabled components; targets destroyed meanwhile are skipped.
-// Callers feed Pointer() (the input module each frame, tests directly).
+// Each frame (BeginFrame, after the input module's) the touches of Input are fed to
+// Pointer(); tests may call Pointer() directly. The event system also installs Input's
+// "pointer over UI" hook, answered by the UI ray cast.
 #include <map>
 #include <vector>
 
@@ -26,7 +28,8 @@ class UiEventSystem : public EngineModule {
 public:
     static constexpr int kMouseId = -1;
 
-    explicit UiEventSystem(Engine& engine) : EngineModule(engine) {}
+    explicit UiEventSystem(Engine& engine);
+    ~UiEventSystem() override;
 
     // One pointer event at a screen position (pixels, origin bottom-left). Moved without a
     // press is mouse hover.

@@ -4,13 +4,21 @@
 
 #include "platform/Engine.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/input/Input.h"
 #include "platform/ui/RectMask.h"
+#include "platform/ui/UiEventSystem.h"
+
+UiSystem::UiSystem(Engine& engine) : EngineModule(engine) { engine.Module<UiEventSystem>(); }
 
 Vec2 UiSystem::ScreenSize() { return Engine::Current().Module<UiSystem>().screenSize(); }
 
+Vec2 UiSystem::screenSize() const {
+    engine().Module<Input>();
+    return {static_cast<float>(Input::screenWidth()), static_cast<float>(Input::screenHeight())};
+}
+
 void UiSystem::SetScreenSize(Vec2 pixels) {
-    // A minimised window reports 0 × 0; keep layout finite.
-    screenSize_ = glm::max(pixels, Vec2(1.0f, 1.0f));
+    Input::SetScreenSize(static_cast<int>(std::lround(pixels.x)), static_cast<int>(std::lround(pixels.y)));
 }
 
 void UiSystem::Register(Canvas* canvas) {

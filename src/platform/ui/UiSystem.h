@@ -19,11 +19,14 @@
 
 class UiSystem : public EngineModule {
 public:
-    explicit UiSystem(Engine& engine) : EngineModule(engine) {}
+    // Also brings up the event system (and through it the input module it reads).
+    explicit UiSystem(Engine& engine);
 
-    // Screen size in pixels (the window's framebuffer, or 1080 × 1920 headless by default).
+    // Screen size in pixels: the input module's (the window's framebuffer, or 1080 × 1920
+    // headless by default).
     static Vec2 ScreenSize();
-    Vec2 screenSize() const { return screenSize_; }
+    Vec2 screenSize() const;
+    // Sets the input module's screen size (whole pixels; below 1 refused).
     void SetScreenSize(Vec2 pixels);
 
     void Register(Canvas* canvas);
@@ -44,6 +47,5 @@ public:
     void AfterLateUpdate() override { SyncTransforms(); }
 
 private:
-    Vec2 screenSize_{1080.0f, 1920.0f};
     std::vector<Handle<Canvas>> canvases_;
 };

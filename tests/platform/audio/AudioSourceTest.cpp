@@ -147,6 +147,7 @@ TEST_F(Sources, SwappingTheClipStopsTheMainClipButNotOneShots) {
     s->PlayOneShot(Tone("fx", 1.0f));
     engine.RunFrames(6);
     s->clip = Tone("other", 2.0f);
+    EXPECT_FLOAT_EQ(s->time(), 0.0f);  // the new clip has not started
     engine.RunFrames(1);
     EXPECT_TRUE(s->isPlaying());  // the one-shot
     EXPECT_FLOAT_EQ(s->time(), 0.0f);
@@ -243,6 +244,74 @@ TEST_F(Sources, OutputOnOrOffGivesTheSameStates) {
         return trace;
     };
     EXPECT_EQ(run(false), run(true));
+}
+
+// Levels on a steady clip: volume, pan, mute, one-shot scale and master volume multiply;
+// stereo clips keep their channels.
+TEST(MixerOutput, GainsPanAndChannels) {
+    struct Case {
+        int channels;
+        float left, right;  // the clip's level
+        float volume, pan, scale, master;
+        bool mute, oneShot;
+        float outL, outR;
+    } cases[] = {
+        {1, 0.5f, 0.5f, 1.0f, 0.0f, 1.0f, 1.0f, false, false, 0.5f, 0.5f},
+        {1, 0.5f, 0.5f, 0.5f, 0.0f, 1.0f, 1.0f, false, false, 0.25f, 0.25f},
+        {1, 0.5f, 0.5f, 1.0f, -1.0f, 1.0f, 1.0f, false, false, 0.5f, 0.0f},
+        {1, 0.5f, 0.5f, 1.0f, 0.5f, 1.0f, 1.0f, false, false, 0.25f, 0.5f},
+        {2, 0.4f, -0.2f, 1.0f, 0.0f, 1.0f, 1.0f, false, false, 0.4f, -0.2f},
+        {1, 0.5f, 0.5f, 1.0f, 0.0f, 1.0f, 1.0f, true, false, 0.0f, 0.0f},
+        {1, 0.5f, 0.5f, 0.8f, 0.0f, 0.5f, 1.0f, false, true, 0.2f, 0.2f},
+        {1, 0.5f, 0.5f, 1.0f, 0.0f, 1.0f, 0.5f, false, false, 0.25f, 0.25f},
+        {1, 0.5f, 0.5f, 7.0f, 0.0f, 1.0f, 1.0f, false, false, 0.5f, 0.5f},  // volume clamps to 1
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "case with volume " << c.volume << " pan " << c.pan);
+        Engine e;
+        Mixer& m = e.Module<Mixer>();
+        m.EnableOutput(48000, 1.0);
+        m.masterVolume = c.master;
+        std::vector<float> data;
+        for (int i = 0; i < 48000; ++i) {
+            data.push_back(c.left);
+            if (c.channels == 2) data.push_back(c.right);
+        }
+        auto clip = std::make_shared<AudioClip>("dc", c.channels, 48000, std::move(data));
+        auto* s = GameObject::Create("s")->AddComponent<AudioSource>();
+        s->volume = c.volume;
+        s->panStereo = c.pan;
+        s->mute = c.mute;
+        if (c.oneShot) {
+            s->PlayOneShot(clip, c.scale);
+        } else {
+            s->clip = clip;
+            s->Play();
+        }
+        e.Frame(0.1f);
+        std::vector<float> out(4800 * 2);
+        ASSERT_EQ(m.ReadOutput(out.data(), 4800), 4800u);
+        EXPECT_NEAR(out[2400 * 2], c.outL, 1e-5);
+        EXPECT_NEAR(out[2400 * 2 + 1], c.outR, 1e-5);
+    }
+}
+
+// A 44.1 kHz clip on a 48 kHz output keeps its length: resampled, not sped up.
+TEST(MixerOutput, ClipsAreResampledToTheOutputRate) {
+    Engine e;
+    Mixer& m = e.Module<Mixer>();
+    m.EnableOutput(48000, 1.0);
+    auto* s = GameObject::Create("s")->AddComponent<AudioSource>();
+    s->clip = std::make_shared<AudioClip>("dc", 1, 44100, std::vector<float>(22050, 0.5f));  // 0.5 s
+    s->Play();
+    std::vector<float> out(48000 * 2);
+    size_t sounding = 0;
+    for (int f = 0; f < 10; ++f) {
+        e.Frame(0.1f);
+        const size_t n = m.ReadOutput(out.data(), 48000);
+        for (size_t i = 0; i < n; ++i) sounding += out[i * 2] > 0.25f;
+    }
+    EXPECT_NEAR(static_cast<double>(sounding), 24000.0, 2.0);
 }
 
 TEST(MixerOutput, QueueIsBoundedAndKeepsTheNewest) {

@@ -159,7 +159,7 @@ TEST(LocaleContent, ShippedTablesLoad) {
     ContentFile en = ContentFile::Load("locale/en.json");
     const std::vector<std::string> terms = en.Root()["terms"].Keys();
     ASSERT_GT(terms.size(), 50u);
-    for (const char* code : {"fr", "de", "zh-TW", "zh-CN"}) {
+    for (const char* code : {"fr", "de", "es", "it", "pt", "id", "ms", "zh-TW", "zh-CN"}) {
         SCOPED_TRACE(code);
         ContentFile table = ContentFile::Load(std::string("locale/") + code + ".json");
         EXPECT_EQ(table.Root()["terms"].Keys(), terms);
@@ -171,6 +171,8 @@ TEST(LocaleContent, ShippedTablesLoad) {
     EXPECT_EQ(loc.Translate("GAME OVER"), "遊戲結束");
     loc.SetCurrentLanguage("Malaysia");
     EXPECT_EQ(loc.CurrentLanguageCode(), "ms");
+    EXPECT_EQ(loc.Translate("GAME OVER"), "PERMAINAN TAMAT");
+    loc.SetCurrentLanguage("Japanese");  // offered, no table yet: the terms show
     EXPECT_EQ(loc.Translate("GAME OVER"), "GAME OVER");
 }
 

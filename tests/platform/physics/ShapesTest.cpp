@@ -160,3 +160,33 @@ TEST(ShapeOverlap, CapsuleBoxAgreesWithSampling) {
     EXPECT_GT(hits, 300);
     EXPECT_GT(misses, 300);
 }
+
+TEST(ShapeRaycast, TableOfCases) {
+    struct RayCase {
+        const char* name;
+        WorldShape shape;
+        Vec3 origin, dir;
+        bool hit;
+        float distance;
+    };
+    const std::vector<RayCase> cases = {
+        {"sphere head on", Sphere({0, 0, 10}, 1), {0, 0, 0}, {0, 0, 1}, true, 9},
+        {"sphere behind", Sphere({0, 0, -10}, 1), {0, 0, 0}, {0, 0, 1}, false, 0},
+        {"sphere missed", Sphere({2, 0, 10}, 1), {0, 0, 0}, {0, 0, 1}, false, 0},
+        {"inside sphere", Sphere({0, 0, 0}, 1), {0.5f, 0, 0}, {0, 0, 1}, true, 0},
+        {"box face", Box({0, 0, 5}, {2, 2, 2}), {0, 0, 0}, {0, 0, 1}, true, 4},
+        {"turned box corner", Box({0, 0, 5}, {2, 2, 2}, {0, 45, 0}), {0, 0, 0}, {0, 0, 1}, true,
+         5 - std::sqrt(2.0f)},
+        {"box beside the ray", Box({3, 0, 5}, {2, 2, 2}), {0, 0, 0}, {0, 0, 1}, false, 0},
+        {"capsule side", Capsule({0, 0, 5}, 0.5f, 4, 1), {0, 0, 0}, {0, 0, 1}, true, 4.5f},
+        {"capsule cap from below", Capsule({0, 5, 0}, 0.5f, 4, 1), {0, 0, 0}, {0, 1, 0}, true, 3},
+        {"capsule beyond reach", Capsule({0, 0, 50}, 0.5f, 4, 1), {0, 0, 0}, {0, 0, 1}, false, 0},
+    };
+    for (const RayCase& c : cases) {
+        float t = -1;
+        EXPECT_EQ(RaycastShape(c.shape, c.origin, c.dir, 20.0f, t), c.hit) << c.name;
+        if (c.hit) {
+            EXPECT_NEAR(t, c.distance, 1e-4) << c.name;
+        }
+    }
+}

@@ -278,6 +278,7 @@ TEST_F(Triggers, ShapesAndRigidbodyAncestor) {
     capsule->SetCenter({0, 0, -2.3f});  // 0.2 from the box face, radius 0.25  // shape edits count like moves
     EXPECT_EQ(Step(), "part>rod.Enter body>rod.Enter");
     EXPECT_TRUE(PhysicsWorld::Get().IsTouching(*capsule, *part->GetComponent<BoxCollider>()));
+    EXPECT_EQ(part->GetComponent<BoxCollider>()->attachedRigidbody(), body->GetComponent<Rigidbody>());
     capsule->SetRadius(0.05f);  // now 0.15 short of the box face
     EXPECT_EQ(Step(), "part>rod.Exit body>rod.Exit");
     EXPECT_FALSE(PhysicsWorld::Get().IsTouching(*capsule, *part->GetComponent<BoxCollider>()));
@@ -297,4 +298,24 @@ TEST_F(Triggers, SceneReloadDropsContactsSilently) {
     EXPECT_EQ(Step(), "a>b.Enter b>a.Enter");  // fresh objects, fresh contact
     EXPECT_EQ(builds, 2);
     EXPECT_EQ(PhysicsWorld::Get().colliderCount(), 2u);
+}
+
+TEST_F(Triggers, RaycastFindsTheNearestLiveColliderOnTheMask) {
+    GameObject* nearBall = Ball("near", {0, 0, 5}, 0.5f, 13);
+    Ball("far", {0, 0, 9}, 0.5f, 13);
+    Ball("other layer", {0, 0, 2}, 0.5f, 4);
+    PhysicsWorld& world = PhysicsWorld::Get();
+    RaycastHit hit;
+    ASSERT_TRUE(world.Raycast({0, 0, 0}, {0, 0, 2}, hit, 100, 1u << 13));  // direction need not be unit
+    EXPECT_EQ(hit.collider->gameObject().name(), "near");
+    EXPECT_NEAR(hit.distance, 4.5f, 1e-4);
+    EXPECT_NEAR(hit.point.z, 4.5f, 1e-4);
+    ASSERT_TRUE(world.Raycast({0, 0, 0}, {0, 0, 1}, hit));
+    EXPECT_EQ(hit.collider->gameObject().name(), "other layer");
+    nearBall->SetActive(false);
+    ASSERT_TRUE(world.Raycast({0, 0, 0}, {0, 0, 1}, hit, 100, 1u << 13));
+    EXPECT_EQ(hit.collider->gameObject().name(), "far");
+    EXPECT_FALSE(world.Raycast({0, 0, 0}, {0, 0, 1}, hit, 5, 1u << 13));  // out of reach
+    EXPECT_FALSE(world.Raycast({0, 0, 0}, {0, 0, 0}, hit));                 // no direction
+    EXPECT_EQ(nearBall->GetComponent<SphereCollider>()->attachedRigidbody(), nullptr);
 }

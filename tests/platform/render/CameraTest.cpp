@@ -15,7 +15,7 @@ void ExpectNear(const Vec3& a, const Vec3& b, float tol, const char* what) {
 
 // A phone held upright looking down at the playfield from behind the player, as in play.
 class PortraitCamera : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         RenderWorld::Get().SetScreenSize(1080, 1920);
         GameObject* go = GameObject::Create("Main Camera");
@@ -30,7 +30,8 @@ protected:
 };
 
 TEST_F(PortraitCamera, PlayfieldPointsRoundTripThroughTheScreen) {
-    const Vec3 points[] = {{0, 0, 5}, {-2.75f, 0, 2}, {2.75f, 0, 12}, {1.5f, 0.8f, 20}, {-4, 0, -1}, {0, 3, 8}};
+    const Vec3 points[] = {{0, 0, 5},        {-2.75f, 0, 2}, {2.75f, 0, 12},
+                           {1.5f, 0.8f, 20}, {-4, 0, -1},    {0, 3, 8}};
     for (const Vec3& p : points) {
         const Vec3 s = cam->WorldToScreenPoint(p);
         EXPECT_GT(s.z, 0.0f);
@@ -43,7 +44,8 @@ TEST_F(PortraitCamera, PlayfieldPointsRoundTripThroughTheScreen) {
         ExpectNear(hit, p, 1e-3f, "screen ray -> plane");
     }
     const Vec3 screenPoints[] = {{0, 0, 10}, {1080, 1920, 30}, {540, 960, 21}, {100, 1700, 5}};
-    for (const Vec3& s : screenPoints) ExpectNear(cam->WorldToScreenPoint(cam->ScreenToWorldPoint(s)), s, 2e-2f, "screen round trip");
+    for (const Vec3& s : screenPoints)
+        ExpectNear(cam->WorldToScreenPoint(cam->ScreenToWorldPoint(s)), s, 2e-2f, "screen round trip");
 }
 
 TEST_F(PortraitCamera, PixelsStartBottomLeftWithYUpAndTheFrustumFillsTheScreen) {
@@ -64,13 +66,15 @@ TEST_F(PortraitCamera, PixelsStartBottomLeftWithYUpAndTheFrustumFillsTheScreen) 
     EXPECT_GT(cam->WorldToScreenPoint(Vec3(0, 0, 15)).y, cam->WorldToScreenPoint(Vec3(0, 0, 5)).y);
     // The viewport form is the same in 0..1.
     ExpectNear(cam->WorldToViewportPoint(c + t.up() * halfH), Vec3(0.5f, 1.0f, d), 1e-4f, "viewport");
-    ExpectNear(cam->ViewportToWorldPoint(Vec3(0.5f, 1.0f, d)), c + t.up() * halfH, 1e-3f, "viewport to world");
+    ExpectNear(cam->ViewportToWorldPoint(Vec3(0.5f, 1.0f, d)), c + t.up() * halfH, 1e-3f,
+               "viewport to world");
 }
 
 TEST_F(PortraitCamera, FollowsTheScreenSizeAndRect) {
     RenderWorld::Get().SetScreenSize(540, 960);
     EXPECT_EQ(cam->pixelWidth(), 540);
-    EXPECT_NEAR(cam->WorldToScreenPoint(cam->transform().position() + cam->transform().forward() * 5.0f).x, 270, 1e-2);
+    EXPECT_NEAR(cam->WorldToScreenPoint(cam->transform().position() + cam->transform().forward() * 5.0f).x,
+                270, 1e-2);
     RenderWorld::Get().SetScreenSize(0, 0);  // a minimised window: ignored
     EXPECT_EQ(cam->pixelHeight(), 960);
     // One screen for taps and cameras alike.
@@ -94,7 +98,9 @@ TEST_F(PortraitCamera, OrthographicRoundTripAndRaysRunAlongForward) {
     const Ray r = cam->ScreenPointToRay(Vec2(200, 300));
     ExpectNear(r.direction, cam->transform().forward(), 1e-5f, "ortho ray");
     // Half the view height is orthographicSize.
-    EXPECT_NEAR(cam->WorldToScreenPoint(cam->transform().position() + cam->transform().up() * 8.0f + cam->transform().forward()).y,
+    EXPECT_NEAR(cam->WorldToScreenPoint(cam->transform().position() + cam->transform().up() * 8.0f +
+                                        cam->transform().forward())
+                    .y,
                 1920, 1e-2);
 }
 

@@ -11,11 +11,14 @@ void ExpectFacesOutward(const Mesh& m, const Vec3& inside, const char* what) {
     ASSERT_FALSE(m.empty()) << what;
     ASSERT_EQ(m.vertices().size() % 3, 0u) << what;
     for (size_t i = 0; i < m.vertices().size(); i += 3) {
-        const Vec3 a = m.vertices()[i].position, b = m.vertices()[i + 1].position, c = m.vertices()[i + 2].position;
+        const Vec3 a = m.vertices()[i].position, b = m.vertices()[i + 1].position,
+                   c = m.vertices()[i + 2].position;
         const Vec3 winding = glm::normalize(glm::cross(b - a, c - a));
         const Vec3 n = m.vertices()[i].normal;
-        ASSERT_NEAR(glm::dot(winding, n), 1.0f, 1e-4f) << what << " triangle " << i / 3 << ": normal disagrees with winding";
-        ASSERT_GT(glm::dot(n, (a + b + c) / 3.0f - inside), 0.0f) << what << " triangle " << i / 3 << " faces inward";
+        ASSERT_NEAR(glm::dot(winding, n), 1.0f, 1e-4f)
+            << what << " triangle " << i / 3 << ": normal disagrees with winding";
+        ASSERT_GT(glm::dot(n, (a + b + c) / 3.0f - inside), 0.0f)
+            << what << " triangle " << i / 3 << " faces inward";
         ASSERT_EQ(m.vertices()[i + 1].normal, n) << what << ": not flat";
     }
 }
@@ -78,6 +81,10 @@ TEST(Mesh, CopiesAreNewMeshesAndEditsBumpTheVersion) {
     a.AddTriangle(Vec3(0), Vec3(1, 0, 0), Vec3(2, 0, 0));  // degenerate: skipped
     EXPECT_EQ(a.triangleCount(), n);
     EXPECT_EQ(Mesh::SharedBox().get(), Mesh::SharedBox().get());
+    // Mirroring a half model onto itself (a common way to build symmetric parts).
+    Mesh half = Mesh::Box();
+    half.Append(half, glm::scale(Mat4(1.0f), Vec3(-1, 1, 1)));
+    EXPECT_EQ(half.triangleCount(), 24u);
 }
 
 TEST(Material, NamedColoursMapOntoTheFields) {

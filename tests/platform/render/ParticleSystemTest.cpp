@@ -12,7 +12,7 @@ namespace {
 constexpr float kFrame = 1.0f / 60.0f;
 
 class Particles : public ::testing::Test {
-protected:
+  protected:
     // A system that only bursts (no continuous rate) and whose particles outlive the test.
     ParticleSystem* MakeBurstOnly(const std::string& name = "burst") {
         GameObject* go = GameObject::Create(name);
@@ -36,7 +36,8 @@ TEST_F(Particles, HudBurstEmitsExactlyTheAskedCount) {
         engine.RunFrames(1);
         EXPECT_EQ(ps->particleCount(), std::min(100, amount)) << "amount " << amount;
         engine.RunFrames(30);
-        EXPECT_EQ(ps->particleCount(), std::min(100, amount)) << "a single cycle fires once, amount " << amount;
+        EXPECT_EQ(ps->particleCount(), std::min(100, amount))
+            << "a single cycle fires once, amount " << amount;
         Destroy(&ps->gameObject());
     }
 }
@@ -59,7 +60,8 @@ TEST_F(Particles, BurstCyclesIntervalsAndLoopsCountExactly) {
         {"sub-frame interval fires every cycle", ParticleBurst(0.0f, 2, 5, 0.001f), 1, false, 0.5f, 10},
         // Bad content: no crash, no runaway loop, never more than maxParticles alive.
         {"unreadable interval is one firing", ParticleBurst(0.0f, 3, 0, std::nanf("")), 1, false, 0.5f, 3},
-        {"absurd counts stop at maxParticles", ParticleBurst(0.0f, 2000000000, 0, 1e-30f), 1, false, 0.5f, 10000},
+        {"absurd counts stop at maxParticles", ParticleBurst(0.0f, 2000000000, 0, 1e-30f), 1, false, 0.5f,
+         10000},
         {"negative counts emit nothing", ParticleBurst(0.0f, -5), 1, false, 0.5f, 0},
     };
     for (const Case& c : cases) {

@@ -15,7 +15,7 @@ namespace {
 
 // The play view: portrait camera above and behind the player, a sun from above.
 class PlayView : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         GameObject* camGo = GameObject::Create("Main Camera");
         camGo->transform().SetPosition(Vec3(0, 20, -6));
@@ -31,7 +31,8 @@ protected:
         return go->AddComponent<MeshRenderer>(Mesh::SharedBox(), std::make_shared<Material>(color));
     }
     bool Casts(MeshRenderer* r) {
-        return std::find(queue.shadowCasters.begin(), queue.shadowCasters.end(), r) != queue.shadowCasters.end();
+        return std::find(queue.shadowCasters.begin(), queue.shadowCasters.end(), r) !=
+               queue.shadowCasters.end();
     }
     const RenderQueue& Build() {
         queue.Build(RenderWorld::Get(), *cam);
@@ -152,7 +153,8 @@ TEST_F(PlayView, ParticleSystemsWithParticlesDrawFarToNear) {
 }
 
 TEST(PlanarShadow, FlattensAlongTheLightOntoThePlane) {
-    const Vec3 dirs[] = {glm::normalize(Vec3(0.3f, -1, 0.2f)), Vec3(0, -1, 0), glm::normalize(Vec3(-2, -0.5f, 1))};
+    const Vec3 dirs[] = {glm::normalize(Vec3(0.3f, -1, 0.2f)), Vec3(0, -1, 0),
+                         glm::normalize(Vec3(-2, -0.5f, 1))};
     const Vec3 points[] = {{0, 0, 0}, {1, 3, -2}, {-4, 0.5f, 7}};
     for (const Vec3& d : dirs)
         for (float h : {0.0f, 1.5f})
@@ -169,9 +171,9 @@ TEST(FrustumTest, KeepsBoxesInsideAndDropsOnesBehindOrBeside) {
     const Mat4 vp = glm::perspective(glm::radians(60.0f), 0.5625f, 0.3f, 100.0f);  // looking down -z
     const Frustum f(vp);
     EXPECT_TRUE(f.Overlaps(Vec3(-1, -1, -11), Vec3(1, 1, -9)));
-    EXPECT_FALSE(f.Overlaps(Vec3(-1, -1, 9), Vec3(1, 1, 11)));       // behind
-    EXPECT_FALSE(f.Overlaps(Vec3(40, -1, -11), Vec3(42, 1, -9)));    // beside
-    EXPECT_FALSE(f.Overlaps(Vec3(-1, -1, -300), Vec3(1, 1, -200)));  // past the far plane
+    EXPECT_FALSE(f.Overlaps(Vec3(-1, -1, 9), Vec3(1, 1, 11)));           // behind
+    EXPECT_FALSE(f.Overlaps(Vec3(40, -1, -11), Vec3(42, 1, -9)));        // beside
+    EXPECT_FALSE(f.Overlaps(Vec3(-1, -1, -300), Vec3(1, 1, -200)));      // past the far plane
     EXPECT_TRUE(f.Overlaps(Vec3(-100, -100, -50), Vec3(100, 100, -5)));  // larger than the view
 }
 

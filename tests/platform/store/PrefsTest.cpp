@@ -110,11 +110,11 @@ TEST(Prefs, UnreadableRowsReadAsMissingAndTheRestLoads) {
         Engine engine(In(folder));
         Prefs::SetInt("good", 1);
     }
-    ASSERT_TRUE(folder.Exec(
-        "INSERT INTO prefs VALUES('textInt', 0, 'abc');"
-        "INSERT INTO prefs VALUES('badKind', 9, 1);"
-        "INSERT INTO prefs VALUES('huge', 0, 9000000000);"
-        "INSERT INTO prefs VALUES('blobString', 2, x'00ff');"));
+    ASSERT_TRUE(
+        folder.Exec("INSERT INTO prefs VALUES('textInt', 0, 'abc');"
+                    "INSERT INTO prefs VALUES('badKind', 9, 1);"
+                    "INSERT INTO prefs VALUES('huge', 0, 9000000000);"
+                    "INSERT INTO prefs VALUES('blobString', 2, x'00ff');"));
     LogCapture log;
     Engine engine(In(folder));
     EXPECT_EQ(Prefs::GetInt("good"), 1);

@@ -1,7 +1,6 @@
 // The real program against bad save folders: it starts, says what happened, and runs.
-#include <gtest/gtest.h>
-
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -19,7 +18,8 @@ namespace {
 // what it wrote to stderr.
 int RunProgram(const SaveFolder& folder, std::string& errText) {
     const std::string errFile = folder.path() + "/stderr.txt";
-    std::vector<std::string> args = {TREADFIRE_BINARY, "--headless", "--frames", "30", "--save-dir", folder.path()};
+    std::vector<std::string> args = {TREADFIRE_BINARY, "--headless", "--frames", "30",
+                                     "--save-dir",     folder.path()};
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);

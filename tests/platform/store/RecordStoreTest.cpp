@@ -29,7 +29,7 @@ struct OtherSample {
 };
 
 class SampleType : public RecordType<Sample> {
-public:
+  public:
     SampleType() : RecordType("Sample") {}
     void Write(const Sample& o, RecordWriter& w) const override {
         w.WriteBool(o.flag);
@@ -46,7 +46,7 @@ public:
 };
 
 class OtherType : public RecordType<OtherSample> {
-public:
+  public:
     OtherType() : RecordType("OtherSample") {}
     void Write(const OtherSample& o, RecordWriter& w) const override { w.WriteInt(o.a); }
     void Read(RecordReader& r, OtherSample& o) const override { o.a = r.ReadInt(); }
@@ -148,10 +148,12 @@ TEST(RecordStore, ABadRecordReadsAsMissingAndChangesNothing) {
         }
         // NOT NULL on the type column: plant a NULL through a table rebuilt without it.
         const std::string plant =
-            c.type == "NULL" ? "CREATE TABLE r2(name TEXT PRIMARY KEY NOT NULL, type TEXT, data BLOB NOT NULL)"
-                               " WITHOUT ROWID; DROP TABLE records; ALTER TABLE r2 RENAME TO records;"
-                               " INSERT INTO records VALUES('Bad', NULL, " + c.data + ");"
-                             : "INSERT INTO records VALUES('Bad', " + c.type + ", " + c.data + ");";
+            c.type == "NULL"
+                ? "CREATE TABLE r2(name TEXT PRIMARY KEY NOT NULL, type TEXT, data BLOB NOT NULL)"
+                  " WITHOUT ROWID; DROP TABLE records; ALTER TABLE r2 RENAME TO records;"
+                  " INSERT INTO records VALUES('Bad', NULL, " +
+                      c.data + ");"
+                : "INSERT INTO records VALUES('Bad', " + c.type + ", " + c.data + ");";
         ASSERT_TRUE(folder.Exec(plant));
         LogCapture log;
         Engine engine(In(folder));
@@ -198,7 +200,8 @@ TEST(RecordStore, AFailedSaveSaysSoAndKeepsTheOldRecord) {
     // Fill the last free page with records until a save no longer fits.
     LogCapture log;
     bool failed = false;
-    for (int i = 0; i < 1000 && !failed; ++i) failed = !RecordStore::Save(s, std::string(200, 'n') + std::to_string(i));
+    for (int i = 0; i < 1000 && !failed; ++i)
+        failed = !RecordStore::Save(s, std::string(200, 'n') + std::to_string(i));
     EXPECT_TRUE(failed);
     EXPECT_TRUE(log.Contains("Saving record")) << log.Text();
     Sample back;

@@ -2,7 +2,6 @@
 // save must hold exactly what was last flushed (or the flush in flight, whole) and pass
 // SQLite's integrity check.
 #include <gtest/gtest.h>
-
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -25,7 +24,7 @@ struct Triple {
     int32_t a = 0, b = 0, c = 0;
 };
 class TripleType : public RecordType<Triple> {
-public:
+  public:
     TripleType() : RecordType("Triple") {}
     void Write(const Triple& o, RecordWriter& w) const override {
         w.WriteInt(o.a);
@@ -88,7 +87,7 @@ Heard Parse(const std::string& text) {
 TEST(SaveCrash, AKilledWriterLeavesTheLastFlushedValues) {
     SaveFolder folder;
     std::mt19937 rng(20261223);
-    int expectedGen = -1;     // what the store held after the previous round
+    int expectedGen = -1;  // what the store held after the previous round
     int expectedRecord = -1;
     int rounds = 0, inFlightKept = 0, inFlightDropped = 0;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(14);

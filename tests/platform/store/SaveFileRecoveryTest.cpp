@@ -20,7 +20,8 @@ EngineConfig In(const SaveFolder& folder) {
 std::string MakeSave(const SaveFolder& folder) {
     {
         Engine engine(In(folder));
-        for (int i = 0; i < 400; ++i) Prefs::SetString("key" + std::to_string(i), std::string(40, 'a' + i % 26));
+        for (int i = 0; i < 400; ++i)
+            Prefs::SetString("key" + std::to_string(i), std::string(40, 'a' + i % 26));
         Prefs::Flush();
     }
     return folder.ReadFile("treadfire.db");
@@ -48,7 +49,8 @@ TEST(SaveFileRecovery, ADamagedFileIsMovedAsideAndAFreshOneUsed) {
         std::function<std::string(const std::string& good)> damage;
     };
     const Case cases[] = {
-        {"garbage", [](const std::string&) { return std::string("\x13\x37 this is not a save \xff\x00", 24); }},
+        {"garbage",
+         [](const std::string&) { return std::string("\x13\x37 this is not a save \xff\x00", 24); }},
         {"a text file", [](const std::string&) { return std::string("{\"coins\": 100}\n"); }},
         {"zeros", [](const std::string&) { return std::string(8192, '\0'); }},
         {"truncated to 50 bytes", [](const std::string& good) { return good.substr(0, 50); }},
@@ -119,13 +121,15 @@ TEST(SaveFileRecovery, TheDamagedFilesJournalIsNotReplayedIntoTheFreshOne) {
     folder.WriteFile("treadfire.db-wal", "stale log");
     ExpectFreshStoreThatWorks(folder);
     EXPECT_FALSE(folder.Find("treadfire.db.damaged-").empty());
-    EXPECT_TRUE(folder.Find("treadfire.db-wal").empty() || folder.ReadFile("treadfire.db-wal") != "stale log");
+    EXPECT_TRUE(folder.Find("treadfire.db-wal").empty() ||
+                folder.ReadFile("treadfire.db-wal") != "stale log");
 }
 
 TEST(SaveFileRecovery, DamageTwiceInOneSecondKeepsBothCopies) {
     SaveFolder folder;
     for (int i = 0; i < 2; ++i) {
-        folder.WriteFile("treadfire.db", "garbage number " + std::to_string(i) + " ............................");
+        folder.WriteFile("treadfire.db",
+                         "garbage number " + std::to_string(i) + " ............................");
         Engine engine(In(folder));
         Prefs::HasKey("x");
     }
@@ -167,4 +171,21 @@ TEST(SaveFileRecovery, TheFolderIsFreeAgainOnceTheFirstCopyEnds) {
     Engine next(In(folder));
     EXPECT_FALSE(next.Module<StoreModule>().database().inMemory());
     EXPECT_EQ(Prefs::GetInt("coins"), 5);
+}
+
+TEST(SaveFileRecovery, AnUnusableFolderKeepsToMemoryAndSaysSo) {
+    SaveFolder folder;
+    folder.WriteFile("not-a-folder", "a plain file where the save folder should be");
+    EngineConfig cfg;
+    cfg.saveDir = folder.file("not-a-folder");
+    LogCapture log;
+    Engine engine(cfg);
+    engine.LoadScene();
+    EXPECT_TRUE(engine.Module<StoreModule>().database().inMemory());
+    EXPECT_EQ(log.Count("Cannot use the save folder"), 1) << log.Text();
+    Prefs::SetInt("k", 1);
+    EXPECT_TRUE(Prefs::Flush());
+    EXPECT_EQ(Prefs::GetInt("k"), 1);
+    engine.RunFrames(3);
+    EXPECT_EQ(folder.ReadFile("not-a-folder"), "a plain file where the save folder should be");
 }

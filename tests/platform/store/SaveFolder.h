@@ -12,7 +12,7 @@
 #include <vector>
 
 class SaveFolder {
-public:
+  public:
     SaveFolder() {
         std::string tmpl = (std::filesystem::temp_directory_path() / "treadfire-store-XXXXXX").string();
         std::vector<char> buf(tmpl.begin(), tmpl.end());
@@ -53,10 +53,11 @@ public:
         std::optional<std::string> out;
         if (sqlite3_open_v2(file().c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
             sqlite3_stmt* s = nullptr;
-            if (sqlite3_prepare_v2(db, "SELECT CAST(value AS TEXT) FROM prefs WHERE key = ?1", -1, &s, nullptr) ==
-                SQLITE_OK) {
+            if (sqlite3_prepare_v2(db, "SELECT CAST(value AS TEXT) FROM prefs WHERE key = ?1", -1, &s,
+                                   nullptr) == SQLITE_OK) {
                 sqlite3_bind_text(s, 1, key.c_str(), -1, SQLITE_TRANSIENT);
-                if (sqlite3_step(s) == SQLITE_ROW) out = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
+                if (sqlite3_step(s) == SQLITE_ROW)
+                    out = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
                 sqlite3_finalize(s);
             }
         }
@@ -73,6 +74,6 @@ public:
         return ok;
     }
 
-private:
+  private:
     std::string path_;
 };

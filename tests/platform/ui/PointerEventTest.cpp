@@ -3,6 +3,7 @@
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/RectMask.h"
 #include "platform/ui/Text.h"
+#include "platform/input/Input.h"
 #include "platform/ui/UiEventSystem.h"
 
 namespace {
@@ -235,6 +236,32 @@ TEST_F(PointerEvents, HandlersMayDestroyTheirOwnObject) {
     engine.Frame(1.0f / 60);
     EXPECT_EQ(clicks, std::vector<std::string>{"b"});
     EXPECT_FALSE(events().IsPointerOverUi(kOn));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PointerEvents, InputTouchesReachTheUiAndTheOverUiHookAnswers) {
+    MakeButton("b", kOn);
+    // Scripted input goes through the same queue as the device.
+    Input::PushPointerDown(3, kOn);
+    engine.Frame(1.0f / 60);
+    EXPECT_EQ(Joined(), "b.Enter b.Down");
+    EXPECT_TRUE(Input::IsPointerOverUi(kOn));
+    EXPECT_FALSE(Input::IsPointerOverUi(kOff));
+    Input::PushPointerMove(3, kOff);
+    engine.Frame(1.0f / 60);
+    engine.Frame(1.0f / 60);  // held still: nothing new
+    Input::PushPointerMove(3, kOn);
+    engine.Frame(1.0f / 60);
+    Input::PushPointerUp(3, kOn);
+    engine.Frame(1.0f / 60);
+    EXPECT_EQ(Joined(), "b.Exit b.Enter b.Up b.Click b.Exit");
+    EXPECT_EQ(clicks, std::vector<std::string>{"b"});
+    // The UI's screen is the input module's.
+    Input::SetScreenSize(720, 1280);
+    EXPECT_EQ(UiSystem::ScreenSize(), Vec2(720, 1280));
 }
 
 }  // namespace

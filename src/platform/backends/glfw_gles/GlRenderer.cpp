@@ -106,7 +106,10 @@ static_assert(sizeof(ParticleGpuVertex) == 24);
 
 constexpr int kMaxQuadsPerDraw = 4096;  // 16-bit indices: 4 vertices per quad
 
-uint8_t ToByte(float v) { return static_cast<uint8_t>(Mathf::Clamp01(v) * 255.0f + 0.5f); }
+uint8_t ToByte(float v) {
+    if (!(v > 0.0f)) return 0;  // also NaN
+    return v >= 1.0f ? 255 : static_cast<uint8_t>(v * 255.0f + 0.5f);
+}
 
 GLuint Compile(GLenum type, const char* source, const char* name) {
     GLuint s = glCreateShader(type);
@@ -196,8 +199,8 @@ struct GlRenderer::State {
                               {v.normal.x, v.normal.y, v.normal.z},
                               {ToByte(v.color.r), ToByte(v.color.g), ToByte(v.color.b), ToByte(v.color.a)}});
         glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(upload.size() * sizeof(MeshGpuVertex)), upload.data(),
-                     GL_STATIC_DRAW);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(upload.size() * sizeof(MeshGpuVertex)),
+                     upload.data(), GL_STATIC_DRAW);
         g.vertexCount = static_cast<GLsizei>(upload.size());
         g.version = mesh->version();
         g.owner = mesh;
@@ -253,8 +256,8 @@ bool GlRenderer::Init() {
             indices.push_back(static_cast<uint16_t>(b + i));
     }
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, s.particleIbo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint16_t)), indices.data(),
-                 GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint16_t)),
+                 indices.data(), GL_STATIC_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
 
     GLint stencilBits = 0;
@@ -286,7 +289,8 @@ void BindMeshAttributes(bool withNormalAndColor) {
         glEnableVertexAttribArray(kNormal);
         glVertexAttribPointer(kNormal, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(12));
         glEnableVertexAttribArray(kColor);
-        glVertexAttribPointer(kColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<const void*>(24));
+        glVertexAttribPointer(kColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                              reinterpret_cast<const void*>(24));
     }
 }
 
@@ -455,8 +459,8 @@ void GlRenderer::DrawScene(Scene& scene, int vx, int vy, int vw, int vh) {
                         Color c;
                         p->WorldParticle(i, pos, size, c);
                         const Vec3 rx = right * (size * 0.5f), uy = up * (size * 0.5f);
-                        const uint8_t col[4] = {ToByte(c.r * tint.r), ToByte(c.g * tint.g), ToByte(c.b * tint.b),
-                                                ToByte(c.a * tint.a)};
+                        const uint8_t col[4] = {ToByte(c.r * tint.r), ToByte(c.g * tint.g),
+                                                ToByte(c.b * tint.b), ToByte(c.a * tint.a)};
                         const Vec3 corners[4] = {pos - rx - uy, pos + rx - uy, pos + rx + uy, pos - rx + uy};
                         const float uvs[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
                         for (int k = 0; k < 4; ++k)
@@ -469,11 +473,14 @@ void GlRenderer::DrawScene(Scene& scene, int vx, int vy, int vw, int vh) {
                                  s.particleVerts.data(), GL_STREAM_DRAW);
                     const GLsizei stride = sizeof(ParticleGpuVertex);
                     glEnableVertexAttribArray(kPos);
-                    glVertexAttribPointer(kPos, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(0));
+                    glVertexAttribPointer(kPos, 3, GL_FLOAT, GL_FALSE, stride,
+                                          reinterpret_cast<const void*>(0));
                     glEnableVertexAttribArray(kColor);
-                    glVertexAttribPointer(kColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<const void*>(12));
+                    glVertexAttribPointer(kColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                                          reinterpret_cast<const void*>(12));
                     glEnableVertexAttribArray(kUv);
-                    glVertexAttribPointer(kUv, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(16));
+                    glVertexAttribPointer(kUv, 2, GL_FLOAT, GL_FALSE, stride,
+                                          reinterpret_cast<const void*>(16));
                     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count * 6), GL_UNSIGNED_SHORT, nullptr);
                     ++stats_.drawCalls;
                     stats_.particlesDrawn += static_cast<int>(count);

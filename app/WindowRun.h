@@ -1,0 +1,22 @@
+#pragma once
+// The window mode: the desktop window, GL renderer, UI painter and sound output around the
+// engine's frame loop. The mouse is the finger; keys and window focus reach the game as a
+// phone's back key, pause key and application pause.
+#include <string>
+
+#include "app/Options.h"
+
+namespace CLI {
+class App;
+class Option;
+}  // namespace CLI
+
+// --size, --screenshot, --at, --overlay, --uncapped; the window ones refuse --headless.
+void AddWindowOptions(CLI::App& cli, Options& options, CLI::Option* headlessFlag);
+
+// "540x960" → 540, 960. False for anything else, or a size outside 90×160 … 8192×8192.
+bool ParseWindowSize(const std::string& text, int& width, int& height);
+
+// Runs the game in a window until it is closed (or --frames/--seconds/--screenshot end it);
+// returns the exit status. Without a display it says so and returns 1.
+int RunWindow(const Options& options);

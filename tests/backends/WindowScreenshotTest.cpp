@@ -1,0 +1,227 @@
+// Runs the real program in a window under a virtual X server (Xvfb, Mesa's software GL)
+// and checks the PNG it saves. Skips when xvfb-run is not installed.
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_ONLY_PNG
+#include <stb_image.h>
+
+extern char** environ;
+
+namespace {
+namespace fs = std::filesystem;
+
+std::string FindOnPath(const std::string& name) {
+    const char* path = std::getenv("PATH");
+    std::string rest = path ? path : "/usr/bin:/bin";
+    size_t start = 0;
+    while (start <= rest.size()) {
+        size_t end = rest.find(':', start);
+        if (end == std::string::npos) end = rest.size();
+        const fs::path candidate = fs::path(rest.substr(start, end - start)) / name;
+        if (access(candidate.c_str(), X_OK) == 0) return candidate.string();
+        start = end + 1;
+    }
+    return {};
+}
+
+// Runs argv (no shell) with stdout and stderr into `log`, in this environment or the
+// given one; returns the exit status.
+int RunProgram(const std::vector<std::string>& args, const fs::path& log, const std::vector<std::string>* env = nullptr) {
+    std::vector<char*> argv;
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    std::vector<char*> envp;
+    if (env) {
+        for (const std::string& v : *env) envp.push_back(const_cast<char*>(v.c_str()));
+        envp.push_back(nullptr);
+    }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    pid_t pid = 0;
+    const int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), env ? envp.data() : environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (rc != 0) return -1;
+    int status = 0;
+    if (waitpid(pid, &status, 0) != pid) return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+std::string ReadFile(const fs::path& p) {
+    std::ifstream in(p);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+struct Rgb {
+    int r, g, b;
+    int Brightness() const { return r + g + b; }
+};
+
+struct Png {
+    int w = 0, h = 0;
+    std::vector<uint8_t> px;  // RGB, top row first
+    Rgb At(int x, int y) const {
+        const uint8_t* p = &px[(static_cast<size_t>(y) * w + x) * 3];
+        return {p[0], p[1], p[2]};
+    }
+    // Pixels in [x0,x1) × [y0,y1) (top-left origin) brighter than `threshold` (sum of RGB).
+    int CountBrighter(int x0, int y0, int x1, int y1, int threshold) const {
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) n += At(x, y).Brightness() > threshold;
+        return n;
+    }
+};
+
+bool LoadPng(const fs::path& p, Png& out) {
+    int comp = 0;
+    unsigned char* data = stbi_load(p.c_str(), &out.w, &out.h, &comp, 3);
+    if (!data) return false;
+    out.px.assign(data, data + static_cast<size_t>(out.w) * out.h * 3);
+    stbi_image_free(data);
+    return true;
+}
+
+class WindowScreenshot : public testing::Test {
+protected:
+    void SetUp() override {
+        xvfbRun_ = FindOnPath("xvfb-run");
+        if (xvfbRun_.empty()) GTEST_SKIP() << "xvfb-run is not installed (tools/deps xvfb)";
+        dir_ = fs::temp_directory_path() / ("tf_shot_" + std::to_string(getpid()) + "_" +
+                                            testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_ / "save");
+    }
+    void TearDown() override {
+        if (!dir_.empty()) fs::remove_all(dir_);
+    }
+
+    // Runs the game in a fresh virtual screen big enough for a 1080x1920 window.
+    int Shoot(const std::vector<std::string>& gameArgs, const std::string& png) {
+        std::vector<std::string> args = {xvfbRun_, "-a", "-s", "-screen 0 1200x2000x24", TREADFIRE_BINARY,
+                                         "--save-dir", (dir_ / "save").string(), "--screenshot", (dir_ / png).string()};
+        args.insert(args.end(), gameArgs.begin(), gameArgs.end());
+        const int rc = RunProgram(args, dir_ / (png + ".log"));
+        log_ = ReadFile(dir_ / (png + ".log"));
+        return rc;
+    }
+
+    std::string xvfbRun_;
+    fs::path dir_;
+    std::string log_;
+};
+}  // namespace
+
+TEST_F(WindowScreenshot, MenuShotHasTheWindowSizeAndIsNotBlank) {
+    for (const char* size : {"540x960", "1080x1920"}) {
+        SCOPED_TRACE(size);
+        const std::string png = std::string("menu_") + size + ".png";
+        ASSERT_EQ(Shoot({"--size", size, "--at", "1"}, png), 0) << log_;
+        Png shot;
+        ASSERT_TRUE(LoadPng(dir_ / png, shot));
+        EXPECT_EQ(std::to_string(shot.w) + "x" + std::to_string(shot.h), size);
+        // The whole game area is drawn (no black hole where the scene should be), and the
+        // window is exactly the game's aspect, so there are no bars either.
+        const int dark = shot.w * shot.h - shot.CountBrighter(0, 0, shot.w, shot.h, 30);
+        EXPECT_LT(dark, shot.w * shot.h / 10) << "mostly black: nothing was drawn";
+        EXPECT_GT(shot.At(shot.w / 2, shot.h / 2).Brightness(), 30);
+        EXPECT_GT(shot.At(1, 1).Brightness(), 30) << "a bar where none belongs";
+    }
+}
+
+TEST_F(WindowScreenshot, OddWindowShapeIsLetterBoxedAndTheShotIsUpright) {
+    // 700 wide at 960 high leaves 80-pixel bars left and right of the 540-wide game.
+    ASSERT_EQ(Shoot({"--size", "700x960", "--at", "0.5", "--overlay"}, "boxed.png"), 0) << log_;
+    Png shot;
+    ASSERT_TRUE(LoadPng(dir_ / "boxed.png", shot));
+    ASSERT_EQ(shot.w, 700);
+    ASSERT_EQ(shot.h, 960);
+    EXPECT_EQ(shot.CountBrighter(0, 0, 78, 960, 0), 0) << "left bar is not black";
+    EXPECT_EQ(shot.CountBrighter(622, 0, 700, 960, 0), 0) << "right bar is not black";
+    EXPECT_GT(shot.At(350, 480).Brightness(), 30);
+    // The frame-time overlay sits at the game's top-left: its yellow text must be at the top
+    // of the PNG (rows flipped from GL's bottom-up order) and inside the game, not on the bar.
+    auto yellow = [&](int x0, int y0, int x1, int y1) {
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) {
+                const Rgb c = shot.At(x, y);
+                n += c.r > 200 && c.g > 200 && c.b < 190;
+            }
+        return n;
+    };
+    EXPECT_GT(yellow(80, 0, 400, 150), 100) << "overlay text missing from the top-left";
+    EXPECT_EQ(yellow(80, 810, 400, 960), 0) << "overlay drawn at the bottom: rows not flipped";
+}
+
+TEST_F(WindowScreenshot, SameCommandGivesTheSamePicture) {
+    ASSERT_EQ(Shoot({"--size", "540x960", "--at", "2", "--seed", "7"}, "one.png"), 0) << log_;
+    ASSERT_EQ(Shoot({"--size", "540x960", "--at", "2", "--seed", "7"}, "two.png"), 0) << log_;
+    Png one, two;
+    ASSERT_TRUE(LoadPng(dir_ / "one.png", one));
+    ASSERT_TRUE(LoadPng(dir_ / "two.png", two));
+    EXPECT_TRUE(one.px == two.px) << "fixed frame time should make the shot repeatable";
+}
+
+TEST_F(WindowScreenshot, UnwritablePathFailsWithAMessage) {
+    const std::string missing = (dir_ / "no_such_folder" / "x.png").string();
+    std::vector<std::string> args = {xvfbRun_, "-a", "-s", "-screen 0 800x1000x24", TREADFIRE_BINARY,
+                                     "--save-dir", (dir_ / "save").string(), "--size", "540x960",
+                                     "--screenshot", missing};
+    EXPECT_EQ(RunProgram(args, dir_ / "bad.log"), 1);
+    EXPECT_NE(ReadFile(dir_ / "bad.log").find("Screenshot failed"), std::string::npos) << ReadFile(dir_ / "bad.log");
+    EXPECT_FALSE(fs::exists(missing));
+}
+
+// Command-line mistakes about the window are usage errors (exit 2), caught before any
+// window or display is needed.
+TEST(WindowOptions, MistakesAreUsageErrors) {
+    const fs::path log = fs::temp_directory_path() / ("tf_window_opts_" + std::to_string(getpid()) + ".log");
+    const std::vector<std::vector<std::string>> cases = {
+        {"--size", "540"},
+        {"--size", "540x"},
+        {"--size", "x960"},
+        {"--size", "-540x960"},
+        {"--size", "10x10"},
+        {"--size", "99999x960"},
+        {"--size", "540x960junk"},
+        {"--at", "1"},                                   // --at without --screenshot
+        {"--headless", "--screenshot", "x.png"},         // a headless run has no window to shoot
+        {"--headless", "--size", "540x960"},
+        {"--screenshot", "x.png", "--at", "-1"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args = {TREADFIRE_BINARY};
+        args.insert(args.end(), c.begin(), c.end());
+        std::string shown;
+        for (const auto& a : c) shown += a + " ";
+        EXPECT_EQ(RunProgram(args, log), 2) << shown << "\n" << ReadFile(log);
+    }
+    fs::remove(log);
+}
+
+TEST(WindowOptions, NoDisplaySaysSoAndSuggestsHeadless) {
+    // With DISPLAY and WAYLAND_DISPLAY unset the window cannot open: a clear message, exit 1.
+    const fs::path log = fs::temp_directory_path() / ("tf_no_display_" + std::to_string(getpid()) + ".log");
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e) {
+        const std::string v = *e;
+        if (v.rfind("DISPLAY=", 0) != 0 && v.rfind("WAYLAND_DISPLAY=", 0) != 0) env.push_back(v);
+    }
+    EXPECT_EQ(RunProgram({TREADFIRE_BINARY, "--size", "540x960"}, log, &env), 1);
+    EXPECT_NE(ReadFile(log).find("--headless"), std::string::npos) << ReadFile(log);
+    fs::remove(log);
+}

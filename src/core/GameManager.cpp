@@ -16,6 +16,7 @@
 #include "platform/Engine.h"
 #include "platform/Random.h"
 #include "platform/input/Input.h"
+#include "platform/localization/Localization.h"
 #include "platform/store/Prefs.h"
 #include "platform/tween/Tweens.h"
 #include "player/PlayerController.h"
@@ -442,7 +443,7 @@ void GameManager::UpdateAllLocalNotification() {
     MissionManager* missions = Ref(gm->missionManagerInstance);
     if (missions) {
         const float t = missions->GetTheEarliestTimeCountdown();
-        if (t > 0.0f) RegisterForLocalNotification(t, "Treadfire", "New missions available");
+        if (t > 0.0f) RegisterForLocalNotification(t, "Treadfire", Localization::Term("New missions available"));
     }
     if (PrefsX::GetBool(CONSTANTS::SHOULD_SEND_IDLE_LOCAL_NOTIFICATION)) {
         IdleIncomeManager* idle = Ref(gm->idleIncomeManagerInstance);

@@ -79,7 +79,7 @@ std::string FormatPattern(double value, int decimals, const std::string& separat
     std::string out = whole;
     if (!frac.empty()) out += separator + frac;
     // A value that rounds to zero shows "0", never "-0".
-    if (negative && (whole != "0" || !frac.empty())) out.insert(0, "-");
+    if (negative && (whole != "0" || !frac.empty())) return std::string(1, '-').append(out);
     return out;
 }
 

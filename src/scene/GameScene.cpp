@@ -18,6 +18,7 @@
 #include "platform/Scene.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Camera.h"
+#include "scene/PlayerScene.h"
 #include "player/PlayerController.h"
 #include "player/PowerUpManager.h"
 #include "player/PowerUpSidekickFXController.h"
@@ -110,10 +111,9 @@ void BuildGameScene(Scene& scene) {
     gm->levelManagerInstance = Make<LevelManager>(scene, "LevelManager");
 
     // Player side.
-    gm->playerInstance = Make<PlayerController>(scene, "Player");
+    BuildPlayerScene(scene, *gm);
     gm->sidekickManagerInstance = Make<SidekickManager>(scene, "SidekickManager");
     gm->powerUpManagerInstance = Make<PowerUpManager>(scene, "PowerUpManager");
-    gm->vehicleManagerInstance = Make<VehicleManager>(scene, "VehicleManager");
     GameObject* sidekickFx = Inactive(scene, "PowerUpSidekickFX");
     gm->powerUpSidekickFXInstance = sidekickFx->AddComponent<PowerUpSidekickFXController>();
 

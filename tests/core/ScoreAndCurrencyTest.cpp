@@ -4,6 +4,7 @@
 #include "core/GameManager.h"
 #include "enemies/ExtraScoreController.h"
 #include "persistence/DataSaved.h"
+#include "player/VehicleInfo.h"
 #include "player/VehicleManager.h"
 #include "support/World.h"
 #include "ui/CanvasManager.h"
@@ -54,10 +55,10 @@ TEST(CoinMultiplier, FollowsTheUpgradeCount) {
 
 TEST(CoinMultiplier, IsReadAtStartAndAppliesToGameplayCoins) {
     World w;
-    w.gm().vehicleManagerInstance->numberOfVehicleUpgrades = 5;
+    w.gm().vehicleManagerInstance->vehicleInfoList[0]->attackLevel = 5;
     w.Step(3.8f);  // computed when the controller starts
     ASSERT_EQ(GameManager::CoinMultiplier(), 2);
-    w.gm().vehicleManagerInstance->numberOfVehicleUpgrades = 14;  // an upgrade mid-run waits for the next run
+    w.gm().vehicleManagerInstance->vehicleInfoList[0]->attackLevel = 14;  // an upgrade mid-run waits for the next run
     EXPECT_EQ(GameManager::CoinMultiplier(), 2);
 
     GameManager::ExtraCoinFromGameplay(10, Vec3(1, 0.4f, 5));

@@ -1,0 +1,22 @@
+#include "player/HealthBarController.h"
+
+#include "platform/tween/UiTweens.h"
+
+void HealthBarController::ResetHealthBar() {
+    fillTween_.Kill();
+    progress = 1.0f;
+    if (Image* img = healthBarImage.Get()) img->fillAmount = 1.0f;
+}
+
+void HealthBarController::SetHealthBarTo(float amount) {
+    progress = amount;
+    Image* img = healthBarImage.Get();
+    if (!img) return;
+    fillTween_.Kill();
+    fillTween_ = Tweens::Fill(*img, amount, 0.1f).SetEase(Ease::Linear);
+}
+
+float HealthBarController::FillAmount() const {
+    const Image* img = healthBarImage.Get();
+    return img ? img->fillAmount : 1.0f;
+}

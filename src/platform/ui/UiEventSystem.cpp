@@ -89,6 +89,31 @@ void UiEventSystem::EnterExit(PointerState& s, GameObject* target) {
 }
 
 void UiEventSystem::Pointer(int id, PointerPhase phase, Vec2 position) {
+    pending_.push_back({id, phase, position, false});
+    Drain();
+}
+
+void UiEventSystem::CancelAll() {
+    pending_.push_back({0, PointerPhase::Cancelled, {0, 0}, true});
+    Drain();
+}
+
+void UiEventSystem::Drain() {
+    if (dispatching_) return;  // raised from inside a handler: the running loop takes it
+    dispatching_ = true;
+    // Index-based: handlers may queue more.
+    for (size_t i = 0; i < pending_.size(); ++i) {
+        const Pending p = pending_[i];
+        if (p.cancelAll)
+            CancelAllNow();
+        else
+            Dispatch(p.id, p.phase, p.position);
+    }
+    pending_.clear();
+    dispatching_ = false;
+}
+
+void UiEventSystem::Dispatch(int id, PointerPhase phase, Vec2 position) {
     PointerState& s = pointers_[id];
     PointerEventData& e = s.data;
     e.pointerId = id;
@@ -163,7 +188,7 @@ void UiEventSystem::Release(int, PointerState& s, GameObject* over, bool allowCl
     e.rawPointerPress = nullptr;
 }
 
-void UiEventSystem::CancelAll() {
+void UiEventSystem::CancelAllNow() {
     std::vector<int> ids;
     for (const auto& [id, s] : pointers_) ids.push_back(id);
     for (int id : ids) {

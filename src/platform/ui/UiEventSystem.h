@@ -58,5 +58,18 @@ private:
     void Release(int id, PointerState& s, GameObject* over, bool allowClick);
     GameObject* HitObject(Vec2 position) const;
 
+    struct Pending {
+        int id;
+        PointerPhase phase;
+        Vec2 position;
+        bool cancelAll;
+    };
+    void Drain();
+    void Dispatch(int id, PointerPhase phase, Vec2 position);
+    void CancelAllNow();
+
     std::map<int, PointerState> pointers_;
+    // Events raised from inside a handler wait until the current one is delivered.
+    bool dispatching_ = false;
+    std::vector<Pending> pending_;
 };

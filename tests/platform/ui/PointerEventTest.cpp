@@ -228,6 +228,24 @@ TEST_F(PointerEvents, PressedObjectDestroyedOrDisabledMidPress) {
     EXPECT_TRUE(clicks.empty());
 }
 
+TEST_F(PointerEvents, CancelReleasesWithoutClickEvenFromInsideAHandler) {
+    Button* b = MakeButton("b", kOn);
+    Input::PushPointerDown(0, kOn);
+    engine.Frame(1.0f / 60);
+    Input::PushPointerCancel(0);  // focus lost
+    engine.Frame(1.0f / 60);
+    EXPECT_EQ(Joined(), "b.Enter b.Down b.Up b.Exit");
+    // A click handler that cancels every pointer (a page closing) is finished first.
+    MakeButton("c", kOff);
+    b->onClick.AddListener([this] { events().CancelAll(); });
+    Press(kOff, 1);
+    Press(kOn, 0);
+    Release(kOn, 0);
+    EXPECT_EQ(Joined(), "c.Enter c.Down b.Enter b.Down b.Up b.Click b.Exit c.Up c.Exit");
+    EXPECT_EQ(clicks, std::vector<std::string>{"b"});
+    EXPECT_FALSE(events().IsPressed(1));
+}
+
 TEST_F(PointerEvents, HandlersMayDestroyTheirOwnObject) {
     Button* b = MakeButton("b", kOn);
     b->onClick.AddListener([b] { Destroy(&b->gameObject()); });

@@ -51,6 +51,16 @@ TEST_F(TextLabel, WrapsAtSpacesAndInsideOverlongWords) {
     EXPECT_GE(w.lines.size(), 2u);
     for (const TextLine& line : w.lines) EXPECT_LE(line.width, 200.0f);
 
+    // Truncation keeps only the lines that fit the height (at least one).
+    t->text = "one two three four five six";
+    t->settings.truncateVertically = true;
+    t->rectTransform().SetSizeDelta({200, 100});
+    EXPECT_EQ(t->Layout().lines.size(), 2u);
+    EXPECT_LE(t->Layout().preferredSize.y, 100.0f);
+    t->rectTransform().SetSizeDelta({200, 5});
+    EXPECT_EQ(t->Layout().lines.size(), 1u);
+    t->settings.truncateVertically = false;
+
     // Explicit new lines always break; without wrapping nothing else does.
     t->settings.wrap = false;
     t->text = "LEVEL\n12 and a long tail";

@@ -8,7 +8,9 @@
 
 namespace {
 
-bool Takes(const Component& c) { return c.isActiveAndEnabled() && !c.IsDestroyPending(); }
+bool Takes(const Component& c) {
+    return c.isActiveAndEnabled() && !c.IsDestroyPending();
+}
 
 template <class H>
 bool HasHandler(const GameObject& go) {
@@ -57,7 +59,9 @@ GameObject* UiEventSystem::HitObject(Vec2 position) const {
     return g ? &g->gameObject() : nullptr;
 }
 
-bool UiEventSystem::IsPointerOverUi(Vec2 screen) const { return HitObject(screen) != nullptr; }
+bool UiEventSystem::IsPointerOverUi(Vec2 screen) const {
+    return HitObject(screen) != nullptr;
+}
 
 const PointerEventData* UiEventSystem::State(int id) const {
     auto it = pointers_.find(id);
@@ -73,9 +77,11 @@ void UiEventSystem::EnterExit(PointerState& s, GameObject* target) {
     PointerEventData& e = s.data;
     if (target && e.pointerEnter.Get() == target) return;
     std::vector<Handle<GameObject>> chain;
-    for (Transform* t = target ? &target->transform() : nullptr; t; t = t->parent()) chain.emplace_back(&t->gameObject());
+    for (Transform* t = target ? &target->transform() : nullptr; t; t = t->parent())
+        chain.emplace_back(&t->gameObject());
     auto inChain = [](const std::vector<Handle<GameObject>>& list, GameObject* go) {
-        return std::any_of(list.begin(), list.end(), [go](const Handle<GameObject>& h) { return h.Get() == go; });
+        return std::any_of(list.begin(), list.end(),
+                           [go](const Handle<GameObject>& h) { return h.Get() == go; });
     };
     const std::vector<Handle<GameObject>> old = std::move(s.hovered);
     s.hovered = chain;
@@ -144,7 +150,8 @@ void UiEventSystem::Dispatch(int id, PointerPhase phase, Vec2 position) {
             GameObject* drag = e.pointerDrag.Get();
             if (drag && !e.dragging && phase == PointerPhase::Moved) {
                 bool usesThreshold = true;
-                Send<DragHandler>(drag, [&](DragHandler& h) { usesThreshold = usesThreshold && h.UsesDragThreshold(); });
+                Send<DragHandler>(
+                    drag, [&](DragHandler& h) { usesThreshold = usesThreshold && h.UsesDragThreshold(); });
                 const float need = usesThreshold ? dragThreshold : 0.0f;
                 if (glm::length(position - e.pressPosition) >= need && position != e.pressPosition) {
                     e.dragging = true;
@@ -206,11 +213,20 @@ void UiEventSystem::BeginFrame() {
     for (int i = 0; i < n; ++i) {
         const Touch t = Input::GetTouch(i);
         switch (t.phase) {
-            case TouchPhase::Began: Pointer(t.fingerId, PointerPhase::Began, t.position); break;
-            case TouchPhase::Moved: Pointer(t.fingerId, PointerPhase::Moved, t.position); break;
-            case TouchPhase::Stationary: break;
-            case TouchPhase::Ended: Pointer(t.fingerId, PointerPhase::Ended, t.position); break;
-            case TouchPhase::Canceled: Pointer(t.fingerId, PointerPhase::Cancelled, t.position); break;
+            case TouchPhase::Began:
+                Pointer(t.fingerId, PointerPhase::Began, t.position);
+                break;
+            case TouchPhase::Moved:
+                Pointer(t.fingerId, PointerPhase::Moved, t.position);
+                break;
+            case TouchPhase::Stationary:
+                break;
+            case TouchPhase::Ended:
+                Pointer(t.fingerId, PointerPhase::Ended, t.position);
+                break;
+            case TouchPhase::Canceled:
+                Pointer(t.fingerId, PointerPhase::Cancelled, t.position);
+                break;
         }
     }
 }

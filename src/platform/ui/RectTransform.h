@@ -43,7 +43,7 @@ struct UiRect {
 };
 
 class RectTransform : public Component {
-public:
+  public:
     Vec2 anchorMin() const { return anchorMin_; }
     Vec2 anchorMax() const { return anchorMax_; }
     Vec2 pivot() const { return pivot_; }
@@ -55,6 +55,8 @@ public:
     void SetPivot(Vec2 v);
     void SetSizeDelta(Vec2 v);
     void SetAnchoredPosition(Vec2 v);
+    void SetAnchoredX(float x) { SetAnchoredPosition({x, anchoredPosition().y}); }
+    void SetAnchoredY(float y) { SetAnchoredPosition({anchoredPosition().x, y}); }
     // Fills the parent: anchors (0,0)-(1,1), no size delta, centred.
     void Stretch();
     // Sets the size along one axis (0 = x, 1 = y) keeping the anchors.
@@ -90,7 +92,7 @@ public:
     // layout pass. Public for the layout pass.
     void WriteTransform();
 
-private:
+  private:
     friend class Canvas;
     Vec2 AnchorRef(const UiRect& parentRect) const;
     UiRect parentRectOrEmpty() const;

@@ -106,7 +106,9 @@ class Tween {
 // A timeline of tweens, intervals and callbacks. Build it before it starts playing (the
 // frame it is created in, or while paused before its first update); it may loop, nest
 // inside another sequence and be tweened like any tween. A tween added to a sequence
-// belongs to it from then on: the sequence alone advances it.
+// belongs to it from then on: the sequence alone advances it, on the sequence's time (the
+// child's own time scale, unscaled flag and pause are not consulted). Tweens::Kill(target)
+// finds top-level tweens only: give a sequence a target to find it that way.
 class Sequence : public Tween {
   public:
     Sequence() = default;

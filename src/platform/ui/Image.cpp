@@ -96,7 +96,7 @@ std::vector<Part> IconParts(UiIcon icon) {
 }  // namespace
 
 void Image::Populate(UiDrawList& list, const UiElementState& st) {
-    const Color c = color.WithAlpha(color.a * st.alpha);
+    const Color c = st.DrawColor(color);
     const UiRect& r = st.localRect;
     const Vec2 center = r.center(), half = r.size() * 0.5f;
     const float aa = 1.0f / list.PixelsPerUnit(st.world);

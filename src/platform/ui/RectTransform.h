@@ -8,7 +8,10 @@
 // reference point of the parent rectangle + anchored position) and is rewritten whenever the
 // anchored position is set and at each layout pass. A change made to the Transform's position
 // from outside (a position tween, SetPosition) is adopted into the anchored position the next
-// time the rectangle is read.
+// time the rectangle is read. Adding a RectTransform to an object keeps it where its
+// Transform already is. Re-parenting keeping local values keeps the anchored position (the
+// usual way to put a UI template under a panel); keeping the world placement keeps the
+// object where it was on screen.
 //
 // Every object under a canvas should carry a RectTransform: layout goes from rectangle to
 // parent rectangle, and an ancestor without one contributes nothing.
@@ -102,6 +105,7 @@ private:
     // by someone else and is adopted.
     mutable Vec2 written_{0.0f, 0.0f};
     mutable bool hasWritten_ = false;
+    mutable Transform* writtenParent_ = nullptr;  // compared, never followed
     // The canvas whose root this is (it drives the rectangle), set by the canvas.
     Canvas* drivenBy_ = nullptr;
     mutable Transform* parentCacheKey_ = nullptr;
@@ -112,5 +116,6 @@ private:
 // canvases); false when the element is edge-on.
 bool UiScreenToLocal(const Mat4& world, Vec2 screen, Vec2& local);
 
-// A new UI object with a RectTransform under `parent` (a canvas or another UI object).
+// A new UI object with a RectTransform under `parent` (a canvas or another UI object):
+// centred anchors and pivot, anchored at (0, 0), 100 × 100.
 RectTransform* CreateUiObject(const std::string& name, RectTransform* parent);

@@ -1,7 +1,10 @@
 #include "platform/ui/UiDrawList.h"
 
 #include "platform/ui/Canvas.h"
+#include <glm/gtc/matrix_transform.hpp>
+
 #include "platform/ui/Graphic.h"
+#include "platform/ui/Outline.h"
 #include "platform/ui/UiSystem.h"
 
 void UiDrawList::Clear() {
@@ -21,6 +24,20 @@ void UiDrawList::Build(const UiSystem& ui, CanvasRenderMode mode, const Mat4& vi
         ui.Walk(*c, [&](Graphic& g, const UiElementState& st) {
             if (st.alpha <= 0.0f) return;
             SetClip(st.clipped && !worldMode_, st.clip);
+            // Effects on the object draw their copies first, behind the graphic.
+            for (const auto& comp : g.gameObject().components()) {
+                auto* fx = dynamic_cast<const Shadow*>(comp.get());
+                if (!fx || !fx->enabled()) continue;
+                UiElementState copy = st;
+                copy.tinted = true;
+                copy.tint = fx->effectColor;
+                copy.tintUsesGraphicAlpha = fx->useGraphicAlpha;
+                for (int i = 0; i < fx->CopyCount(); ++i) {
+                    const Vec2 d = fx->CopyOffset(i);
+                    copy.world = st.world * glm::translate(Mat4(1.0f), Vec3(d, 0.0f));
+                    g.Populate(*this, copy);
+                }
+            }
             g.Populate(*this, st);
         });
     }

@@ -107,6 +107,36 @@ TEST_F(RectLayout, TransformPositionFollowsLayoutAndOutsideMovesAreAdopted) {
     EXPECT_NEAR(item->transform().position().y, (100 + 300 - 70) * (2.0f / 3.0f), 1e-3f);
 }
 
+TEST_F(RectLayout, AddingARectTransformKeepsThePlacedObjectWhereItIs) {
+    // A popup placed by world position before it became a UI object.
+    GameObject* go = GameObject::Create("popup", &root().transform());
+    go->transform().SetPosition({700, 1500, 0});
+    auto* rt = go->AddComponent<RectTransform>();
+    rt->SetSizeDelta({50, 50});
+    ui().SyncTransforms();
+    EXPECT_NEAR(go->transform().position().x, 700, 1e-3f);
+    EXPECT_NEAR(go->transform().position().y, 1500, 1e-3f);
+    EXPECT_NEAR(rt->anchoredPosition().x, 160, 1e-3f);
+    EXPECT_NEAR(rt->anchoredPosition().y, 540, 1e-3f);
+}
+
+TEST_F(RectLayout, ReparentingKeepsAnchoredOrScreenPlacement) {
+    RectTransform* left = Make("left", &root(), {0, 0}, {0, 1}, {0, 0.5f}, {0, 0}, {300, 0});
+    RectTransform* right = Make("right", &root(), {1, 0}, {1, 1}, {1, 0.5f}, {0, 0}, {300, 0});
+    RectTransform* item = Make("item", left, {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -50}, {100, 100});
+    ui().SyncTransforms();
+    // Keeping local values: same anchored layout in the new parent.
+    item->transform().SetParent(&right->transform(), false);
+    EXPECT_EQ(item->anchoredPosition(), Vec2(0, -50));
+    ExpectRectNear(item->ScreenRect(), {880, 1770, 100, 100});
+    ui().SyncTransforms();
+    // Keeping the world placement: same place on screen, new anchored position.
+    item->transform().SetParent(&left->transform(), true);
+    ExpectRectNear(item->ScreenRect(), {880, 1770, 100, 100});
+    EXPECT_NEAR(item->anchoredPosition().x, 780, 1e-3f);
+    EXPECT_NEAR(item->anchoredPosition().y, -50, 1e-3f);
+}
+
 TEST_F(RectLayout, SizeWithCurrentAnchorsAndStretch) {
     RectTransform* panel = Make("panel", &root(), {0.25f, 0}, {0.75f, 1}, {0.5f, 0.5f}, {0, 0}, {0, -100});
     EXPECT_NEAR(panel->size().x, 540, 1e-3f);

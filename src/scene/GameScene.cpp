@@ -1,5 +1,7 @@
 #include "scene/GameScene.h"
 
+#include "scene/EnemyScene.h"
+
 #include <memory>
 
 #include "audio/SoundManager.h"
@@ -150,4 +152,5 @@ void BuildGameScene(Scene& scene) {
 
     // Templates: the value popup. Pickups, enemies and bosses join as their parts land.
     gm->extraScoreTemplate = ExtraScoreTemplate();
+    BuildEnemyScene(scene, *gm, *gm->masterPoolManagerInstance);
 }

@@ -28,7 +28,9 @@ RectTransform* Canvas::EnsureRect() const {
     return r;
 }
 
-RectTransform& Canvas::rectTransform() const { return *EnsureRect(); }
+RectTransform& Canvas::rectTransform() const {
+    return *EnsureRect();
+}
 
 bool Canvas::isRootCanvas() const {
     for (Transform* p = transform().parent(); p; p = p->parent())
@@ -43,9 +45,15 @@ float Canvas::scaleFactor() const {
     const float sy = referenceResolution.y > 0 ? screen.y / referenceResolution.y : 1.0f;
     float s = 1.0f;
     switch (scaleRule) {
-        case CanvasScaleRule::Expand: s = std::min(sx, sy); break;
-        case CanvasScaleRule::MatchWidth: s = sx; break;
-        case CanvasScaleRule::MatchHeight: s = sy; break;
+        case CanvasScaleRule::Expand:
+            s = std::min(sx, sy);
+            break;
+        case CanvasScaleRule::MatchWidth:
+            s = sx;
+            break;
+        case CanvasScaleRule::MatchHeight:
+            s = sy;
+            break;
     }
     return s > 1e-6f ? s : 1e-6f;
 }
@@ -78,7 +86,9 @@ void Canvas::Awake() {
     DriveRootTransform();
 }
 
-void Canvas::OnEnable() { Engine::Current().Module<UiSystem>().Register(this); }
+void Canvas::OnEnable() {
+    Engine::Current().Module<UiSystem>().Register(this);
+}
 
 void Canvas::OnDisable() {
     if (auto* ui = Engine::Current().FindModule<UiSystem>()) ui->Unregister(this);

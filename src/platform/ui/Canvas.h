@@ -28,7 +28,7 @@ enum class CanvasRenderMode { ScreenSpace, WorldSpace };
 enum class CanvasScaleRule { Expand, MatchWidth, MatchHeight };
 
 class Canvas : public Component {
-public:
+  public:
     Canvas();
     ~Canvas() override;
 
@@ -57,7 +57,7 @@ public:
     void OnDisable() override;
     void OnDestroy() override;
 
-private:
+  private:
     RectTransform* EnsureRect() const;
     mutable Handle<RectTransform> rect_;
     uint64_t serial_;

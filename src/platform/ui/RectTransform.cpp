@@ -123,12 +123,27 @@ Mat4 RectTransform::LocalMatrixIn(const UiRect& parentRect) const {
 }
 
 void RectTransform::Adopt() const {
-    if (drivenBy_ || !hasWritten_) return;
+    if (drivenBy_) return;
     const Vec3 lp = transform().localPosition();
-    if (lp.x != written_.x || lp.y != written_.y) {
-        anchored_ += Vec2(lp.x, lp.y) - written_;
-        written_ = {lp.x, lp.y};
+    Transform* parent = transform().parent();
+    if (!hasWritten_) {
+        // First contact: the object stays where its Transform put it.
+        anchored_ = Vec2(lp.x, lp.y) - AnchorRef(parentRectOrEmpty());
+    } else if (lp.x != written_.x || lp.y != written_.y) {
+        if (parent != writtenParent_) {
+            // Re-parented keeping its world placement: the new local position is the truth.
+            anchored_ = Vec2(lp.x, lp.y) - AnchorRef(parentRectOrEmpty());
+        } else {
+            // Moved from outside: the move is added (the parent may have been resized since).
+            anchored_ += Vec2(lp.x, lp.y) - written_;
+        }
+    } else {
+        // Unmoved (or re-parented keeping its local values): the anchored position stands.
+        return;
     }
+    written_ = {lp.x, lp.y};
+    writtenParent_ = parent;
+    hasWritten_ = true;
 }
 
 void RectTransform::WriteTransform() {
@@ -141,6 +156,7 @@ void RectTransform::WriteTransform() {
     const Vec3 lp = transform().localPosition();
     if (lp.x != want.x || lp.y != want.y) transform().SetLocalPosition({want.x, want.y, lp.z});
     written_ = want;
+    writtenParent_ = transform().parent();
     hasWritten_ = true;
 }
 
@@ -192,6 +208,6 @@ bool RectTransform::ContainsScreenPoint(Vec2 screen) const {
 RectTransform* CreateUiObject(const std::string& name, RectTransform* parent) {
     GameObject* go = GameObject::Create(name, parent ? &parent->transform() : nullptr);
     auto* rt = go->AddComponent<RectTransform>();
-    rt->WriteTransform();
+    rt->SetAnchoredPosition({0, 0});
     return rt;
 }

@@ -3,14 +3,18 @@
 #include <algorithm>
 
 #include "platform/Engine.h"
-#include "platform/ui/CanvasGroup.h"
 #include "platform/input/Input.h"
+#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/RectMask.h"
 #include "platform/ui/UiEventSystem.h"
 
-UiSystem::UiSystem(Engine& engine) : EngineModule(engine) { engine.Module<UiEventSystem>(); }
+UiSystem::UiSystem(Engine& engine) : EngineModule(engine) {
+    engine.Module<UiEventSystem>();
+}
 
-Vec2 UiSystem::ScreenSize() { return Engine::Current().Module<UiSystem>().screenSize(); }
+Vec2 UiSystem::ScreenSize() {
+    return Engine::Current().Module<UiSystem>().screenSize();
+}
 
 Vec2 UiSystem::screenSize() const {
     engine().Module<Input>();

@@ -1,9 +1,9 @@
 #include "UiFixture.h"
+#include "platform/input/Input.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/RectMask.h"
 #include "platform/ui/Text.h"
-#include "platform/input/Input.h"
 #include "platform/ui/UiEventSystem.h"
 
 namespace {
@@ -16,7 +16,7 @@ class PointerLog : public Component,
                    public PointerClickHandler,
                    public PointerEnterHandler,
                    public PointerExitHandler {
-public:
+  public:
     PointerLog(std::vector<std::string>& log, std::string tag) : log_(&log), tag_(std::move(tag)) {}
     void OnPointerDown(PointerEventData&) override {
         Add("Down");
@@ -40,14 +40,14 @@ public:
     bool held = false;
     bool lowered = false;
 
-private:
+  private:
     void Add(const char* what) { log_->push_back(tag_ + "." + what); }
     std::vector<std::string>* log_;
     std::string tag_;
 };
 
 class PointerEvents : public UiFixture {
-protected:
+  protected:
     PointerEvents() { engine.RunFrames(1); }
     UiEventSystem& events() { return engine.Module<UiEventSystem>(); }
     // A button with an image, centred at `pos` (pixels = canvas units on 1080 × 1920).
@@ -164,7 +164,8 @@ TEST_F(PointerEvents, CanvasGroupBlocksOrLetsThrough) {
 TEST_F(PointerEvents, WhatCountsAsOverUi) {
     Box("panel", &root(), {0, 0}, {400, 400});
     // Labels do not catch the pointer by default; a ray-cast target image does.
-    RectTransform* label = Make("label", &root(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 600}, {400, 100});
+    RectTransform* label =
+        Make("label", &root(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 600}, {400, 100});
     label->gameObject().AddComponent<Text>()->text = "LEVEL 3";
     Image* hidden = Box("hidden", &root(), {0, -600}, {400, 100});
     hidden->gameObject().SetActive(false);
@@ -226,6 +227,24 @@ TEST_F(PointerEvents, PressedObjectDestroyedOrDisabledMidPress) {
     Release(kOn);
     EXPECT_EQ(Joined(), "d.Enter d.Down");
     EXPECT_TRUE(clicks.empty());
+}
+
+TEST_F(PointerEvents, CancelReleasesWithoutClickEvenFromInsideAHandler) {
+    Button* b = MakeButton("b", kOn);
+    Input::PushPointerDown(0, kOn);
+    engine.Frame(1.0f / 60);
+    Input::PushPointerCancel(0);  // focus lost
+    engine.Frame(1.0f / 60);
+    EXPECT_EQ(Joined(), "b.Enter b.Down b.Up b.Exit");
+    // A click handler that cancels every pointer (a page closing) is finished first.
+    MakeButton("c", kOff);
+    b->onClick.AddListener([this] { events().CancelAll(); });
+    Press(kOff, 1);
+    Press(kOn, 0);
+    Release(kOn, 0);
+    EXPECT_EQ(Joined(), "c.Enter c.Down b.Enter b.Down b.Up b.Click b.Exit c.Up c.Exit");
+    EXPECT_EQ(clicks, std::vector<std::string>{"b"});
+    EXPECT_FALSE(events().IsPressed(1));
 }
 
 TEST_F(PointerEvents, HandlersMayDestroyTheirOwnObject) {

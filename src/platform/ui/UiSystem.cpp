@@ -101,10 +101,10 @@ void WalkNode(Transform& t, const Mat4& parentWorld, const UiRect& parentRect, U
         if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->isActiveAndEnabled() && !g->IsDestroyPending())
             visit(*g, st);
     }
-    // Children may be added or removed by nothing here; iterate a copy anyway, visitors are
-    // outside code.
-    const std::vector<Transform*> children = t.children();
-    for (Transform* ch : children) WalkNode(*ch, st.world, st.localRect, st, false, visit);
+    // Indexed, re-reading the list: a visitor may not restructure the tree, but this stays
+    // memory-safe if one does.
+    for (size_t i = 0; i < t.children().size(); ++i)
+        WalkNode(*t.children()[i], st.world, st.localRect, st, false, visit);
 }
 
 }  // namespace

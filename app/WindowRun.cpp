@@ -24,6 +24,8 @@
 #include "platform/backends/glfw_gles/GlfwWindow.h"
 #include "platform/backends/glfw_gles/Screenshot.h"
 #include "platform/backends/glfw_gles/UiPainter.h"
+#include "platform/backends/glfw_gles/UrlOpener.h"
+#include "platform/backends/glfw_gles/WindowInputRouter.h"
 #include "platform/backends/openal/AlOutput.h"
 #endif
 
@@ -99,31 +101,13 @@ void ClearFrame(int fbW, int fbH, const PixelRect& vp) {
     glViewport(vp.x, vp.y, vp.w, vp.h);
 }
 
-Key KeyFromGlfw(int key) {
-    switch (key) {
-        case GLFW_KEY_LEFT: return Key::Left;
-        case GLFW_KEY_RIGHT: return Key::Right;
-        case GLFW_KEY_A: return Key::A;
-        case GLFW_KEY_D: return Key::D;
-        case GLFW_KEY_ESCAPE: return Key::Escape;
-        case GLFW_KEY_P: return Key::P;
-        case GLFW_KEY_F3: return Key::F3;
-        case GLFW_KEY_F11: return Key::F11;
-        case GLFW_KEY_SPACE: return Key::Space;
-        case GLFW_KEY_ENTER:
-        case GLFW_KEY_KP_ENTER: return Key::Enter;
-        default: return Key::Other;
-    }
-}
-
 class WindowGame {
 public:
-    explicit WindowGame(const Options& opt) : opt_(opt) {}
+    explicit WindowGame(const Options& opt) : opt_(opt), router_(opt.screenshot.empty()) {}
     int Run();
 
 private:
     void HandleEvents();
-    void SetFocus(bool focused);
     void DrawFrame();
     std::string OverlayText() const;
 
@@ -134,9 +118,8 @@ private:
     UiPainter painter_;
     FrameOverlay overlay_;
     FrameStats stats_;
+    WindowInputRouter router_;
     bool showOverlay_ = false;
-    bool appPaused_ = false;
-    bool iconified_ = false;
 };
 
 int WindowGame::Run() {
@@ -149,6 +132,10 @@ int WindowGame::Run() {
                      "No window could be opened (no display?). To run without one: treadfire --headless --autoplay\n");
         return 1;
     }
+
+    // Something decent on screen while the content loads and the scene builds.
+    ClearFrame(window_.framebufferWidth(), window_.framebufferHeight(), window_.gameViewport());
+    window_.SwapBuffers();
 
     EngineConfig cfg;
     cfg.seed = opt_.seed;
@@ -168,6 +155,8 @@ int WindowGame::Run() {
     AlOutput audio;
     const bool sound = !shooting && audio.Open();
 
+    // A screenshot run never leaves the window; anything else opens links in the browser.
+    if (!shooting) Application::SetUrlOpener(OpenUrlWithDesktop);
     engine.SetSceneBuilder(BuildGameScene);
     engine.LoadScene();
 
@@ -178,29 +167,45 @@ int WindowGame::Run() {
         shooting ? std::max<uint64_t>(1, static_cast<uint64_t>(std::ceil(opt_.screenshotAt * 60.0 - 1e-6))) : 0;
     int exitCode = 0;
     const double startWall = glfwGetTime(), startCpu = CpuSeconds();
-    double lastWall = startWall, lastCpu = startCpu;
+    double lastStart = startWall, lastCpu = startCpu;  // the previous frame's start
     uint64_t frames = 0;
+    bool swapsChecked = false, swapsPaced = true;
 
     while (!window_.closeRequested() && !engine.quitRequested()) {
-        // Pacing: the game's target frame rate when vsync cannot hold it (or is off).
+        // Pacing: the game's target frame rate when it is below the display's, and the
+        // display's own rate when swaps turn out not to wait for it (vsync off in the driver,
+        // virtual screens): a game left running must not spin a core for nothing.
+        const int refresh = window_.refreshRate();
         const int target = engine.time().targetFrameRate;
-        const bool pace = !shooting && !opt_.uncapped && target > 0 && target < window_.refreshRate() - 1;
-        if (iconified_) {
+        if (!swapsChecked && frames == 60) {
+            swapsChecked = true;
+            swapsPaced = (glfwGetTime() - startWall) / 60.0 > 0.6 / refresh;
+        }
+        int rate = 0;
+        if (!shooting && !opt_.uncapped) {
+            if (target > 0 && target < refresh - 1) rate = target;
+            else if (frames >= 60 && !swapsPaced) rate = target > 0 ? target : refresh;
+        }
+        if (router_.iconified()) {
             window_.PollEvents(0.25);  // a minimised app gets no frames, as in the background on a phone
-        } else if (pace) {
-            const double next = lastWall + 1.0 / target;
+        } else if (rate > 0) {
+            const double next = lastStart + 1.0 / rate;
             for (double now = glfwGetTime(); now < next; now = glfwGetTime()) window_.PollEvents(next - now);
             window_.PollEvents();
         } else {
             window_.PollEvents();
         }
         HandleEvents();
-        if (window_.closeRequested() || iconified_) continue;
+        if (window_.closeRequested() || router_.iconified()) continue;
 
         const PixelRect vp = window_.gameViewport();
         Input::SetScreenSize(vp.w, vp.h);
         const double now = glfwGetTime();
-        const float dt = shooting ? fixedStep : static_cast<float>(now - lastWall);
+        const float dt = shooting ? fixedStep : static_cast<float>(now - lastStart);
+        const double cpuNow = CpuSeconds();
+        if (frames > 0) stats_.Add(now - lastStart, cpuNow - lastCpu);
+        lastStart = now;
+        lastCpu = cpuNow;
         engine.Frame(dt);
         DrawFrame();
         ++frames;
@@ -217,12 +222,8 @@ int WindowGame::Run() {
         window_.SwapBuffers();
         if (sound) audio.Pump();
 
-        const double wall = glfwGetTime(), cpu = CpuSeconds();
-        stats_.Add(wall - lastWall, cpu - lastCpu);
-        lastWall = wall;
-        lastCpu = cpu;
         if (opt_.frames >= 0 && static_cast<int64_t>(frames) >= opt_.frames) break;
-        if (opt_.seconds >= 0 && wall - startWall >= opt_.seconds) break;
+        if (opt_.seconds >= 0 && glfwGetTime() - startWall >= opt_.seconds) break;
     }
 
     const double wall = glfwGetTime() - startWall, cpu = CpuSeconds() - startCpu;
@@ -234,6 +235,8 @@ int WindowGame::Run() {
         Debug::Log(line);
     }
     engine.SendApplicationQuit();
+    Application::SetUrlOpener(nullptr);
+    ReapUrlOpeners();
     if (sound) audio.Close();
     overlay_.Shutdown();
     painter_.Shutdown();
@@ -243,52 +246,9 @@ int WindowGame::Run() {
 }
 
 void WindowGame::HandleEvents() {
-    const bool shooting = !opt_.screenshot.empty();
-    for (const WindowEvent& e : window_.TakeEvents()) {
-        switch (e.type) {
-            // The left button is finger 0, as the only finger a mouse has.
-            case WindowEvent::Type::PointerDown:
-                Input::PushPointerDown(0, e.position);
-                break;
-            case WindowEvent::Type::PointerMove:
-                Input::PushPointerMove(0, e.position);
-                break;
-            case WindowEvent::Type::PointerUp:
-                Input::PushPointerUp(0, e.position);
-                break;
-            case WindowEvent::Type::PointerCancel:
-                Input::PushPointerCancel(0);
-                break;
-            case WindowEvent::Type::Key:
-                if (e.down && e.glfwKey == GLFW_KEY_F3) showOverlay_ = !showOverlay_;
-                if (e.down && e.glfwKey == GLFW_KEY_F11) window_.ToggleFullscreen();
-                Input::PushKey(KeyFromGlfw(e.glfwKey), e.down);
-                break;
-            case WindowEvent::Type::Focus:
-                // A screenshot must not depend on where the window manager puts the focus.
-                if (!shooting) SetFocus(e.down);
-                break;
-            case WindowEvent::Type::Iconify:
-                iconified_ = e.down;
-                break;
-            default:
-                break;
-        }
-    }
-}
-
-void WindowGame::SetFocus(bool focused) {
-    // As a phone app: leaving sends focus lost then pause; coming back, resume then focus.
-    if (!focused) {
-        Input::CancelAll();  // keys and buttons are released elsewhere, unseen
-        engine_->SendApplicationFocus(false);
-        if (!appPaused_) engine_->SendApplicationPause(true);
-        appPaused_ = true;
-    } else {
-        if (appPaused_) engine_->SendApplicationPause(false);
-        appPaused_ = false;
-        engine_->SendApplicationFocus(true);
-    }
+    const WindowInputRouter::Requests r = router_.Route(window_.TakeEvents(), *engine_);
+    if (r.toggleOverlay) showOverlay_ = !showOverlay_;
+    if (r.toggleFullscreen) window_.ToggleFullscreen();
 }
 
 void WindowGame::DrawFrame() {

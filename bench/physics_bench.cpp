@@ -87,26 +87,40 @@ struct Playfield {
         // 1,500 bullets: player streams up in a few columns, sidekicks, enemy bullets falling.
         for (int i = 0; i < 1100; ++i) {
             const float column = static_cast<float>(i % 5) * 0.5f - 1.0f;
-            bodies.push_back({kBullets, Kind::Box, {0.2f, 0.2f, 0.6f},
+            bodies.push_back({kBullets,
+                              Kind::Box,
+                              {0.2f, 0.2f, 0.6f},
                               {column + Uniform(-2.5f, 2.5f), 0, Uniform(-8, 26)},
                               {Uniform(-0.5f, 0.5f), 0, 30}});
         }
         for (int i = 0; i < 100; ++i)
-            bodies.push_back({kSidekickBullets, Kind::Sphere, {0.15f, 0, 0}, {Uniform(-5, 5), 0, Uniform(-8, 26)},
+            bodies.push_back({kSidekickBullets,
+                              Kind::Sphere,
+                              {0.15f, 0, 0},
+                              {Uniform(-5, 5), 0, Uniform(-8, 26)},
                               {0, 0, 25}});
         for (int i = 0; i < 300; ++i)
-            bodies.push_back({kEnemyBullet, Kind::Sphere, {0.2f, 0, 0}, {Uniform(-6, 6), 0, Uniform(-12, 26)},
+            bodies.push_back({kEnemyBullet,
+                              Kind::Sphere,
+                              {0.2f, 0, 0},
+                              {Uniform(-6, 6), 0, Uniform(-12, 26)},
                               {Uniform(-3, 3), 0, -8}});
         // 300 enemies in loose formations in the upper half, drifting down and sideways.
         for (int i = 0; i < 300; ++i) {
             const bool capsule = i % 3 == 0;
-            bodies.push_back({kEnemy, capsule ? Kind::Capsule : Kind::Sphere, {0.6f, 1.6f, 0},
-                              {Uniform(-5.5f, 5.5f), 0, Uniform(4, 26)}, {Uniform(-1, 1), 0, -1.5f}});
+            bodies.push_back({kEnemy,
+                              capsule ? Kind::Capsule : Kind::Sphere,
+                              {0.6f, 1.6f, 0},
+                              {Uniform(-5.5f, 5.5f), 0, Uniform(4, 26)},
+                              {Uniform(-1, 1), 0, -1.5f}});
         }
         // 200 pickups drifting down.
         for (int i = 0; i < 200; ++i)
-            bodies.push_back({i % 4 == 0 ? kPowerUp : kCoin, Kind::Sphere, {0.4f, 0, 0},
-                              {Uniform(-6, 6), 0, Uniform(-12, 20)}, {0, 0, -4}});
+            bodies.push_back({i % 4 == 0 ? kPowerUp : kCoin,
+                              Kind::Sphere,
+                              {0.4f, 0, 0},
+                              {Uniform(-6, 6), 0, Uniform(-12, 20)},
+                              {0, 0, -4}});
     }
 
     void Move(float dt) {
@@ -122,9 +136,15 @@ struct Playfield {
     Aabb Box(const Body& b) const {
         Vec3 half;
         switch (b.kind) {
-            case Kind::Box: half = 0.5f * b.size; break;
-            case Kind::Sphere: half = Vec3(b.size.x); break;
-            case Kind::Capsule: half = Vec3(b.size.x, 0.5f * b.size.y, b.size.x); break;
+            case Kind::Box:
+                half = 0.5f * b.size;
+                break;
+            case Kind::Sphere:
+                half = Vec3(b.size.x);
+                break;
+            case Kind::Capsule:
+                half = Vec3(b.size.x, 0.5f * b.size.y, b.size.x);
+                break;
         }
         return {b.pos - half, b.pos + half};
     }
@@ -149,9 +169,15 @@ void BM_PhysicsStep2000(benchmark::State& state) {
         go->SetLayer(b.layer);
         go->transform().SetPosition(b.pos);
         switch (b.kind) {
-            case Kind::Box: go->AddComponent<BoxCollider>(b.size); break;
-            case Kind::Sphere: go->AddComponent<SphereCollider>(b.size.x); break;
-            case Kind::Capsule: go->AddComponent<CapsuleCollider>(b.size.x, b.size.y, Axis::Y); break;
+            case Kind::Box:
+                go->AddComponent<BoxCollider>(b.size);
+                break;
+            case Kind::Sphere:
+                go->AddComponent<SphereCollider>(b.size.x);
+                break;
+            case Kind::Capsule:
+                go->AddComponent<CapsuleCollider>(b.size.x, b.size.y, Axis::Y);
+                break;
         }
         go->AddComponent<ContactCounter>();
         transforms.push_back(&go->transform());
@@ -175,6 +201,10 @@ void BM_PhysicsStep2000(benchmark::State& state) {
     state.counters["enters/step"] = static_cast<double>(ContactCounter::enters) / static_cast<double>(steps);
 }
 BENCHMARK(BM_PhysicsStep2000)->Unit(benchmark::kMicrosecond);
+
+// The pair benchmarks all walk the same steps of the same playfield, so their pairs/step
+// figures must be equal.
+constexpr int kPairSteps = 400;
 
 // The pairs both broadphases must report: boxes overlap and layers meet.
 struct PairSetup {
@@ -210,7 +240,7 @@ void BM_SweepPairs(benchmark::State& state) {
     state.counters["tests/step"] = static_cast<double>(tests) / static_cast<double>(steps);
     state.counters["axis"] = broad.axis();
 }
-BENCHMARK(BM_SweepPairs)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SweepPairs)->Unit(benchmark::kMicrosecond)->Iterations(kPairSteps);
 
 #if defined(TREADFIRE_HAS_BOX2D)
 // Box2D's broadphase as its contact manager drives it: move every proxy (its tree keeps
@@ -232,14 +262,32 @@ struct Box2DPairs {
     }
 };
 
-bool PairLess(const BroadPair& x, const BroadPair& y) { return x.a < y.a || (x.a == y.a && x.b < y.b); }
-bool PairEq(const BroadPair& x, const BroadPair& y) { return x.a == y.a && x.b == y.b; }
+bool PairLess(const BroadPair& x, const BroadPair& y) {
+    return x.a < y.a || (x.a == y.a && x.b < y.b);
+}
+bool PairEq(const BroadPair& x, const BroadPair& y) {
+    return x.a == y.a && x.b == y.b;
+}
 
 b2AABB ToB2(const Aabb& b) {
     b2AABB r;
     r.lowerBound.Set(b.min.x, b.min.z);
     r.upperBound.Set(b.max.x, b.max.z);
     return r;
+}
+
+// Both broadphases must find exactly the same pairs: checked on the last step's boxes.
+bool SamePairsAsSweep(const PairSetup& setup, const std::vector<Aabb>& boxes, const std::vector<int>& layers,
+                      std::vector<BroadPair> theirs) {
+    SweepBroadphase broad;
+    std::vector<BroadProxy> proxies(boxes.size());
+    for (size_t i = 0; i < boxes.size(); ++i)
+        proxies[i] = {boxes[i], 1u << layers[i], setup.meet[layers[i]], true};
+    std::vector<BroadPair> ours;
+    broad.FindPairs(proxies, ours);
+    std::sort(ours.begin(), ours.end(), PairLess);
+    std::sort(theirs.begin(), theirs.end(), PairLess);
+    return ours.size() == theirs.size() && std::equal(ours.begin(), ours.end(), theirs.begin(), PairEq);
 }
 
 void BM_Box2DTreePairs(benchmark::State& state) {
@@ -281,18 +329,10 @@ void BM_Box2DTreePairs(benchmark::State& state) {
     }
     state.counters["pairs/step"] = static_cast<double>(found) / static_cast<double>(steps);
 
-    // Both must have found exactly the same pairs for the final positions.
-    SweepBroadphase broad;
-    std::vector<BroadProxy> proxies(field.bodies.size());
-    for (size_t i = 0; i < field.bodies.size(); ++i)
-        proxies[i] = {boxes[i], 1u << layers[i], setup.meet[layers[i]], true};
-    std::vector<BroadPair> ours;
-    broad.FindPairs(proxies, ours);
-    std::sort(ours.begin(), ours.end(), PairLess);
-    if (ours.size() != pairs.size() || !std::equal(ours.begin(), ours.end(), pairs.begin(), PairEq))
+    if (!SamePairsAsSweep(setup, boxes, layers, pairs))
         state.SkipWithError("the two broadphases disagree on the pairs");
 }
-BENCHMARK(BM_Box2DTreePairs)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Box2DTreePairs)->Unit(benchmark::kMicrosecond)->Iterations(kPairSteps);
 
 // The dynamic tree used directly, the cheapest way to get every pair out of it: move each
 // proxy, then query the tree with each tight box and keep the pairs whose other end comes
@@ -304,7 +344,9 @@ struct TreeQuery {
     const uint32_t* meet;
     std::vector<BroadPair>* out;
     uint32_t self;
+    int64_t leaves = 0;
     bool QueryCallback(int32 proxyId) {
+        ++leaves;
         const auto other = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(tree->GetUserData(proxyId)));
         if (other <= self) return true;
         if (!(meet[(*layers)[self]] & (1u << (*layers)[other]))) return true;
@@ -348,8 +390,14 @@ void BM_Box2DTreeQueryPairs(benchmark::State& state) {
         ++steps;
     }
     state.counters["pairs/step"] = static_cast<double>(found) / static_cast<double>(steps);
+    // Leaves whose fat box a query reached: the tree's counterpart of the sweep's tests.
+    state.counters["tests/step"] = static_cast<double>(q.leaves) / static_cast<double>(steps);
+    state.counters["tree height"] = tree.GetHeight();
+    state.counters["tree area ratio"] = tree.GetAreaRatio();
+    if (!SamePairsAsSweep(setup, boxes, layers, pairs))
+        state.SkipWithError("the two broadphases disagree on the pairs");
 }
-BENCHMARK(BM_Box2DTreeQueryPairs)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Box2DTreeQueryPairs)->Unit(benchmark::kMicrosecond)->Iterations(kPairSteps);
 #endif
 
 }  // namespace

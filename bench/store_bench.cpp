@@ -2,6 +2,7 @@
 // directory (not a RAM-backed /tmp), so every flush pays a real fsync.
 // Target: one UtilGame set-and-flush (the coin balance after a pickup) at most 2 ms.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -47,6 +48,22 @@ void FillTypicalSave() {
     RegisterGameRecordTypes();
     for (int i = 0; i < 30; ++i) RecordStore::Save(VehicleInfoRecord{}, "record" + std::to_string(i));
 }
+
+// The floor under every flush: one 4 KiB write and fdatasync on the same disk. When the disk
+// is busy (other programs syncing) this alone can pass the 2 ms target.
+void BM_DiskSyncBaseline(benchmark::State& state) {
+    BenchFolder folder;
+    const std::string file = folder.Config().saveDir + "/sync-probe";
+    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    std::vector<char> page(4096, 'x');
+    for (auto _ : state) {
+        if (::pwrite(fd, page.data(), page.size(), 0) != static_cast<ssize_t>(page.size()))
+            state.SkipWithError("write");
+        ::fdatasync(fd);
+    }
+    ::close(fd);
+}
+BENCHMARK(BM_DiskSyncBaseline)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_UtilGameSetAndFlush(benchmark::State& state) {
     Debug::SetEnabled(false);  // SetDataInt logs every write

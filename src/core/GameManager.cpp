@@ -16,6 +16,7 @@
 #include "platform/Engine.h"
 #include "platform/Random.h"
 #include "platform/input/Input.h"
+#include "platform/localization/Localization.h"
 #include "platform/store/Prefs.h"
 #include "platform/tween/Tweens.h"
 #include "player/PlayerController.h"
@@ -40,6 +41,7 @@ namespace {
 GameManager* GM() { return GameManager::instance.Get(); }
 SoundManager* Sound() { return SoundManager::instance.Get(); }
 
+// A scene reference, or null when the scene left it unset or its object is gone.
 template <class T>
 T* Ref(const Handle<T>& h) {
     return h.Get();
@@ -442,13 +444,15 @@ void GameManager::UpdateAllLocalNotification() {
     MissionManager* missions = Ref(gm->missionManagerInstance);
     if (missions) {
         const float t = missions->GetTheEarliestTimeCountdown();
-        if (t > 0.0f) RegisterForLocalNotification(t, "Treadfire", "New missions available");
+        if (t > 0.0f) RegisterForLocalNotification(t, "Treadfire", Localization::Term("New missions available"));
     }
     if (PrefsX::GetBool(CONSTANTS::SHOULD_SEND_IDLE_LOCAL_NOTIFICATION)) {
         IdleIncomeManager* idle = Ref(gm->idleIncomeManagerInstance);
         const float estimate = idle ? idle->GetEarningEstimateForTime(14400.0f) : 0.0f;
-        RegisterForLocalNotification(14400.0f, "Treadfire",
-                                     "You have earned " + CurrencyToString(estimate) + " while you were away. Collect now");
+        std::string message = "You have earned ";
+        message += CurrencyToString(estimate);
+        message += " while you were away. Collect now";
+        RegisterForLocalNotification(14400.0f, "Treadfire", message);
     }
 }
 
@@ -548,7 +552,9 @@ void GameManager::ExtraCoin(int extraCoins) {
 void GameManager::ExtraCoinFromGameplay(int extraCoins, Vec3 position) {
     GameManager* gm = GM();
     if (!gm) return;
-    ShowValue("+" + std::to_string(extraCoins * gm->coinMultiplier), position, ScoreType::Coin);
+    std::string text = "+";
+    text += std::to_string(extraCoins * gm->coinMultiplier);
+    ShowValue(text, position, ScoreType::Coin);
     ExtraCoin(extraCoins);
 }
 

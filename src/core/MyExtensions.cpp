@@ -8,7 +8,12 @@
 #include <locale>
 #include <vector>
 
+#include "core/CONSTANTS.h"
+#include "platform/Engine.h"
 #include "platform/GameObject.h"
+#include "platform/input/Input.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiSystem.h"
 
 namespace {
 
@@ -74,7 +79,7 @@ std::string FormatPattern(double value, int decimals, const std::string& separat
     std::string out = whole;
     if (!frac.empty()) out += separator + frac;
     // A value that rounds to zero shows "0", never "-0".
-    if (negative && (whole != "0" || !frac.empty())) out.insert(0, "-");
+    if (negative && (whole != "0" || !frac.empty())) return std::string(1, '-').append(out);
     return out;
 }
 
@@ -136,6 +141,22 @@ std::string MyExtensions::CurrencyToString(float v) {
     }
     const int decimals = shown >= 100.0f ? 0 : (shown >= 10.0f ? 1 : 2);
     return FormatPattern(static_cast<double>(shown), decimals, separator) + suffix;
+}
+
+bool MyExtensions::Is_Pointer_Over_UI_Object() {
+    Engine* engine = Engine::CurrentOrNull();
+    UiSystem* ui = engine ? engine->FindModule<UiSystem>() : nullptr;
+    if (!ui) return false;
+    Graphic* hit = ui->Raycast(Input::mousePosition());
+    return hit && hit->gameObject().layer() == CONSTANTS::UILAYER;
+}
+
+void MyExtensions::Set_Text(Text* label, const std::string& content) {
+    if (label) label->SetText(content);
+}
+
+void MyExtensions::Set_Text(Text* label, int64_t content) {
+    if (label) label->SetText(std::to_string(content));
 }
 
 void MyExtensions::Set_Active(GameObject* obj, bool active) {

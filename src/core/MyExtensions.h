@@ -3,7 +3,10 @@
 // "is the pointer over a button" test, and a few scene-object conveniences.
 #include <string>
 
+#include <cstdint>
+
 class GameObject;
+class Text;
 class Transform;
 
 class MyExtensions {
@@ -17,6 +20,12 @@ public:
     // Overrides it (tests, or a platform that knows better); empty restores the device's.
     static void SetDecimalSeparator(const std::string& separator);
 
+    // True when the primary pointer is over a UI element on the UI layer (buttons and
+    // panels), so a press there does not also steer or start the game.
+    static bool Is_Pointer_Over_UI_Object();
+
     static void Set_Active(GameObject* obj, bool active);
+    static void Set_Text(Text* label, const std::string& content);
+    static void Set_Text(Text* label, int64_t content);
     static void Destroy_All_Children(Transform* transform);
 };

@@ -12,4 +12,8 @@ public:
     void StartMissionToReward();
     // Seconds until the earliest slot countdown ends; 0 when none runs.
     float GetTheEarliestTimeCountdown();
+    // Stand-in state until the mission slots land: how many missions count as completed,
+    // and how often rewarding was started.
+    int completedMissions = 0;
+    int rewardingStarted = 0;
 };

@@ -17,6 +17,7 @@
 #include "persistence/DataSaved.h"
 #include "platform/Scene.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/render/Camera.h"
 #include "player/PlayerController.h"
 #include "player/PowerUpManager.h"
 #include "player/PowerUpSidekickFXController.h"
@@ -135,6 +136,9 @@ void BuildGameScene(Scene& scene) {
     menu->m_UI_Prestige = Inactive(scene, "UI_Prestige", &masterMenu->transform())->AddComponent<Base_UI>();
     menu->m_UI_Idle_Income = Inactive(scene, "UI_Idle_Income", &masterMenu->transform())->AddComponent<Base_UI>();
     gm->masterMenuManagerInstance = menu;
+
+    // Presses on anything under the canvas are UI presses, not steering.
+    canvasObject->SetLayerRecursively(CONSTANTS::UILAYER);
 
     gm->worldCanvasInstance = scene.CreateObject("WorldCanvas");
 

@@ -4,9 +4,9 @@
 
 void CountdownController::StartCountingDown() {
     CancelInvoke();
-    shownText = "3";
-    InvokeUnscaled("Two", kStepSeconds, [this] { shownText = "2"; });
-    InvokeUnscaled("One", 2 * kStepSeconds, [this] { shownText = "1"; });
+    shownText = std::string(1, '3');
+    InvokeUnscaled("Two", kStepSeconds, [this] { shownText = std::string(1, '2'); });
+    InvokeUnscaled("One", 2 * kStepSeconds, [this] { shownText = std::string(1, '1'); });
     InvokeUnscaled("Done", 3 * kStepSeconds, [this] {
         shownText.clear();
         GameManager::CountdownResumeCompleted();

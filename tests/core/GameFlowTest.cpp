@@ -10,6 +10,7 @@
 #include "core/GameSingleton.h"
 #include "core/RootManager.h"
 #include "meta/IdleIncomeManager.h"
+#include "meta/MissionManager.h"
 #include "persistence/DataSaved.h"
 #include "platform/clock/TrustedClock.h"
 #include "platform/input/Input.h"
@@ -43,6 +44,9 @@ TEST(GameStart, FirstLaunchGoesThroughTheSplashIntoTheMenu) {
     EXPECT_EQ(GameManager::CurrentState(), GameState::MenuState);
     EXPECT_FLOAT_EQ(SoundManager::instance->musicVolume, 0.5f);
     EXPECT_FALSE(w.gm().masterMenuManagerInstance->gameObject().activeSelf());
+    EXPECT_NE(GameManager::MainCamera(), nullptr);
+    EXPECT_NE(GameManager::WorldCanvas(), nullptr);
+    EXPECT_NE(GameManager::Player(), nullptr);
 }
 
 TEST(GameStart, PrestigeCountSetsTheStrengthMultiplier) {
@@ -211,6 +215,21 @@ TEST(GameFlow, TwoContinuesThenTheMissionsCheckAndResult) {
     EXPECT_EQ(GameManager::CurrentState(), GameState::GameOverState);
     w.Step(1.05f);
     EXPECT_EQ(w.canvas().nextStepsShownCount, 1);
+}
+
+TEST(GameFlow, CompletedMissionsAreRewardedBeforeTheResult) {
+    InMenu w;
+    MissionManager& missions = *w.gm().missionManagerInstance;
+    missions.completedMissions = 1;
+    GameManager::StartGame();
+    GameManager::SetGameOver();
+    w.Step(2.0f);
+    GameManager::RejectOrContinueCountdownFinish();
+    EXPECT_EQ(missions.rewardingStarted, 1);
+    EXPECT_EQ(w.canvas().resultShownCount, 0);  // the reward shows it when its burst is over
+    GameManager::ExtraCoinWithCoinBurstMissionReward(30);
+    w.Step(2.55f);
+    EXPECT_EQ(w.canvas().resultShownCount, 1);
 }
 
 TEST(GameFlow, RejectingTheContinueGoesToTheResult) {

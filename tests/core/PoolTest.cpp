@@ -8,6 +8,7 @@
 #include "core/Utilities/AutoObjectTemplatePool.h"
 #include "core/Utilities/PoolManager.h"
 #include "platform/Engine.h"
+#include "platform/render/ParticleSystem.h"
 #include "platform/Scene.h"
 
 namespace {
@@ -159,6 +160,40 @@ TEST(ScenePools, PoolManagerKeepsInstancesUnderItAndTakesThemBack) {
     EXPECT_FALSE(a->activeSelf());
     EXPECT_EQ(manager->Get_Obj_Effect_In_Pool(Type_Effect::Bullet_Hit), a);
     EXPECT_EQ(manager->Get_Obj_Effect_In_Pool(Type_Effect::Rocket_Exploresion), nullptr);  // no such entry
+}
+
+TEST(ScenePools, EffectsPlayThenComeBackAfterTheirDurationEvenWhileFrozen) {
+    Engine engine;
+    Prefab burst("Rocket_Exploresion", [](Scene& s) {
+        GameObject* g = s.CreateObject("Rocket_Exploresion");
+        g->AddComponent<Poolable>();
+        g->AddComponent<ParticleSystem>()->main.duration = 0.5f;
+        return g;
+    });
+    Core::Utilities::PoolManager* manager;
+    {
+        Scene::BuildScope scope(engine.scene());
+        manager = GameObject::Create("PoolManager")->AddComponent<Core::Utilities::PoolManager>();
+        manager->m_Poolables_Effect = {{}, {}, {}, {burst, 1}};
+    }
+    engine.Frame(1.0f / 60);
+    GameObject* holder = GameObject::Create("holder");
+    holder->transform().SetPosition(Vec3(3, 0, 7));
+    Time::SetTimeScale(0.0f);
+    manager->Play_Effect(Type_Effect::Rocket_Exploresion, &holder->transform());
+    ASSERT_EQ(holder->transform().childCount(), 1);
+    GameObject* effect = &holder->transform().GetChild(0)->gameObject();
+    EXPECT_TRUE(effect->GetComponent<ParticleSystem>()->isPlaying());
+    EXPECT_EQ(effect->transform().position(), Vec3(3, 0, 7));
+    engine.RunSeconds(0.45f);
+    EXPECT_TRUE(effect->activeSelf());
+    engine.RunSeconds(0.1f);
+    EXPECT_FALSE(effect->activeSelf());  // back in its pool, under the manager again
+    EXPECT_EQ(effect->transform().parent(), &manager->transform());
+
+    manager->Play_Effect(Type_Effect::Rocket_Exploresion, Vec3(1, 2, 3), 2.0f);
+    EXPECT_EQ(effect->transform().position(), Vec3(1, 2, 3));  // the same object, reused
+    EXPECT_EQ(effect->transform().localScale(), Vec3(2));
 }
 
 TEST(EnemyPools, TemplatesAreUsedInTurn) {

@@ -1,11 +1,19 @@
 #include "core/Utilities/PoolManager.h"
 
+#include "persistence/DataSaved.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/render/ParticleSystem.h"
+
 namespace Core::Utilities {
 
 GameObject* Poolable::TryGetPoolable(const Template& templ) {
+    if (!templ.valid()) return nullptr;
     if (PoolManager::instanceExists()) {
-        if (Poolable* p = PoolManager::Instance->GetPoolable(templ)) return &p->gameObject();
-        return nullptr;
+        try {
+            if (Poolable* p = PoolManager::Instance->GetPoolable(templ)) return &p->gameObject();
+        } catch (const PoolError&) {
+            // The template carries no Poolable: a plain instance, as without a manager.
+        }
     }
     return Instantiate(templ.prefab);
 }
@@ -58,18 +66,44 @@ void PoolManager::Play_Effect(Type_Effect type, Vec3 pos, float scale) {
     if (!effect) return;
     effect->transform().SetPosition(pos);
     effect->transform().SetLocalScale(Vec3(scale));
-    // Effects with a particle system play it (and its sound) and come back after its
-    // duration; the particle system is not part of this build yet, so an effect stays put.
+    PlayAndReturn(effect, nullptr, false);
 }
 
 void PoolManager::Play_Effect(Type_Effect type, Transform* new_Parent) {
     GameObject* effect = Get_Obj_Effect_In_Pool(type);
     if (!effect || !new_Parent) return;
+    Transform* previous = effect->transform().parent();
     effect->transform().SetParent(new_Parent, false);
     effect->transform().SetLocalPosition(Vec3(0));
     effect->transform().SetLocalRotation(Quat(1, 0, 0, 0));
-    // As above: the particle-driven part (play, wait, reparent back, return) comes with the
-    // particle system.
+    PlayAndReturn(effect, previous, true);
+}
+
+void PoolManager::PlayAndReturn(GameObject* effect, Transform* previousParent, bool reparentBack) {
+    ParticleSystem* particles = effect->GetComponent<ParticleSystem>();
+    if (!particles) return;
+    particles->Play();
+    const bool sound = DataSaved::Get_Status_Sound();
+    if (AudioSource* audio = effect->GetComponent<AudioSource>(); audio && sound) {
+        audio->SetEnabled(true);
+        audio->Play();
+    }
+    Handle<GameObject> target(effect);
+    Handle<Transform> back(previousParent);
+    // Unscaled: effects finish even while the game is frozen.
+    InvokeUnscaled("Play_Effect", particles->main.duration, [this, target, back, reparentBack, sound] {
+        GameObject* e = target.Get();
+        if (!e) return;
+        if (AudioSource* audio = e->GetComponent<AudioSource>(); audio && sound) audio->SetEnabled(false);
+        if (reparentBack) e->transform().SetParent(back.Get(), false);
+        Poolable* p = e->GetComponent<Poolable>();
+        if (!p || !p->pool) return;
+        try {
+            ReturnPoolable(p);
+        } catch (const PoolError&) {
+            // Already handed back by someone else: nothing left to do.
+        }
+    });
 }
 
 }  // namespace Core::Utilities

@@ -45,6 +45,7 @@ public:
 
 private:
     AutoComponentTemplatePool<Poolable>& MakePool(const Poolable::Template& templ);
+    void PlayAndReturn(GameObject* effect, Transform* previousParent, bool reparentBack);
     static GameObject* FromList(const std::vector<Poolable::Template>& list, int index);
 };
 

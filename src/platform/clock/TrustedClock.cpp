@@ -44,11 +44,17 @@ int64_t TrustedClock::SystemNowTicks() {
 }
 
 int64_t TrustedClock::ToUnixSeconds(int64_t ticks) {
-    // Floor division, so instants before 1970 map to the second they fall in.
-    const int64_t d = ticks - kUnixEpochTicks;
-    int64_t q = d / kTicksPerSecond;
-    if (d % kTicksPerSecond < 0) --q;
-    return q;
+    // Floor division first, so no tick count overflows and instants before 1970 map to the
+    // second they fall in.
+    int64_t seconds = ticks / kTicksPerSecond;
+    if (ticks % kTicksPerSecond < 0) --seconds;
+    return seconds - kUnixEpochTicks / kTicksPerSecond;
+}
+
+int64_t TrustedClock::ElapsedSeconds(int64_t from, int64_t to) {
+    int64_t d = 0;
+    if (__builtin_sub_overflow(to, from, &d)) d = to > from ? INT64_MAX : INT64_MIN;
+    return d / kTicksPerSecond;
 }
 
 std::string TrustedClock::ToStamp(int64_t ticks) {
@@ -84,13 +90,13 @@ TrustedClock::DateTime FromTm(const std::tm& tm) {
 TrustedClock::DateTime TrustedClock::ToUtcDateTime(int64_t ticks) {
     const std::time_t t = static_cast<std::time_t>(ToUnixSeconds(ticks));
     std::tm tm{};
-    gmtime_r(&t, &tm);
+    if (!gmtime_r(&t, &tm)) return {};
     return FromTm(tm);
 }
 
 TrustedClock::DateTime TrustedClock::ToLocalDateTime(int64_t ticks) {
     const std::time_t t = static_cast<std::time_t>(ToUnixSeconds(ticks));
     std::tm tm{};
-    localtime_r(&t, &tm);
+    if (!localtime_r(&t, &tm)) return {};
     return FromTm(tm);
 }

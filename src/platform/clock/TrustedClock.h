@@ -39,7 +39,8 @@ class TrustedClock : public EngineModule {
     static int64_t FromUnixSeconds(int64_t seconds) { return kUnixEpochTicks + seconds * kTicksPerSecond; }
     static int64_t ToUnixSeconds(int64_t ticks);
     // Whole seconds from `from` to `to` (truncated toward zero; negative when `to` is earlier).
-    static int64_t ElapsedSeconds(int64_t from, int64_t to) { return (to - from) / kTicksPerSecond; }
+    // Stamps come from the save file, so any two values must work, however far apart.
+    static int64_t ElapsedSeconds(int64_t from, int64_t to);
 
     // The stored form of a time stamp: the decimal digits of the tick count.
     static std::string ToStamp(int64_t ticks);
@@ -49,6 +50,7 @@ class TrustedClock : public EngineModule {
     struct DateTime {
         int year = 1601, month = 1, day = 1, hour = 0, minute = 0, second = 0;
     };
+    // A time the C library cannot express reads as 1601-01-01 00:00:00.
     static DateTime ToUtcDateTime(int64_t ticks);
     static DateTime ToLocalDateTime(int64_t ticks);
 

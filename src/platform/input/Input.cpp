@@ -1,29 +1,46 @@
 #include "platform/input/Input.h"
 
+#include <cmath>
 #include <string>
 
 #include "platform/Engine.h"
 #include "platform/Log.h"
 
 namespace {
-bool IsHeld(TouchPhase p) { return p != TouchPhase::Ended && p != TouchPhase::Canceled; }
-int KeyIndex(Key k) { return static_cast<int>(k); }
+bool IsHeld(TouchPhase p) {
+    return p != TouchPhase::Ended && p != TouchPhase::Canceled;
+}
+int KeyIndex(Key k) {
+    return static_cast<int>(k);
+}
 }  // namespace
 
 Input::Input(Engine& engine) : EngineModule(engine) {}
 
-Input& Input::Get() { return Engine::Current().Module<Input>(); }
+Input& Input::Get() {
+    return Engine::Current().Module<Input>();
+}
 
 // --- queue ---
 
-void Input::PushPointerDown(int id, Vec2 pixels) { Get().Enqueue({EventType::Down, id, pixels}); }
-void Input::PushPointerMove(int id, Vec2 pixels) { Get().Enqueue({EventType::Move, id, pixels}); }
-void Input::PushPointerUp(int id, Vec2 pixels) { Get().Enqueue({EventType::Up, id, pixels}); }
-void Input::PushPointerCancel(int id) { Get().Enqueue({EventType::Cancel, id, Vec2(0, 0)}); }
+void Input::PushPointerDown(int id, Vec2 pixels) {
+    Get().Enqueue({EventType::Down, id, pixels});
+}
+void Input::PushPointerMove(int id, Vec2 pixels) {
+    Get().Enqueue({EventType::Move, id, pixels});
+}
+void Input::PushPointerUp(int id, Vec2 pixels) {
+    Get().Enqueue({EventType::Up, id, pixels});
+}
+void Input::PushPointerCancel(int id) {
+    Get().Enqueue({EventType::Cancel, id, Vec2(0, 0)});
+}
 void Input::PushKey(Key key, bool down) {
     Get().Enqueue({down ? EventType::KeyDown : EventType::KeyUp, KeyIndex(key), Vec2(0, 0)});
 }
-void Input::CancelAll() { Get().Enqueue({EventType::CancelAll, 0, Vec2(0, 0)}); }
+void Input::CancelAll() {
+    Get().Enqueue({EventType::CancelAll, 0, Vec2(0, 0)});
+}
 
 void Input::SetScreenSize(int width, int height) {
     Input& in = Get();
@@ -39,6 +56,11 @@ void Input::SetScreenSize(int width, int height) {
 void Input::Enqueue(const Event& e) {
     if (e.type == EventType::KeyDown || e.type == EventType::KeyUp) {
         if (e.id < 0 || e.id >= kKeyCount) return;
+    }
+    // A broken backend or script must not put NaN into everything that reads a touch.
+    if (!std::isfinite(e.pos.x) || !std::isfinite(e.pos.y)) {
+        Debug::LogWarning("Input: pointer event with a non-finite position dropped");
+        return;
     }
     // A stalled loop (or a runaway script) must not grow the queue without bound.
     if (pendingEvents() >= kMaxQueued) {
@@ -179,11 +201,15 @@ bool Input::Apply(const Event& e) {
     return true;
 }
 
-void Input::BeforeShutdown() { overUiHook_ = nullptr; }
+void Input::BeforeShutdown() {
+    overUiHook_ = nullptr;
+}
 
 // --- reads ---
 
-int Input::touchCount() { return static_cast<int>(Get().touches_.size()); }
+int Input::touchCount() {
+    return static_cast<int>(Get().touches_.size());
+}
 
 Touch Input::GetTouch(int index) {
     const Input& in = Get();
@@ -191,20 +217,42 @@ Touch Input::GetTouch(int index) {
     return in.touches_[static_cast<size_t>(index)].touch;
 }
 
-bool Input::GetMouseButtonDown(int button) { return button == 0 && Get().primaryDown_; }
-bool Input::GetMouseButton(int button) { return button == 0 && Get().primaryId_ != -1; }
-bool Input::GetMouseButtonUp(int button) { return button == 0 && Get().primaryUp_; }
-Vec2 Input::mousePosition() { return Get().mousePosition_; }
+bool Input::GetMouseButtonDown(int button) {
+    return button == 0 && Get().primaryDown_;
+}
+bool Input::GetMouseButton(int button) {
+    return button == 0 && Get().primaryId_ != -1;
+}
+bool Input::GetMouseButtonUp(int button) {
+    return button == 0 && Get().primaryUp_;
+}
+Vec2 Input::mousePosition() {
+    return Get().mousePosition_;
+}
 
-bool Input::GetKeyDown(Key key) { return Get().keyDown_[static_cast<size_t>(KeyIndex(key))]; }
-bool Input::GetKey(Key key) { return Get().keyHeld_[static_cast<size_t>(KeyIndex(key))]; }
-bool Input::GetKeyUp(Key key) { return Get().keyUp_[static_cast<size_t>(KeyIndex(key))]; }
-bool Input::BackKeyReleased() { return GetKeyUp(Key::Escape); }
+bool Input::GetKeyDown(Key key) {
+    return Get().keyDown_[static_cast<size_t>(KeyIndex(key))];
+}
+bool Input::GetKey(Key key) {
+    return Get().keyHeld_[static_cast<size_t>(KeyIndex(key))];
+}
+bool Input::GetKeyUp(Key key) {
+    return Get().keyUp_[static_cast<size_t>(KeyIndex(key))];
+}
+bool Input::BackKeyReleased() {
+    return GetKeyUp(Key::Escape);
+}
 
-int Input::screenWidth() { return Get().screenWidth_; }
-int Input::screenHeight() { return Get().screenHeight_; }
+int Input::screenWidth() {
+    return Get().screenWidth_;
+}
+int Input::screenHeight() {
+    return Get().screenHeight_;
+}
 
-void Input::SetPointerOverUiHook(std::function<bool(Vec2 pixels)> hook) { Get().overUiHook_ = std::move(hook); }
+void Input::SetPointerOverUiHook(std::function<bool(Vec2 pixels)> hook) {
+    Get().overUiHook_ = std::move(hook);
+}
 bool Input::IsPointerOverUi(Vec2 pixels) {
     const Input& in = Get();
     return in.overUiHook_ ? in.overUiHook_(pixels) : false;

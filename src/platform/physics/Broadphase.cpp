@@ -12,7 +12,9 @@ uint32_t SortableBits(float f) {
     return (u & 0x80000000u) ? ~u : (u | 0x80000000u);
 }
 
-int LayerOf(uint32_t bit) { return bit ? __builtin_ctz(bit) : 0; }
+int LayerOf(uint32_t bit) {
+    return bit ? __builtin_ctz(bit) : 0;
+}
 
 }  // namespace
 
@@ -114,10 +116,12 @@ void SweepBroadphase::FindPairs(const std::vector<BroadProxy>& proxies, std::vec
         const BroadProxy& p = proxies[e.slot];
         const int l = LayerOf(p.layerBit);
         Swept& w = swept_[fill[l]++];
-        for (int a = 0; a < 3; ++a) {
-            w.min[a] = p.box.min[a];
-            w.max[a] = p.box.max[a];
-        }
+        w.lo = p.box.min[axis_];
+        w.hi = p.box.max[axis_];
+        w.lo1 = p.box.min[(axis_ + 1) % 3];
+        w.hi1 = p.box.max[(axis_ + 1) % 3];
+        w.lo2 = p.box.min[(axis_ + 2) % 3];
+        w.hi2 = p.box.max[(axis_ + 2) % 3];
         w.layerBit = p.layerBit;
         w.meetMask = p.meetMask;
         w.slot = e.slot;
@@ -134,18 +138,17 @@ void SweepBroadphase::FindPairs(const std::vector<BroadProxy>& proxies, std::vec
 }
 
 void SweepBroadphase::SweepGroup(size_t begin, size_t end, std::vector<BroadPair>& out) {
-    const int ax = axis_, o1 = (ax + 1) % 3, o2 = (ax + 2) % 3;
     size_t tests = 0;
     for (size_t i = begin; i < end; ++i) {
         const Swept& p = swept_[i];
-        const float reach = p.max[ax];
+        const float reach = p.hi;
         for (size_t j = i + 1; j < end; ++j) {
             const Swept& q = swept_[j];
-            if (q.min[ax] > reach) break;
+            if (q.lo > reach) break;
             ++tests;
             // One branch on the combined result: most tests fail, and predictably.
-            const bool hit = ((p.meetMask & q.layerBit) != 0) & (p.min[o1] <= q.max[o1]) & (q.min[o1] <= p.max[o1]) &
-                             (p.min[o2] <= q.max[o2]) & (q.min[o2] <= p.max[o2]);
+            const bool hit = ((p.meetMask & q.layerBit) != 0) & (p.lo1 <= q.hi1) & (q.lo1 <= p.hi1) &
+                             (p.lo2 <= q.hi2) & (q.lo2 <= p.hi2);
             if (hit) out.push_back(p.slot < q.slot ? BroadPair{p.slot, q.slot} : BroadPair{q.slot, p.slot});
         }
     }
@@ -156,23 +159,22 @@ void SweepBroadphase::SweepGroup(size_t begin, size_t end, std::vector<BroadPair
 // its turn comes, is tested against the other group's elements that start within its reach.
 void SweepBroadphase::SweepGroups(size_t aBegin, size_t aEnd, size_t bBegin, size_t bEnd,
                                   std::vector<BroadPair>& out) {
-    const int ax = axis_, o1 = (ax + 1) % 3, o2 = (ax + 2) % 3;
     size_t tests = 0;
     size_t i = aBegin, j = bBegin;
     auto scan = [&](const Swept& p, size_t from, size_t to) {
-        const float reach = p.max[ax];
+        const float reach = p.hi;
         for (size_t k = from; k < to; ++k) {
             const Swept& q = swept_[k];
-            if (q.min[ax] > reach) break;
+            if (q.lo > reach) break;
             ++tests;
             // One branch on the combined result: most tests fail, and predictably.
-            const bool hit = ((p.meetMask & q.layerBit) != 0) & (p.min[o1] <= q.max[o1]) & (q.min[o1] <= p.max[o1]) &
-                             (p.min[o2] <= q.max[o2]) & (q.min[o2] <= p.max[o2]);
+            const bool hit = ((p.meetMask & q.layerBit) != 0) & (p.lo1 <= q.hi1) & (q.lo1 <= p.hi1) &
+                             (p.lo2 <= q.hi2) & (q.lo2 <= p.hi2);
             if (hit) out.push_back(p.slot < q.slot ? BroadPair{p.slot, q.slot} : BroadPair{q.slot, p.slot});
         }
     };
     while (i < aEnd && j < bEnd) {
-        if (swept_[i].min[ax] <= swept_[j].min[ax]) {
+        if (swept_[i].lo <= swept_[j].lo) {
             scan(swept_[i], j, bEnd);
             ++i;
         } else {

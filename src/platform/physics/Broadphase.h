@@ -18,8 +18,8 @@
 
 struct BroadProxy {
     Aabb box;
-    uint32_t layerBit = 0;   // 1 << layer
-    uint32_t meetMask = 0;   // layers this proxy meets
+    uint32_t layerBit = 0;  // 1 << layer
+    uint32_t meetMask = 0;  // layers this proxy meets
     bool live = false;
 };
 
@@ -28,7 +28,7 @@ struct BroadPair {
 };
 
 class SweepBroadphase {
-public:
+  public:
     // `proxies` is indexed by slot; only live proxies take part. `out` is cleared first.
     void FindPairs(const std::vector<BroadProxy>& proxies, std::vector<BroadPair>& out);
 
@@ -36,13 +36,16 @@ public:
     // Work done by the last call (benchmarks, diagnostics).
     size_t lastSweepTests() const { return sweepTests_; }
 
-private:
+  private:
     struct Entry {
         float key;
         uint32_t slot;
     };
+    // A box with its sweep-axis bounds first, so the hot loops read fixed fields.
     struct Swept {
-        float min[3], max[3];
+        float lo, hi;    // along the sweep axis
+        float lo1, hi1;  // the next axis
+        float lo2, hi2;  // the last one
         uint32_t layerBit, meetMask, slot;
     };
     void SortOrder(bool axisChanged);

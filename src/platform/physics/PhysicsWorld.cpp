@@ -10,24 +10,32 @@
 
 namespace {
 bool Finite(const Aabb& b) {
-    return std::isfinite(b.min.x) && std::isfinite(b.min.y) && std::isfinite(b.min.z) && std::isfinite(b.max.x) &&
-           std::isfinite(b.max.y) && std::isfinite(b.max.z);
+    return std::isfinite(b.min.x) && std::isfinite(b.min.y) && std::isfinite(b.min.z) &&
+           std::isfinite(b.max.x) && std::isfinite(b.max.y) && std::isfinite(b.max.z);
 }
-bool ValidLayer(int l) { return l >= 0 && l < PhysicsWorld::kLayerCount; }
+bool ValidLayer(int l) {
+    return l >= 0 && l < PhysicsWorld::kLayerCount;
+}
 }  // namespace
 
 // --- Collider ---
 
-Collider::~Collider() { Unregister(); }
+Collider::~Collider() {
+    Unregister();
+}
 
 void Collider::OnEnable() {
     if (!world_) slot_ = PhysicsWorld::Get().Register(*this);
     ++epoch_;
 }
 
-void Collider::OnDisable() { ++epoch_; }
+void Collider::OnDisable() {
+    ++epoch_;
+}
 
-void Collider::OnDestroy() { Unregister(); }
+void Collider::OnDestroy() {
+    Unregister();
+}
 
 void Collider::Unregister() {
     if (world_) world_->Unregister(slot_);
@@ -35,13 +43,19 @@ void Collider::Unregister() {
     slot_ = -1;
 }
 
-WorldShape Collider::worldShape() const { return Place(transform().localToWorldMatrix()); }
+WorldShape Collider::worldShape() const {
+    return Place(transform().localToWorldMatrix());
+}
 
-Rigidbody* Collider::attachedRigidbody() const { return gameObject().GetComponentInParent<Rigidbody>(true); }
+Rigidbody* Collider::attachedRigidbody() const {
+    return gameObject().GetComponentInParent<Rigidbody>(true);
+}
 
 // --- PhysicsWorld ---
 
-PhysicsWorld::PhysicsWorld(Engine& engine) : EngineModule(engine) { SetAllLayersMeet(true); }
+PhysicsWorld::PhysicsWorld(Engine& engine) : EngineModule(engine) {
+    SetAllLayersMeet(true);
+}
 
 PhysicsWorld::~PhysicsWorld() {
     for (Slot& s : slots_)
@@ -51,11 +65,14 @@ PhysicsWorld::~PhysicsWorld() {
         }
 }
 
-PhysicsWorld& PhysicsWorld::Get() { return Engine::Current().Module<PhysicsWorld>(); }
+PhysicsWorld& PhysicsWorld::Get() {
+    return Engine::Current().Module<PhysicsWorld>();
+}
 
 void PhysicsWorld::SetLayersMeet(int a, int b, bool meet) {
     if (!ValidLayer(a) || !ValidLayer(b)) {
-        Debug::LogWarning("Physics: layer pair " + std::to_string(a) + "," + std::to_string(b) + " out of range");
+        Debug::LogWarning("Physics: layer pair " + std::to_string(a) + "," + std::to_string(b) +
+                          " out of range");
         return;
     }
     if (meet) {
@@ -75,7 +92,9 @@ void PhysicsWorld::SetAllLayersMeet(bool meet) {
     for (auto& row : matrix_) row = meet ? 0xFFFFFFFFu : 0u;
 }
 
-uint32_t PhysicsWorld::MeetMask(int layer) const { return ValidLayer(layer) ? matrix_[layer] : 0u; }
+uint32_t PhysicsWorld::MeetMask(int layer) const {
+    return ValidLayer(layer) ? matrix_[layer] : 0u;
+}
 
 int PhysicsWorld::Register(Collider& c) {
     int slot;
@@ -117,8 +136,8 @@ void PhysicsWorld::Step() {
         const int layer = s.object->layer();
         if (!ValidLayer(layer)) {
             if (!badLayerWarned_)
-                Debug::LogWarning("Physics: object '" + s.object->name() + "' has layer " + std::to_string(layer) +
-                                  ", outside 0-31; its colliders meet nothing");
+                Debug::LogWarning("Physics: object '" + s.object->name() + "' has layer " +
+                                  std::to_string(layer) + ", outside 0-31; its colliders meet nothing");
             badLayerWarned_ = true;
             continue;
         }
@@ -197,7 +216,8 @@ void PhysicsWorld::Step() {
 void PhysicsWorld::SortContacts() {
     const size_t n = current_.size();
     if (n < 64) {
-        std::sort(current_.begin(), current_.end(), [](const Contact& x, const Contact& y) { return x.key < y.key; });
+        std::sort(current_.begin(), current_.end(),
+                  [](const Contact& x, const Contact& y) { return x.key < y.key; });
         return;
     }
     const int bits = 32 - __builtin_clz(nextSerial_ | 1u);
@@ -236,8 +256,12 @@ void PhysicsWorld::Deliver(const Event& e) {
 void PhysicsWorld::SendToSide(const Event& e, bool sideA) {
     const Contact& c = e.contact;
     const uint32_t serialA = static_cast<uint32_t>(c.key >> 32), serialB = static_cast<uint32_t>(c.key);
-    auto self = [&] { return Resolve(sideA ? c.slotA : c.slotB, sideA ? serialA : serialB, sideA ? c.epochA : c.epochB); };
-    auto other = [&] { return Resolve(sideA ? c.slotB : c.slotA, sideA ? serialB : serialA, sideA ? c.epochB : c.epochA); };
+    auto self = [&] {
+        return Resolve(sideA ? c.slotA : c.slotB, sideA ? serialA : serialB, sideA ? c.epochA : c.epochB);
+    };
+    auto other = [&] {
+        return Resolve(sideA ? c.slotB : c.slotA, sideA ? serialB : serialA, sideA ? c.epochB : c.epochA);
+    };
 
     Collider* me = self();
     Collider* them = other();
@@ -257,9 +281,15 @@ void PhysicsWorld::SendToSide(const Event& e, bool sideA) {
             }
             checked = false;
             switch (e.kind) {
-                case EventKind::Enter: comp->OnTriggerEnter(*them); break;
-                case EventKind::Stay: comp->OnTriggerStay(*them); break;
-                case EventKind::Exit: comp->OnTriggerExit(*them); break;
+                case EventKind::Enter:
+                    comp->OnTriggerEnter(*them);
+                    break;
+                case EventKind::Stay:
+                    comp->OnTriggerStay(*them);
+                    break;
+                case EventKind::Exit:
+                    comp->OnTriggerExit(*them);
+                    break;
             }
         }
         return true;
@@ -278,7 +308,8 @@ void PhysicsWorld::SendToSide(const Event& e, bool sideA) {
 bool PhysicsWorld::IsTouching(const Collider& a, const Collider& b) const {
     if (a.world_ != this || b.world_ != this) return false;
     if (!a.isActiveAndEnabled() || !b.isActiveAndEnabled()) return false;
-    uint32_t sa = slots_[static_cast<size_t>(a.slot_)].serial, sb = slots_[static_cast<size_t>(b.slot_)].serial;
+    uint32_t sa = slots_[static_cast<size_t>(a.slot_)].serial,
+             sb = slots_[static_cast<size_t>(b.slot_)].serial;
     if (sa > sb) std::swap(sa, sb);
     const uint64_t key = (static_cast<uint64_t>(sa) << 32) | sb;
     auto it = std::lower_bound(previous_.begin(), previous_.end(), key,

@@ -4,17 +4,23 @@
 
 namespace {
 
-float Sq(float v) { return v * v; }
+float Sq(float v) {
+    return v * v;
+}
 
-Vec3 Column(const Mat4& m, int i) { return Vec3(m[i][0], m[i][1], m[i][2]); }
+Vec3 Column(const Mat4& m, int i) {
+    return Vec3(m[i][0], m[i][1], m[i][2]);
+}
 
 // Squared distance from a point given in a box's frame to the box [-h, h].
 float SqDistLocalPointBox(const Vec3& p, const Vec3& h) {
     float d = 0;
     for (int i = 0; i < 3; ++i) {
         const float v = p[i];
-        if (v < -h[i]) d += Sq(v + h[i]);
-        else if (v > h[i]) d += Sq(v - h[i]);
+        if (v < -h[i])
+            d += Sq(v + h[i]);
+        else if (v > h[i])
+            d += Sq(v - h[i]);
     }
     return d;
 }
@@ -162,11 +168,13 @@ WorldShape WorldShape::Box(const Vec3& c, const Vec3& halfExtents) {
 
 Aabb WorldShape::Bounds() const {
     switch (type) {
-        case ShapeType::Sphere: return {center - Vec3(radius), center + Vec3(radius)};
+        case ShapeType::Sphere:
+            return {center - Vec3(radius), center + Vec3(radius)};
         case ShapeType::Capsule:
             return {glm::min(p0, p1) - Vec3(radius), glm::max(p0, p1) + Vec3(radius)};
         case ShapeType::Box: {
-            const Vec3 e = glm::abs(axis[0]) * half.x + glm::abs(axis[1]) * half.y + glm::abs(axis[2]) * half.z;
+            const Vec3 e =
+                glm::abs(axis[0]) * half.x + glm::abs(axis[1]) * half.y + glm::abs(axis[2]) * half.z;
             return {center - e, center + e};
         }
     }
@@ -174,7 +182,8 @@ Aabb WorldShape::Bounds() const {
 }
 
 WorldShape PlaceSphere(const Mat4& m, const Vec3& center, float radius) {
-    const float s = std::max({glm::length(Column(m, 0)), glm::length(Column(m, 1)), glm::length(Column(m, 2))});
+    const Vec3 c0 = Column(m, 0), c1 = Column(m, 1), c2 = Column(m, 2);
+    const float s = std::sqrt(std::max({glm::dot(c0, c0), glm::dot(c1, c1), glm::dot(c2, c2)}));
     return WorldShape::Sphere(Vec3(m * Vec4(center, 1)), std::fabs(radius) * s);
 }
 
@@ -182,7 +191,8 @@ WorldShape PlaceCapsule(const Mat4& m, const Vec3& center, float radius, float h
     axis = Mathf::Clamp(axis, 0, 2);
     const Vec3 along = Column(m, axis);
     const float alongLen = glm::length(along);
-    const float across = std::max(glm::length(Column(m, (axis + 1) % 3)), glm::length(Column(m, (axis + 2) % 3)));
+    const float across =
+        std::max(glm::length(Column(m, (axis + 1) % 3)), glm::length(Column(m, (axis + 2) % 3)));
     const float r = std::fabs(radius) * across;
     const float halfCore = std::max(0.0f, 0.5f * std::fabs(height) * alongLen - r);
     const Vec3 c = Vec3(m * Vec4(center, 1));
@@ -255,22 +265,30 @@ bool ShapesOverlap(const WorldShape& a, const WorldShape& b) {
                     const Vec3 d = a.center - b.center;
                     return glm::dot(d, d) <= rr;
                 }
-                case ShapeType::Capsule: return SqDistPointSegment(a.center, b.p0, b.p1) <= rr;
-                case ShapeType::Box: return SphereBox(a, b);
+                case ShapeType::Capsule:
+                    return SqDistPointSegment(a.center, b.p0, b.p1) <= rr;
+                case ShapeType::Box:
+                    return SphereBox(a, b);
             }
             break;
         case ShapeType::Capsule:
             switch (b.type) {
-                case ShapeType::Sphere: return SqDistPointSegment(b.center, a.p0, a.p1) <= rr;
-                case ShapeType::Capsule: return SqDistSegmentSegment(a.p0, a.p1, b.p0, b.p1) <= rr;
-                case ShapeType::Box: return CapsuleBox(a, b);
+                case ShapeType::Sphere:
+                    return SqDistPointSegment(b.center, a.p0, a.p1) <= rr;
+                case ShapeType::Capsule:
+                    return SqDistSegmentSegment(a.p0, a.p1, b.p0, b.p1) <= rr;
+                case ShapeType::Box:
+                    return CapsuleBox(a, b);
             }
             break;
         case ShapeType::Box:
             switch (b.type) {
-                case ShapeType::Sphere: return SphereBox(b, a);
-                case ShapeType::Capsule: return CapsuleBox(b, a);
-                case ShapeType::Box: return BoxBox(a, b);
+                case ShapeType::Sphere:
+                    return SphereBox(b, a);
+                case ShapeType::Capsule:
+                    return CapsuleBox(b, a);
+                case ShapeType::Box:
+                    return BoxBox(a, b);
             }
             break;
     }
@@ -355,9 +373,15 @@ bool RaycastShape(const WorldShape& shape, const Vec3& origin, const Vec3& direc
     float t = 0;
     bool hit = false;
     switch (shape.type) {
-        case ShapeType::Sphere: hit = RaySphere(shape.center, shape.radius, origin, direction, t); break;
-        case ShapeType::Capsule: hit = RayCapsule(shape, origin, direction, t); break;
-        case ShapeType::Box: hit = RayBox(shape, origin, direction, maxDistance, t); break;
+        case ShapeType::Sphere:
+            hit = RaySphere(shape.center, shape.radius, origin, direction, t);
+            break;
+        case ShapeType::Capsule:
+            hit = RayCapsule(shape, origin, direction, t);
+            break;
+        case ShapeType::Box:
+            hit = RayBox(shape, origin, direction, maxDistance, t);
+            break;
     }
     if (!hit || t > maxDistance) return false;
     distance = t;

@@ -195,12 +195,27 @@ SaveDatabase::OpenResult SaveDatabase::TryOpen(const std::string& file, std::str
         return OpenResult::Damaged;
     }
 
-    char setup[160];
-    std::snprintf(setup, sizeof setup, "BEGIN IMMEDIATE; PRAGMA application_id=%d; PRAGMA user_version=%d;",
-                  kApplicationId, kSchemaVersion);
-    rc = sqlite3_exec(db_, setup, nullptr, nullptr, nullptr);
-    if (rc == SQLITE_OK) rc = sqlite3_exec(db_, kSchema, nullptr, nullptr, nullptr);
-    if (rc == SQLITE_OK) rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+    // A save of ours with all its tables needs no set-up write (and no sync) at start.
+    int tables = 0;
+    rc = sqlite3_prepare_v2(db_,
+                            "SELECT count(*) FROM sqlite_master WHERE type = 'table'"
+                            " AND name IN ('prefs', 'records', 'meta')",
+                            -1, &s, nullptr);
+    if (rc != SQLITE_OK) return fail(rc);
+    rc = sqlite3_step(s);
+    if (rc == SQLITE_ROW) tables = sqlite3_column_int(s, 0);
+    sqlite3_finalize(s);
+    if (rc != SQLITE_ROW) return fail(rc);
+    rc = SQLITE_OK;
+    if (appId != kApplicationId || tables != 3) {
+        char setup[160];
+        std::snprintf(setup, sizeof setup,
+                      "BEGIN IMMEDIATE; PRAGMA application_id=%d; PRAGMA user_version=%d;", kApplicationId,
+                      kSchemaVersion);
+        rc = sqlite3_exec(db_, setup, nullptr, nullptr, nullptr);
+        if (rc == SQLITE_OK) rc = sqlite3_exec(db_, kSchema, nullptr, nullptr, nullptr);
+        if (rc == SQLITE_OK) rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+    }
     if (rc != SQLITE_OK) {
         const int code = rc;
         reason = sqlite3_errmsg(db_);

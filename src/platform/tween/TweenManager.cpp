@@ -34,7 +34,12 @@ void TweenManager::Update(float scaledDelta, float unscaledDelta) {
             c->KillNow(false);
             continue;
         }
-        if (!c->playing || c->complete) continue;
+        if (c->complete) {
+            // Completed from outside the update (Complete, or a Restart not yet run).
+            if (c->autoKill) c->KillNow(false);
+            continue;
+        }
+        if (!c->playing) continue;
         const double dt = static_cast<double>(c->unscaled ? unscaledDelta : scaledDelta) * c->timeScale;
         if (dt <= 0.0) continue;
         c->Goto(c->position + dt);

@@ -18,10 +18,20 @@ struct UiElementState {
     bool blocksRaycasts = true;
     bool clipped = false;
     UiRect clip;  // screen-space clip rectangle when clipped
+    // Set while drawing a shadow or outline copy: the colour replaces the graphic's
+    // (its alpha multiplied by the graphic's when useGraphicAlpha).
+    bool tinted = false;
+    Color tint;
+    bool tintUsesGraphicAlpha = true;
+    // The colour to draw a graphic of colour `c` with, group alpha and tint applied.
+    Color DrawColor(const Color& c) const {
+        if (!tinted) return c.WithAlpha(c.a * alpha);
+        return tint.WithAlpha(tint.a * alpha * (tintUsesGraphicAlpha ? c.a : 1.0f));
+    }
 };
 
 class Graphic : public Component {
-public:
+  public:
     Color color = Color::White();
     bool raycastTarget = true;
 
@@ -33,6 +43,6 @@ public:
     // Whether a point in local space hits the element; by default its whole rectangle.
     virtual bool HitsLocal(Vec2 local, const UiRect& rect) const { return rect.Contains(local); }
 
-private:
+  private:
     mutable Handle<RectTransform> rect_;
 };

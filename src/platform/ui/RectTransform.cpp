@@ -2,6 +2,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "platform/render/Camera.h"
 #include "platform/ui/Canvas.h"
 
 UiRect UiRect::Intersect(const UiRect& o) const {
@@ -123,12 +124,27 @@ Mat4 RectTransform::LocalMatrixIn(const UiRect& parentRect) const {
 }
 
 void RectTransform::Adopt() const {
-    if (drivenBy_ || !hasWritten_) return;
+    if (drivenBy_) return;
     const Vec3 lp = transform().localPosition();
-    if (lp.x != written_.x || lp.y != written_.y) {
-        anchored_ += Vec2(lp.x, lp.y) - written_;
-        written_ = {lp.x, lp.y};
+    Transform* parent = transform().parent();
+    if (!hasWritten_) {
+        // First contact: the object stays where its Transform put it.
+        anchored_ = Vec2(lp.x, lp.y) - AnchorRef(parentRectOrEmpty());
+    } else if (lp.x != written_.x || lp.y != written_.y) {
+        if (parent != writtenParent_) {
+            // Re-parented keeping its world placement: the new local position is the truth.
+            anchored_ = Vec2(lp.x, lp.y) - AnchorRef(parentRectOrEmpty());
+        } else {
+            // Moved from outside: the move is added (the parent may have been resized since).
+            anchored_ += Vec2(lp.x, lp.y) - written_;
+        }
+    } else {
+        // Unmoved (or re-parented keeping its local values): the anchored position stands.
+        return;
     }
+    written_ = {lp.x, lp.y};
+    writtenParent_ = parent;
+    hasWritten_ = true;
 }
 
 void RectTransform::WriteTransform() {
@@ -141,6 +157,7 @@ void RectTransform::WriteTransform() {
     const Vec3 lp = transform().localPosition();
     if (lp.x != want.x || lp.y != want.y) transform().SetLocalPosition({want.x, want.y, lp.z});
     written_ = want;
+    writtenParent_ = transform().parent();
     hasWritten_ = true;
 }
 
@@ -170,7 +187,27 @@ UiRect RectTransform::ScreenRect() const {
 }
 
 bool RectTransform::ScreenToLocal(Vec2 screen, Vec2& local) const {
+    if (Canvas* c = canvas()) return c->ScreenToLocal(LocalToWorld(), screen, local);
     return UiScreenToLocal(LocalToWorld(), screen, local);
+}
+
+bool UiRayToLocal(const Mat4& m, const Ray& ray, Vec2& local, float* distance) {
+    // origin + t·dir = o + u·ax + v·ay, solved by Cramer's rule.
+    const Vec3 ax(m[0]), ay(m[1]), o(m[3]);
+    const Vec3 n = glm::cross(ax, ay);
+    const float denom = glm::dot(n, ray.direction);
+    if (std::fabs(denom) < 1e-12f) return false;
+    const float t = glm::dot(n, o - ray.origin) / denom;
+    if (t < 0.0f) return false;
+    const Vec3 d = ray.origin + ray.direction * t - o;
+    // Project onto the (possibly non-orthogonal) axes.
+    const float aa = glm::dot(ax, ax), ab = glm::dot(ax, ay), bb = glm::dot(ay, ay);
+    const float da = glm::dot(d, ax), db = glm::dot(d, ay);
+    const float det = aa * bb - ab * ab;
+    if (std::fabs(det) < 1e-20f) return false;
+    local = {(da * bb - db * ab) / det, (db * aa - da * ab) / det};
+    if (distance) *distance = t;
+    return true;
 }
 
 // Screen canvases are seen straight on: the x-y part of the world matrix maps the element's
@@ -192,6 +229,6 @@ bool RectTransform::ContainsScreenPoint(Vec2 screen) const {
 RectTransform* CreateUiObject(const std::string& name, RectTransform* parent) {
     GameObject* go = GameObject::Create(name, parent ? &parent->transform() : nullptr);
     auto* rt = go->AddComponent<RectTransform>();
-    rt->WriteTransform();
+    rt->SetAnchoredPosition({0, 0});
     return rt;
 }

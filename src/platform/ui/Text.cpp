@@ -45,7 +45,7 @@ UiRect Text::MeasuredScreenRect() {
 void Text::Populate(UiDrawList& list, const UiElementState& st) {
     if (text.empty()) return;
     const TextLayoutResult& l = Layout();
-    const Color c = color.WithAlpha(color.a * st.alpha);
+    const Color c = st.DrawColor(color);
     FontAtlas& atlas = FontAtlas::For(settings.style);
     const float k = l.fontSize / FontAtlas::kBasePixels;  // atlas pixels → local units
     // Half a screen pixel, in distance-field units, for the edge's soft step.
@@ -58,12 +58,14 @@ void Text::Populate(UiDrawList& list, const UiElementState& st) {
         if (!a.visible) continue;
         const float x0 = g.x + a.xoff * k;
         const float yTop = g.baseline - a.yoff * k;
-        const UiRect box{x0, yTop - static_cast<float>(a.h) * k, static_cast<float>(a.w) * k, static_cast<float>(a.h) * k};
+        const UiRect box{x0, yTop - static_cast<float>(a.h) * k, static_cast<float>(a.w) * k,
+                         static_cast<float>(a.h) * k};
         list.AddGlyph(st.world, box, Vec2(static_cast<float>(a.x), static_cast<float>(a.y)) * inv,
                       Vec2(static_cast<float>(a.x + a.w), static_cast<float>(a.y + a.h)) * inv, c,
                       static_cast<int>(settings.style), softness);
         ++quads;
     }
+    if (st.tinted) return;  // a shadow copy, not the text itself
     // Record where the layout landed, mapped exactly as the glyphs were.
     const UiRect& b = l.bounds;
     const Vec2 corners[4] = {b.min(), {b.xMin, b.yMax()}, b.max(), {b.xMax(), b.yMin}};

@@ -109,3 +109,19 @@ TEST(TrustedClock, ElapsedTimeIsInWholeSecondsDaysIncluded) {
     EXPECT_EQ(TrustedClock::ElapsedSeconds(kT0, kT0 + kSecond - 1), 0);
     EXPECT_EQ(TrustedClock::ElapsedSeconds(kT0 + 5 * kSecond, kT0), -5);
 }
+
+TEST(TrustedClock, StampsFromTheEdgesOfTheRangeAreHarmless) {
+    // A hand-edited save can hold any 64-bit stamp.
+    EXPECT_EQ(TrustedClock::ElapsedSeconds(INT64_MIN, kT0), INT64_MAX / kSecond);
+    EXPECT_EQ(TrustedClock::ElapsedSeconds(INT64_MAX, kT0), (kT0 - INT64_MAX) / kSecond);
+    EXPECT_EQ(TrustedClock::ElapsedSeconds(INT64_MAX, INT64_MIN), INT64_MIN / kSecond);
+    EXPECT_EQ(TrustedClock::ElapsedSeconds(INT64_MIN, INT64_MAX), INT64_MAX / kSecond);
+    for (int64_t ticks : {INT64_MIN, INT64_MAX, int64_t{-1}}) {
+        const TrustedClock::DateTime local = TrustedClock::ToLocalDateTime(ticks);
+        const TrustedClock::DateTime utc = TrustedClock::ToUtcDateTime(ticks);
+        EXPECT_GE(local.month, 1);
+        EXPECT_GE(utc.day, 1);
+    }
+    EXPECT_EQ(TrustedClock::ToUnixSeconds(TrustedClock::kUnixEpochTicks - 1), -1);
+    EXPECT_EQ(TrustedClock::ToUnixSeconds(TrustedClock::kUnixEpochTicks), 0);
+}

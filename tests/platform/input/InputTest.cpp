@@ -1,21 +1,28 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "platform/Engine.h"
+#include "platform/Log.h"
 #include "platform/input/Input.h"
 
 namespace {
 
 const char* PhaseName(TouchPhase p) {
     switch (p) {
-        case TouchPhase::Began: return "B";
-        case TouchPhase::Moved: return "M";
-        case TouchPhase::Stationary: return "S";
-        case TouchPhase::Ended: return "E";
-        case TouchPhase::Canceled: return "C";
+        case TouchPhase::Began:
+            return "B";
+        case TouchPhase::Moved:
+            return "M";
+        case TouchPhase::Stationary:
+            return "S";
+        case TouchPhase::Ended:
+            return "E";
+        case TouchPhase::Canceled:
+            return "C";
     }
     return "?";
 }
@@ -108,6 +115,10 @@ TEST_F(InputFixture, StrayEventsAreHarmless) {
     Input::PushPointerDown(4, {1, 1});
     Input::PushPointerDown(4, {2, 2});  // a repeated down reads as a move
     EXPECT_EQ(Frame(), "4:B@2,2 [dh]");
+    LogCapture capture;
+    Input::PushPointerMove(4, {std::nanf(""), 3});  // a broken backend: dropped, with a warning
+    EXPECT_EQ(Frame(), "4:S@2,2 [h]");
+    EXPECT_TRUE(capture.Contains("non-finite"));
     EXPECT_EQ(Input::GetTouch(5).fingerId, -1);  // out of range
     EXPECT_EQ(Input::GetTouch(-1).phase, TouchPhase::Canceled);
     for (int id = 0; id < 40; ++id) Input::PushPointerDown(100 + id, {0, 0});
@@ -186,12 +197,24 @@ TEST(InputScripted, RecordedSessionReplaysFrameForFrame) {
             for (const Step& s : session) {
                 if (s.frame != frame) continue;
                 switch (s.kind) {
-                    case 0: Input::PushPointerDown(s.id, s.p); break;
-                    case 1: Input::PushPointerMove(s.id, s.p); break;
-                    case 2: Input::PushPointerUp(s.id, s.p); break;
-                    case 3: Input::PushPointerCancel(s.id); break;
-                    case 4: Input::PushKey(Key::Escape, true); break;
-                    case 5: Input::PushKey(Key::Escape, false); break;
+                    case 0:
+                        Input::PushPointerDown(s.id, s.p);
+                        break;
+                    case 1:
+                        Input::PushPointerMove(s.id, s.p);
+                        break;
+                    case 2:
+                        Input::PushPointerUp(s.id, s.p);
+                        break;
+                    case 3:
+                        Input::PushPointerCancel(s.id);
+                        break;
+                    case 4:
+                        Input::PushKey(Key::Escape, true);
+                        break;
+                    case 5:
+                        Input::PushKey(Key::Escape, false);
+                        break;
                 }
             }
             engine.RunFrames(1);

@@ -80,7 +80,8 @@ TEST(SweepBroadphase, FindsExactlyThePairsOfABruteForceSearch) {
             got.emplace_back(bp.a, bp.b);
         }
         std::sort(got.begin(), got.end());
-        ASSERT_EQ(std::adjacent_find(got.begin(), got.end()), got.end()) << "pair reported twice, step " << step;
+        ASSERT_EQ(std::adjacent_find(got.begin(), got.end()), got.end())
+            << "pair reported twice, step " << step;
         ASSERT_EQ(got, BruteForce(proxies)) << "step " << step;
         ++axes[broad.axis()];
     }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <string>
 
@@ -12,7 +13,7 @@ namespace {
 
 // Writes "self>other.Enter" and so on into a shared log; an optional action runs on enter.
 class Contacts : public Component {
-public:
+  public:
     Contacts(CallLog& log, bool logStay = true) : log_(&log), logStay_(logStay) {}
     void OnTriggerEnter(Collider& other) override {
         Add(other, "Enter");
@@ -24,7 +25,7 @@ public:
     void OnTriggerExit(Collider& other) override { Add(other, "Exit"); }
     std::function<void(Collider&)> onEnter;
 
-private:
+  private:
     void Add(Collider& other, const char* what) {
         log_->Add(gameObject().name() + ">" + other.gameObject().name() + "." + what);
     }
@@ -33,7 +34,7 @@ private:
 };
 
 class Triggers : public ::testing::Test {
-protected:
+  protected:
     CallLog log;
     Engine engine;
 
@@ -125,8 +126,9 @@ TEST_F(Triggers, ParentDeactivationAndScaleAreFollowed) {
     child->transform().SetParent(&parent->transform());
     Ball("target", {0, 0, 0}, 0.5f);
     EXPECT_EQ(Step(), "");
-    parent->transform().SetLocalScale({3, 3, 3});    // child 9 from its parent, radius 1.5
-    parent->transform().SetPosition({-7.2f, 0, 0});  // child 1.8 from the target: only the scaled radius reaches
+    parent->transform().SetLocalScale({3, 3, 3});  // child 9 from its parent, radius 1.5
+    parent->transform().SetPosition(
+        {-7.2f, 0, 0});  // child 1.8 from the target: only the scaled radius reaches
     EXPECT_EQ(Step(), "child>target.Enter target>child.Enter");
     parent->SetActive(false);
     EXPECT_EQ(Step(), "");
@@ -159,6 +161,13 @@ TEST_F(Triggers, LayerMatrixIsRespected) {
     EXPECT_EQ(log.Joined(),
               "enemy>zone.Exit zone>enemy.Exit enemy>bullet1.Stay bullet1>enemy.Stay "
               "enemy>bullet2.Stay bullet2>enemy.Stay");
+
+    // A position gone NaN (a bad tween, a division by zero) meets nothing and breaks nothing.
+    Ball("lost", {std::nanf(""), 0, 0}, 0.5f, kEnemy);
+    Ball("lost bullet", {0.2f, 0, std::nanf("")}, 0.5f, kBullets);
+    log.Clear();
+    engine.Frame(0.02f);
+    EXPECT_EQ(log.Joined().find("lost"), std::string::npos);
 
     GameObject* odd = Ball("odd", {0, 0, 0}, 0.5f, 77);  // a layer outside 0-31 meets nothing
     LogCapture capture;
@@ -211,7 +220,7 @@ TEST_F(Triggers, DestroyInsideCallback) {
     e2->transform().SetPosition({50, 0, -1});
     EXPECT_EQ(Step(), "e1>blast.Enter e2>blast.Enter");
     EXPECT_FALSE(blastHandle.IsAlive());  // gone at the end of that frame
-    EXPECT_EQ(Step(), "");           // no stay, no exit, for anyone
+    EXPECT_EQ(Step(), "");                // no stay, no exit, for anyone
     EXPECT_EQ(PhysicsWorld::Get().contactCount(), 0u);
 }
 
@@ -251,8 +260,8 @@ TEST_F(Triggers, AddMoveAndDisableInsideCallback) {
     GameObject* spawned = nullptr;
     a->GetComponent<Contacts>()->onEnter = [&](Collider& other) {
         if (&other.gameObject() != b) return;
-        spawned = Ball("spawned", {0, 0, 0});      // counts from the next step
-        b->transform().SetPosition({40, 0, 0});    // so does a move
+        spawned = Ball("spawned", {0, 0, 0});                  // counts from the next step
+        b->transform().SetPosition({40, 0, 0});                // so does a move
         a->GetComponent<SphereCollider>()->SetEnabled(false);  // and b no longer hears of a
     };
     b->transform().SetPosition({0.5f, 0, 0});
@@ -294,7 +303,7 @@ TEST_F(Triggers, SceneReloadDropsContactsSilently) {
     engine.LoadScene();
     EXPECT_EQ(Step(), "a>b.Enter b>a.Enter");
     engine.scene().RequestLoad();
-    EXPECT_EQ(Step(), "a>b.Stay b>a.Stay");  // the load happens at the end of that frame
+    EXPECT_EQ(Step(), "a>b.Stay b>a.Stay");    // the load happens at the end of that frame
     EXPECT_EQ(Step(), "a>b.Enter b>a.Enter");  // fresh objects, fresh contact
     EXPECT_EQ(builds, 2);
     EXPECT_EQ(PhysicsWorld::Get().colliderCount(), 2u);
@@ -316,6 +325,47 @@ TEST_F(Triggers, RaycastFindsTheNearestLiveColliderOnTheMask) {
     ASSERT_TRUE(world.Raycast({0, 0, 0}, {0, 0, 1}, hit, 100, 1u << 13));
     EXPECT_EQ(hit.collider->gameObject().name(), "far");
     EXPECT_FALSE(world.Raycast({0, 0, 0}, {0, 0, 1}, hit, 5, 1u << 13));  // out of reach
-    EXPECT_FALSE(world.Raycast({0, 0, 0}, {0, 0, 0}, hit));                 // no direction
+    EXPECT_FALSE(world.Raycast({0, 0, 0}, {0, 0, 0}, hit));               // no direction
     EXPECT_EQ(nearBall->GetComponent<SphereCollider>()->attachedRigidbody(), nullptr);
+}
+
+namespace {
+// Moves its object by a fixed amount in every fixed step and notes the step in the log.
+class Mover : public Component {
+  public:
+    Mover(CallLog& log, Vec3 delta) : log_(&log), delta_(delta) {}
+    void FixedUpdate() override {
+        log_->Add(gameObject().name() + ".FixedUpdate");
+        transform().SetPosition(transform().position() + delta_);
+    }
+
+  private:
+    CallLog* log_;
+    Vec3 delta_;
+};
+}  // namespace
+
+TEST_F(Triggers, ContactsSeeWhereFixedUpdateLeftThings) {
+    Ball("wall", {0, 0, 0});
+    GameObject* runner = Ball("runner", {-1.5f, 0, 0});
+    runner->AddComponent<Mover>(log, Vec3(0.6f, 0, 0));
+    EXPECT_EQ(Step(), "runner.FixedUpdate wall>runner.Enter runner>wall.Enter");  // -0.9: touching
+    // Two fixed steps in one frame: each step's contacts follow its own FixedUpdate.
+    log.Clear();
+    engine.Frame(0.04f);
+    EXPECT_EQ(log.Joined(),
+              "runner.FixedUpdate wall>runner.Stay runner>wall.Stay "   // -0.3
+              "runner.FixedUpdate wall>runner.Stay runner>wall.Stay");  // 0.3
+}
+
+TEST_F(Triggers, EachColliderPairIsItsOwnContact) {
+    // Two volumes on one object: each reports its own contact, and they never touch
+    // each other.
+    GameObject* twin = Ball("twin", {0, 0, 0});
+    twin->AddComponent<BoxCollider>(Vec3(1, 1, 1));
+    Ball("visitor", {0.6f, 0, 0});
+    EXPECT_EQ(Step(), "twin>visitor.Enter visitor>twin.Enter twin>visitor.Enter visitor>twin.Enter");
+    EXPECT_EQ(PhysicsWorld::Get().contactCount(), 2u);
+    twin->GetComponent<BoxCollider>()->SetEnabled(false);
+    EXPECT_EQ(Step(), "twin>visitor.Stay visitor>twin.Stay");
 }

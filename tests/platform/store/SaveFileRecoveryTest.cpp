@@ -189,3 +189,18 @@ TEST(SaveFileRecovery, AnUnusableFolderKeepsToMemoryAndSaysSo) {
     engine.RunFrames(3);
     EXPECT_EQ(folder.ReadFile("not-a-folder"), "a plain file where the save folder should be");
 }
+
+TEST(SaveFileRecovery, AMissingTableIsAddedBackAndTheRestKept) {
+    SaveFolder folder;
+    {
+        Engine engine(In(folder));
+        Prefs::SetInt("coins", 12);
+    }
+    ASSERT_TRUE(folder.Exec("DROP TABLE records; DROP TABLE meta;"));
+    LogCapture log;
+    Engine engine(In(folder));
+    EXPECT_EQ(Prefs::GetInt("coins"), 12);
+    EXPECT_FALSE(log.Contains("damaged")) << log.Text();
+    EXPECT_FALSE(engine.Module<StoreModule>().database().inMemory());
+    EXPECT_TRUE(engine.Module<StoreModule>().database().WriteRecord("r", "T", {1}));
+}

@@ -14,7 +14,7 @@ namespace {
 constexpr float kFrame = 1.0f / 60.0f;
 
 class TweenTest : public ::testing::Test {
-  protected:
+protected:
     Engine engine;
     float value = 0.0f;
     std::vector<std::string> calls;
@@ -207,6 +207,15 @@ TEST_F(TweenTest, KillWithoutAndWithCompleting) {
     a.Kill();  // twice: nothing
     a.Complete();
     EXPECT_EQ(calls.size(), 1u);
+
+    // Completed by hand: it is let go on the next update, like one that ran out.
+    calls.clear();
+    Tween c = Value(3.0f, 1.0f).OnComplete(Log("c.complete")).OnKill(Log("c.kill"));
+    c.Complete();
+    EXPECT_FLOAT_EQ(value, 3.0f);
+    Frames(1);
+    EXPECT_FALSE(c.IsActive());
+    EXPECT_EQ(calls, (std::vector<std::string>{"c.complete", "c.kill"}));
 
     calls.clear();
     value = 0.0f;

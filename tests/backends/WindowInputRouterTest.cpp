@@ -1,0 +1,136 @@
+#include <gtest/gtest.h>
+
+#include <GLFW/glfw3.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/input/Input.h"
+#include "platform/backends/glfw_gles/WindowInputRouter.h"
+
+namespace {
+// Records the application calls a phone app's components would get.
+class AppCalls : public Component {
+public:
+    explicit AppCalls(std::vector<std::string>& log) : log_(&log) {}
+    void OnApplicationFocus(bool f) override { log_->push_back(f ? "focus" : "unfocus"); }
+    void OnApplicationPause(bool p) override { log_->push_back(p ? "pause" : "resume"); }
+
+private:
+    std::vector<std::string>* log_;
+};
+
+WindowEvent Pointer(WindowEvent::Type t, float x, float y) {
+    WindowEvent e;
+    e.type = t;
+    e.position = Vec2(x, y);
+    return e;
+}
+WindowEvent KeyEvent(int key, bool down) {
+    WindowEvent e;
+    e.type = WindowEvent::Type::Key;
+    e.glfwKey = key;
+    e.down = down;
+    return e;
+}
+WindowEvent Focus(bool focused) {
+    WindowEvent e;
+    e.type = WindowEvent::Type::Focus;
+    e.down = focused;
+    return e;
+}
+
+struct RouterFixture : testing::Test {
+    Engine engine;
+    std::vector<std::string> calls;
+    RouterFixture() {
+        engine.LoadScene();
+        engine.scene().CreateObject("app")->AddComponent<AppCalls>(calls);
+        engine.RunFrames(1);
+    }
+};
+}  // namespace
+
+TEST_F(RouterFixture, MouseDragIsFingerZero) {
+    WindowInputRouter router(true);
+    router.Route({Pointer(WindowEvent::Type::PointerDown, 100, 200)}, engine);
+    engine.RunFrames(1);
+    ASSERT_EQ(Input::touchCount(), 1);
+    EXPECT_EQ(Input::GetTouch(0).fingerId, 0);
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Began);
+    EXPECT_TRUE(Input::GetMouseButtonDown(0));
+
+    router.Route({Pointer(WindowEvent::Type::PointerMove, 130, 200)}, engine);
+    engine.RunFrames(1);
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Moved);
+    EXPECT_FLOAT_EQ(Input::GetTouch(0).deltaPosition.x, 30);
+
+    router.Route({Pointer(WindowEvent::Type::PointerUp, 130, 200)}, engine);
+    engine.RunFrames(1);
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Ended);
+    EXPECT_TRUE(Input::GetMouseButtonUp(0));
+}
+
+TEST_F(RouterFixture, KeysReachInputAndF3F11AreReportedBack) {
+    WindowInputRouter router(true);
+    const struct {
+        int glfwKey;
+        Key key;
+    } keys[] = {{GLFW_KEY_LEFT, Key::Left},   {GLFW_KEY_RIGHT, Key::Right}, {GLFW_KEY_A, Key::A},
+                {GLFW_KEY_D, Key::D},         {GLFW_KEY_ESCAPE, Key::Escape}, {GLFW_KEY_P, Key::P},
+                {GLFW_KEY_SPACE, Key::Space}, {GLFW_KEY_KP_ENTER, Key::Enter}, {GLFW_KEY_Q, Key::Other}};
+    for (const auto& k : keys) {
+        SCOPED_TRACE(k.glfwKey);
+        EXPECT_EQ(KeyFromGlfw(k.glfwKey), k.key);
+        router.Route({KeyEvent(k.glfwKey, true)}, engine);
+        engine.RunFrames(1);
+        EXPECT_TRUE(Input::GetKeyDown(k.key));
+        router.Route({KeyEvent(k.glfwKey, false)}, engine);
+        engine.RunFrames(1);
+        EXPECT_TRUE(Input::GetKeyUp(k.key));
+    }
+    // Escape released is the phone's back key.
+    router.Route({KeyEvent(GLFW_KEY_ESCAPE, true)}, engine);
+    engine.RunFrames(1);
+    router.Route({KeyEvent(GLFW_KEY_ESCAPE, false)}, engine);
+    engine.RunFrames(1);
+    EXPECT_TRUE(Input::BackKeyReleased());
+
+    EXPECT_TRUE(router.Route({KeyEvent(GLFW_KEY_F3, true)}, engine).toggleOverlay);
+    EXPECT_FALSE(router.Route({KeyEvent(GLFW_KEY_F3, false)}, engine).toggleOverlay);
+    EXPECT_TRUE(router.Route({KeyEvent(GLFW_KEY_F11, true)}, engine).toggleFullscreen);
+}
+
+TEST_F(RouterFixture, FocusLossPausesLikeAPhoneAppAndReleasesHeldInput) {
+    WindowInputRouter router(true);
+    router.Route({Pointer(WindowEvent::Type::PointerDown, 50, 50), KeyEvent(GLFW_KEY_LEFT, true)}, engine);
+    engine.RunFrames(1);
+    ASSERT_TRUE(Input::GetKey(Key::Left));
+
+    router.Route({Focus(false)}, engine);
+    EXPECT_EQ(calls, (std::vector<std::string>{"unfocus", "pause"}));
+    EXPECT_TRUE(router.appPaused());
+    engine.RunFrames(2);
+    EXPECT_FALSE(Input::GetKey(Key::Left)) << "a key released while away must not stay held";
+    EXPECT_FALSE(Input::GetMouseButton(0));
+
+    // A second loss (window manager noise) does not pause twice.
+    router.Route({Focus(false)}, engine);
+    router.Route({Focus(true)}, engine);
+    EXPECT_EQ(calls, (std::vector<std::string>{"unfocus", "pause", "unfocus", "resume", "focus"}));
+    EXPECT_FALSE(router.appPaused());
+
+    // Gaining focus without having lost it (the first focus at start) resumes nothing.
+    calls.clear();
+    router.Route({Focus(true)}, engine);
+    EXPECT_EQ(calls, (std::vector<std::string>{"focus"}));
+}
+
+TEST_F(RouterFixture, ScreenshotRunsIgnoreFocus) {
+    WindowInputRouter router(false);
+    router.Route({Focus(false), Focus(true)}, engine);
+    EXPECT_TRUE(calls.empty());
+    EXPECT_FALSE(router.appPaused());
+}

@@ -1,0 +1,188 @@
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "UiFixture.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Outline.h"
+#include "platform/ui/RectMask.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiDrawList.h"
+
+namespace {
+
+class DrawList : public UiFixture {
+  protected:
+    const UiDrawList& Build() {
+        list.Build(ui(), CanvasRenderMode::ScreenSpace);
+        return list;
+    }
+    // The colour of quad i (its first vertex).
+    Color QuadColor(size_t i) const {
+        const UiVertex& v = list.vertices()[i * 4];
+        return {v.r, v.g, v.b, v.a};
+    }
+    UiDrawList list;
+};
+
+TEST_F(DrawList, DrawsInHierarchyOrderAndCanvasesBySortingOrder) {
+    auto* top = GameObject::Create("Top")->AddComponent<Canvas>();
+    top->sortingOrder = 1;
+    Box("onTop", &top->rectTransform(), {0, 0}, {10, 10})->color = Color(0, 0, 1);
+    Image* parent = Box("parent", &root(), {0, 0}, {100, 100});
+    parent->color = Color(1, 0, 0);
+    Box("child", &parent->rectTransform(), {0, 0}, {50, 50})->color = Color(0, 1, 0);
+    Box("sibling", &root(), {0, 0}, {50, 50})->color = Color(1, 1, 0);
+    Build();
+    ASSERT_EQ(list.quadCount(), 4u);
+    EXPECT_EQ(QuadColor(0), Color(1, 0, 0));
+    EXPECT_EQ(QuadColor(1), Color(0, 1, 0));
+    EXPECT_EQ(QuadColor(2), Color(1, 1, 0));
+    EXPECT_EQ(QuadColor(3), Color(0, 0, 1));
+    EXPECT_EQ(list.batches().size(), 1u);
+}
+
+TEST_F(DrawList, GroupAlphaMultipliesAndHiddenThingsDrawNothing) {
+    RectTransform* panel = Make("panel", &root(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+    auto* outer = panel->gameObject().AddComponent<CanvasGroup>();
+    outer->alpha = 0.5f;
+    RectTransform* inner = CreateUiObject("inner", panel);
+    inner->gameObject().AddComponent<CanvasGroup>()->alpha = 0.5f;
+    Image* img = Box("img", inner, {0, 0}, {100, 100});
+    img->color = Color(1, 1, 1, 0.8f);
+    Build();
+    ASSERT_EQ(list.quadCount(), 1u);
+    EXPECT_NEAR(QuadColor(0).a, 0.2f, 1e-6f);
+
+    // Alpha 0 draws nothing but still catches the pointer (as a fading overlay does).
+    outer->alpha = 0;
+    EXPECT_EQ(Build().quadCount(), 0u);
+    EXPECT_EQ(ui().Raycast({540, 960}), img);
+    // Disabled graphics, inactive objects and empty fills draw nothing.
+    outer->alpha = 1;
+    img->SetEnabled(false);
+    EXPECT_EQ(Build().quadCount(), 0u);
+    img->SetEnabled(true);
+    img->type = ImageType::Filled;
+    img->fillAmount = 0;
+    EXPECT_EQ(Build().quadCount(), 0u);
+    img->fillAmount = 1;
+    inner->gameObject().SetActive(false);
+    EXPECT_EQ(Build().quadCount(), 0u);
+}
+
+TEST_F(DrawList, FillsAndShapesReachTheShader) {
+    Image* bar = Box("bar", &root(), {0, 0}, {400, 40});
+    bar->type = ImageType::Filled;
+    bar->fillMethod = FillMethod::Radial360;
+    bar->fillOrigin = 2;
+    bar->fillAmount = 1.7f;  // out of range: clamped
+    bar->fillClockwise = false;
+    bar->shape = UiShape::RoundedRect;
+    bar->cornerRadius = 500;  // more than half the height: capped
+    Build();
+    ASSERT_EQ(list.quadCount(), 1u);
+    const UiVertex& v = list.vertices()[0];
+    EXPECT_EQ(v.kind, static_cast<float>(UiPrimitive::RoundedRect));
+    EXPECT_EQ(v.radius, 20.0f);
+    EXPECT_EQ(v.fillMethod, 2.0f);
+    EXPECT_EQ(v.fillAmount, 1.0f);
+    EXPECT_EQ(v.fillOrigin, 2.0f);
+    EXPECT_EQ(v.fillClockwise, 0.0f);
+    EXPECT_EQ(v.hx, 200.0f);
+    EXPECT_EQ(v.hy, 20.0f);
+    // The quad is one pixel larger all round, for the anti-aliased edge.
+    EXPECT_NEAR(v.x, 540 - 201, 1e-3f);
+    EXPECT_NEAR(v.aa, 1.0f, 1e-6f);
+
+    // Icons are built from several primitives and ignore fills.
+    bar->shape = UiShape::Icon;
+    bar->icon = UiIcon::Pause;
+    Build();
+    ASSERT_EQ(list.quadCount(), 2u);
+    EXPECT_EQ(list.vertices()[0].fillMethod, -1.0f);
+}
+
+TEST_F(DrawList, OutlineAndShadowDrawTintedCopiesBehind) {
+    Image* plate = Box("plate", &root(), {0, 0}, {100, 50});
+    plate->color = Color(1, 1, 1, 0.5f);
+    auto* outline = plate->gameObject().AddComponent<Outline>();
+    outline->effectColor = Color(0, 0, 1, 1);
+    outline->effectDistance = {3, 2};
+    Build();
+    ASSERT_EQ(list.quadCount(), 5u);
+    float minX = 1e9f, maxX = -1e9f;
+    for (size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(QuadColor(i), Color(0, 0, 1, 0.5f));  // the plate's alpha carries over
+        minX = std::min(minX, list.vertices()[i * 4].x);
+        maxX = std::max(maxX, list.vertices()[i * 4].x);
+    }
+    EXPECT_NEAR(maxX - minX, 6.0f, 1e-3f);
+    EXPECT_EQ(QuadColor(4), Color(1, 1, 1, 0.5f));  // the plate itself, last (on top)
+
+    // A shadowed label: one copy, still one measured text run.
+    Destroy(&plate->gameObject());
+    engine.Frame(1.0f / 60);
+    RectTransform* label =
+        Make("label", &root(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {300, 80});
+    label->gameObject().AddComponent<Text>()->text = "AB";
+    auto* shadow = label->gameObject().AddComponent<Shadow>();
+    shadow->useGraphicAlpha = false;
+    Build();
+    EXPECT_EQ(list.quadCount(), 4u);
+    EXPECT_EQ(list.textRuns().size(), 1u);
+    EXPECT_EQ(QuadColor(0), Color(0, 0, 0, 0.5f));
+}
+
+TEST_F(DrawList, MaskedContentGetsItsOwnClippedBatch) {
+    Box("before", &root(), {0, 0}, {10, 10});
+    Image* view = Box("view", &root(), {0, 0}, {200, 100});
+    view->gameObject().AddComponent<RectMask>();
+    Box("inside", &view->rectTransform(), {0, 0}, {800, 50});
+    Box("after", &root(), {0, 0}, {10, 10});
+    Build();
+    ASSERT_EQ(list.batches().size(), 3u);
+    EXPECT_FALSE(list.batches()[0].clipped);
+    EXPECT_TRUE(list.batches()[1].clipped);
+    EXPECT_EQ(list.batches()[1].clip, (UiRect{440, 910, 200, 100}));
+    EXPECT_EQ(list.batches()[1].indexCount, 12u);  // the viewport image and its content
+    EXPECT_FALSE(list.batches()[2].clipped);
+}
+
+TEST_F(DrawList, WorldCanvasesDrawApartWithProjectedAntiAliasing) {
+    GameObject* go = GameObject::Create("bars");
+    auto* wc = go->AddComponent<Canvas>();
+    wc->renderMode = CanvasRenderMode::WorldSpace;
+    wc->rectTransform().SetSizeDelta({100, 20});
+    go->transform().SetPosition({0, 0, 10});
+    go->transform().SetLocalScale({0.01f, 0.01f, 0.01f});
+    RectTransform* fill = CreateUiObject("fill", &wc->rectTransform());
+    fill->Stretch();
+    fill->gameObject().AddComponent<Image>();
+    Box("screen", &root(), {0, 0}, {10, 10});
+    EXPECT_EQ(Build().quadCount(), 1u);  // screen pass: the screen box only
+
+    const Mat4 vp = glm::perspective(glm::radians(60.0f), 0.5625f, 0.1f, 100.0f) *
+                    glm::lookAt(Vec3(0, 0, 0), Vec3(0, 0, 10), Vec3(0, 1, 0));
+    list.Build(ui(), CanvasRenderMode::WorldSpace, vp, {1080, 1920});
+    ASSERT_EQ(list.quadCount(), 1u);
+    const UiVertex& v = list.vertices()[0];
+    EXPECT_NEAR(v.z, 10.0f, 1e-4f);  // world positions, projected by the painter
+    // One canvas unit is 0.01 world units at 10 units distance: about 1.66 pixels here.
+    const float ppu = 0.01f / (2 * 10 * std::tan(glm::radians(30.0f))) * 1920;
+    EXPECT_NEAR(1.0f / v.aa, ppu, ppu * 0.01f);
+}
+
+TEST_F(DrawList, LargeListsSplitUnder16BitIndices) {
+    for (int i = 0; i < 20000; ++i) Box("b", &root(), {0, 0}, {2, 2});
+    Build();
+    EXPECT_EQ(list.quadCount(), 20000u);
+    ASSERT_EQ(list.batches().size(), 2u);
+    size_t indices = 0;
+    for (const UiDrawBatch& b : list.batches()) {
+        indices += b.indexCount;
+        for (size_t k = b.firstIndex; k < b.firstIndex + b.indexCount; ++k)
+            EXPECT_LT(b.firstVertex + list.indices()[k], list.vertices().size());
+    }
+    EXPECT_EQ(indices, 20000u * 6);
+}
+
+}  // namespace

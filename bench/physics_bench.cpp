@@ -344,7 +344,9 @@ struct TreeQuery {
     const uint32_t* meet;
     std::vector<BroadPair>* out;
     uint32_t self;
+    int64_t leaves = 0;
     bool QueryCallback(int32 proxyId) {
+        ++leaves;
         const auto other = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(tree->GetUserData(proxyId)));
         if (other <= self) return true;
         if (!(meet[(*layers)[self]] & (1u << (*layers)[other]))) return true;
@@ -388,6 +390,10 @@ void BM_Box2DTreeQueryPairs(benchmark::State& state) {
         ++steps;
     }
     state.counters["pairs/step"] = static_cast<double>(found) / static_cast<double>(steps);
+    // Leaves whose fat box a query reached: the tree's counterpart of the sweep's tests.
+    state.counters["tests/step"] = static_cast<double>(q.leaves) / static_cast<double>(steps);
+    state.counters["tree height"] = tree.GetHeight();
+    state.counters["tree area ratio"] = tree.GetAreaRatio();
     if (!SamePairsAsSweep(setup, boxes, layers, pairs))
         state.SkipWithError("the two broadphases disagree on the pairs");
 }

@@ -13,7 +13,6 @@
 #include "enemies/CoinController.h"
 #include "enemies/EffectAutoDestroy.h"
 #include "enemies/EnemyCanvasController.h"
-#include "enemies/EnemyEmpty.h"
 #include "enemies/EnemyNormal.h"
 #include "enemies/ExtraScoreController.h"
 #include "enemies/GemController.h"
@@ -87,8 +86,6 @@ struct PopupDef {
 
 struct EnemyContent {
     std::vector<EnemyDef> normal;
-    int emptyPooledAmount = 4;
-    float emptyLifetime = 20.0f;
     BarDef bar;
     EffectDef effect;
     std::vector<float> dropWeights;
@@ -180,9 +177,6 @@ void ReadEnemies(EnemyContent& c) {
         d.look.material->color = k.Has("color") ? k["color"].ToColor() : Color::White();
         c.normal.push_back(std::move(d));
     }
-    const ContentNode empty = root["EnemyEmpty"];
-    c.emptyPooledAmount = empty["pooledAmount"].IntIn(1, 500);
-    c.emptyLifetime = empty["lifetime"].FloatIn(0.1f, 3600.0f);
 }
 
 void ReadPickups(EnemyContent& c) {
@@ -342,16 +336,8 @@ Prefab PopupTemplate(const PopupDef& p) {
     });
 }
 
-Prefab EmptyTemplate(float lifetime) {
-    return Prefab("EnemyEmpty", [lifetime](Scene& s) {
-        GameObject* g = s.CreateObject("EnemyEmpty");
-        g->AddComponent<EnemyEmpty>()->lifetime = lifetime;
-        return g;
-    });
-}
-
-PoolManager* MakePool(Scene& scene, const std::string& name, Prefab templ, int amount) {
-    auto* pool = scene.CreateObject("Pool_" + name)->AddComponent<EnemyPoolManager>();
+PoolManager* MakePool(Scene& scene, Transform* parent, const std::string& name, Prefab templ, int amount) {
+    auto* pool = scene.CreateObject("Pool " + name, parent)->AddComponent<EnemyPoolManager>();
     pool->pooledObjectTemplates = {std::move(templ)};
     pool->pooledAmount = amount;
     pool->willGrow = true;
@@ -369,9 +355,7 @@ void BuildEnemyScene(Scene& scene, GameManager& gm, MasterPoolManager& pools) {
     const Prefab effect = DestroyedEffectTemplate(c.effect);
     for (const EnemyDef& d : c.normal)
         pools.enemyTypePool[static_cast<size_t>(d.type)] =
-            MakePool(scene, d.name, EnemyTemplate(d, healthBar, effect), d.pooledAmount);
-    pools.enemyTypePool[static_cast<size_t>(NormalType::EnemyEmpty)] =
-        MakePool(scene, "EnemyEmpty", EmptyTemplate(c.emptyLifetime), c.emptyPooledAmount);
+            MakePool(scene, &pools.transform(), d.name, EnemyTemplate(d, healthBar, effect), d.pooledAmount);
 
     gm.coinTemplates = {PickupTemplate(c.pickups[0], c.pickupRadius, false),
                         PickupTemplate(c.pickups[1], c.pickupRadius, false),

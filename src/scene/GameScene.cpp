@@ -25,6 +25,7 @@
 #include "player/PowerUpSidekickFXController.h"
 #include "player/SidekickManager.h"
 #include "player/VehicleManager.h"
+#include "scene/WorldScene.h"
 #include "ui/Base_UI.h"
 #include "ui/CanvasManager.h"
 #include "ui/CountdownController.h"
@@ -32,9 +33,6 @@
 #include "ui/MasterMenuManager.h"
 #include "ui/SplashScreenController.h"
 #include "ui/TransitionScreenController.h"
-#include "world/CameraController.h"
-#include "world/GroundManager.h"
-#include "world/LevelManager.h"
 
 namespace {
 
@@ -104,12 +102,8 @@ void BuildGameScene(Scene& scene) {
     Make<Core::Utilities::PoolManager>(scene, "PoolManager");
     gm->masterPoolManagerInstance = Make<MasterPoolManager>(scene, "MasterPoolManager");
 
-    // World.
-    GameObject* cameraObject = scene.CreateObject("MainCamera");
-    cameraObject->AddComponent<Camera>();
-    gm->mainCamera = cameraObject->AddComponent<CameraController>();
-    gm->groundManagerInstance = Make<GroundManager>(scene, "GroundManager");
-    gm->levelManagerInstance = Make<LevelManager>(scene, "LevelManager");
+    // World: camera, ground, levels and waves, the enemy zone and the enemy pools.
+    BuildWorldScene(scene, *gm);
 
     // Player side.
     gm->playerInstance = Make<PlayerController>(scene, "Player");

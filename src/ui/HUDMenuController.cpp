@@ -9,3 +9,4 @@ void HUDMenuController::UpdateChargeBar(float progress, float) { chargeBarFill =
 void HUDMenuController::HurtEffects() {}
 void HUDMenuController::ShowCoinBurstParticle(int) {}
 void HUDMenuController::ShowBoltBurstParticle(int) {}
+void HUDMenuController::UpdateLevelTo(const std::string& level) { levelText = "LEVEL " + level; }

@@ -1,5 +1,7 @@
 #pragma once
 // The heads-up panel shown during play.
+#include <string>
+
 #include "platform/GameObject.h"
 
 class HUDMenuController : public Component {
@@ -13,5 +15,8 @@ public:
     void HurtEffects();
     void ShowCoinBurstParticle(int amount);
     void ShowBoltBurstParticle(int amount);
+    // "LEVEL", a space and the level number.
+    void UpdateLevelTo(const std::string& level);
+    std::string levelText;
     float chargeBarFill = 0.0f;  // the bar's target fraction
 };

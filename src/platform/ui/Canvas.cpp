@@ -70,6 +70,18 @@ Mat4 Canvas::RootMatrix() const {
     return glm::scale(glm::translate(Mat4(1.0f), Vec3(screen * 0.5f, 0.0f)), Vec3(s, s, s));
 }
 
+bool Canvas::receivesPointer() const {
+    return renderMode == CanvasRenderMode::ScreenSpace || eventCamera.IsAlive();
+}
+
+bool Canvas::ScreenToLocal(const Mat4& world, Vec2 screen, Vec2& local, float* distance) const {
+    if (distance) *distance = 0.0f;
+    if (renderMode == CanvasRenderMode::ScreenSpace) return UiScreenToLocal(world, screen, local);
+    Camera* cam = eventCamera.Get();
+    if (!cam) return false;
+    return UiRayToLocal(world, cam->ScreenPointToRay(screen), local, distance);
+}
+
 void Canvas::DriveRootTransform() {
     if (renderMode == CanvasRenderMode::WorldSpace) return;
     const Vec2 screen = UiSystem::ScreenSize();

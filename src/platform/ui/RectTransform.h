@@ -84,7 +84,8 @@ class RectTransform : public Component {
     void GetWorldCorners(Vec3 out[4]) const;
     // Axis-aligned bounds of the world corners (pixels on a screen-space canvas).
     UiRect ScreenRect() const;
-    // A screen point (pixels) in this object's local space; false when the plane is edge-on.
+    // A screen point (pixels) in this object's local space, through its canvas (world-space
+    // canvases need an event camera); false when it cannot be mapped.
     bool ScreenToLocal(Vec2 screen, Vec2& local) const;
     bool ContainsScreenPoint(Vec2 screen) const;
 
@@ -117,6 +118,10 @@ class RectTransform : public Component {
 // A screen point in the local space of an element with world matrix `world` (screen-space
 // canvases); false when the element is edge-on.
 bool UiScreenToLocal(const Mat4& world, Vec2 screen, Vec2& local);
+// Where a ray meets the plane of an element with world matrix `world`, in its local space;
+// false when it runs parallel or the plane is behind the ray's origin.
+struct Ray;
+bool UiRayToLocal(const Mat4& world, const Ray& ray, Vec2& local, float* distance = nullptr);
 
 // A new UI object with a RectTransform under `parent` (a canvas or another UI object):
 // centred anchors and pivot, anchored at (0, 0), 100 × 100.

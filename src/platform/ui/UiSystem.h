@@ -38,7 +38,8 @@ class UiSystem : public EngineModule {
     // Every active, enabled graphic of the canvas in drawing order.
     void Walk(Canvas& canvas, const Visitor& visit) const;
 
-    // The topmost ray-cast target under a screen point on a screen-space canvas, or nullptr.
+    // The topmost ray-cast target under a screen point, or nullptr: screen-space canvases
+    // first, then world-space canvases that have an event camera (the nearest wins).
     Graphic* Raycast(Vec2 screen) const;
     bool IsPointerOverUi(Vec2 screen) const { return Raycast(screen) != nullptr; }
 

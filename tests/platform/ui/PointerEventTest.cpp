@@ -284,3 +284,50 @@ TEST_F(PointerEvents, InputTouchesReachTheUiAndTheOverUiHookAnswers) {
 }
 
 }  // namespace
+
+#include "platform/render/Camera.h"
+#include "platform/ui/ScrollView.h"
+
+namespace {
+
+TEST_F(PointerEvents, WorldCanvasWithAnEventCameraTakesThePointer) {
+    engine.Module<RenderWorld>().SetScreenSize(1080, 1920);
+    auto* cam = GameObject::Create("MenuCamera")->AddComponent<Camera>();  // at the origin, looking +z
+    GameObject* go = GameObject::Create("Carousel");
+    auto* wc = go->AddComponent<Canvas>();
+    wc->renderMode = CanvasRenderMode::WorldSpace;
+    wc->rectTransform().SetSizeDelta({400, 200});
+    go->transform().SetPosition({0, 0, 10});
+    go->transform().SetLocalScale({0.01f, 0.01f, 0.01f});
+    RectTransform* view = CreateUiObject("view", &wc->rectTransform());
+    view->Stretch();
+    view->gameObject().AddComponent<Image>();
+    auto* scroll = view->gameObject().AddComponent<ScrollView>();
+    RectTransform* content = Make("content", view, {0, 0}, {0, 1}, {0, 0.5f}, {0, 0}, {1200, 0});
+    scroll->content = content;
+    Button* b = MakeButton("b", {540, 960}, content);
+    b->GetComponent<RectTransform>()->SetAnchors({0, 0.5f}, {0, 0.5f});
+    b->GetComponent<RectTransform>()->SetAnchoredPosition({200, 0});
+    engine.Frame(1.0f / 60);
+
+    // Without an event camera the panel is display only.
+    EXPECT_FALSE(events().IsPointerOverUi(kOn));
+    wc->eventCamera = cam;
+    EXPECT_TRUE(events().IsPointerOverUi(kOn));
+    Press(kOn);
+    Release(kOn);
+    EXPECT_EQ(clicks, std::vector<std::string>{"b"});
+
+    // Dragging scrolls by the distance the finger covers on the panel's plane.
+    const float unitsPerPixel = 2 * 10 * std::tan(30 * Mathf::Deg2Rad) / 1920 / 0.01f;
+    Press(kOn);
+    Move(kOn + Vec2(-20, 0));
+    Move(kOn + Vec2(-120, 0));
+    Release(kOn + Vec2(-120, 0));
+    EXPECT_NEAR(std::fabs(content->anchoredPosition().x), 100 * unitsPerPixel, 0.05f);
+    // A screen-space canvas lies over the world panel.
+    Box("cover", &root(), {0, 0}, {1080, 1920});
+    EXPECT_EQ(ui().Raycast(kOn)->gameObject().name(), "cover");
+}
+
+}  // namespace

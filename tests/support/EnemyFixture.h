@@ -17,6 +17,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "player/PowerUp.h"
+#include "platform/tween/Tweens.h"
 #include "scene/EnemyScene.h"
 #include "support/World.h"
 #include "world/LevelManager.h"

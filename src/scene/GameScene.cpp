@@ -23,9 +23,7 @@
 #include "player/SidekickManager.h"
 #include "player/VehicleManager.h"
 #include "scene/ScreensScene.h"
-#include "world/CameraController.h"
-#include "world/GroundManager.h"
-#include "world/LevelManager.h"
+#include "scene/WorldScene.h"
 
 namespace {
 
@@ -95,12 +93,8 @@ void BuildGameScene(Scene& scene) {
     Make<Core::Utilities::PoolManager>(scene, "PoolManager");
     gm->masterPoolManagerInstance = Make<MasterPoolManager>(scene, "MasterPoolManager");
 
-    // World.
-    GameObject* cameraObject = scene.CreateObject("MainCamera");
-    cameraObject->AddComponent<Camera>();
-    gm->mainCamera = cameraObject->AddComponent<CameraController>();
-    gm->groundManagerInstance = Make<GroundManager>(scene, "GroundManager");
-    gm->levelManagerInstance = Make<LevelManager>(scene, "LevelManager");
+    // World: camera, ground, levels and waves, the enemy zone and the enemy pools.
+    BuildWorldScene(scene, *gm);
 
     // Player side.
     gm->playerInstance = Make<PlayerController>(scene, "Player");

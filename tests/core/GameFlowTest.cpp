@@ -305,6 +305,7 @@ TEST(GameFlow, BossKillMovesToTheNextLevelAndItsFirstWaveComesFourSecondsLater) 
     const int level = w.level().currentLevel;
     int shootBoss = 0;
     EventManager::StartListening(CONSTANTS::M_SHOOT_BOSS, EventListener(&shootBoss, "", [&] { ++shootBoss; }));
+    w.level().stopAutoSpawning = true;  // the boss wave holds the wave clock while the boss lives
     GameManager::BossDestroyed();
     EXPECT_EQ(shootBoss, 1);
     EXPECT_EQ(GameManager::CurrentState(), GameState::PlayState);

@@ -1,0 +1,11 @@
+#pragma once
+// Builds the battlefield part of the scene from content/world.json and content/waves/: the
+// game camera and its poses, the sun, the ground segments with their two looks and the two
+// transition pieces, the level manager with the wave sources of the 13 level entries, the
+// enemy-detection zone and the volume below the screen that takes back enemies that drift
+// out, and the enemy pools of every kind that has a template. It wires the camera, ground
+// and level manager into the game controller, whose pool lookup must already exist.
+class Scene;
+class GameManager;
+
+void BuildWorldScene(Scene& scene, GameManager& gm);

@@ -113,7 +113,7 @@ Text* Label(RectTransform* r, const std::string& text, float size, Color color =
     if (outline) {
         Outline* o = r->gameObject().AddComponent<Outline>();
         o->effectColor = kInk.WithAlpha(0.85f);
-        o->effectDistance = Vec2(3.0f, -3.0f);
+        o->effectDistance = Vec2(4.0f, -4.0f);
     }
     return t;
 }
@@ -146,15 +146,24 @@ GameObject* PlateButton(const std::string& name, RectTransform* parent, Vec2 anc
     outline->effectDistance = Vec2(3.0f, -3.0f);
     const bool hasIcon = icon != UiIcon::None;
     const bool hasText = !text.empty();
-    if (hasIcon) {
-        const float side = size.y * 0.5f;
-        const float x = hasText ? -size.x * 0.5f + side * 0.5f + 28.0f : 0.0f;
-        Icon(Node("Icon", front, kCenter, Vec2(x, 0.0f), Vec2(side, side)), icon, kWhite);
-    }
-    if (hasText) {
-        const float inset = hasIcon ? size.y * 0.5f + 28.0f : 0.0f;
-        RectTransform* label = Node("Label", front, kCenter, Vec2(inset * 0.5f, 0.0f), Vec2(size.x - inset - 40.0f, size.y));
-        Label(label, text, std::min(64.0f, size.y * 0.42f));
+    if (hasIcon && hasText && size.x < size.y * 2.5f) {
+        // Narrow tab buttons: icon above, word below.
+        const float side = size.y * 0.42f;
+        Icon(Node("Icon", front, kCenter, Vec2(0.0f, size.y * 0.16f), Vec2(side, side)), icon, kWhite);
+        Label(Node("Label", front, kCenter, Vec2(0.0f, -size.y * 0.26f), Vec2(size.x - 24.0f, size.y * 0.34f)), text,
+              size.y * 0.26f);
+    } else {
+        if (hasIcon) {
+            const float side = size.y * 0.5f;
+            const float x = hasText ? -size.x * 0.5f + side * 0.5f + 36.0f : 0.0f;
+            Icon(Node("Icon", front, kCenter, Vec2(x, 0.0f), Vec2(side, side)), icon, kWhite);
+        }
+        if (hasText) {
+            const float inset = hasIcon ? size.y * 0.5f + 36.0f : 0.0f;
+            RectTransform* label =
+                Node("Label", front, kCenter, Vec2(inset * 0.5f, 0.0f), Vec2(size.x - inset - 48.0f, size.y));
+            Label(label, text, std::min(64.0f, size.y * 0.4f));
+        }
     }
     auto* colors = root->gameObject().AddComponent<ColorButton>();
     colors->frontColor = {look.front, kWhite};
@@ -201,8 +210,8 @@ HUDMenuController* BuildHud(RectTransform* ui, GameManager& gm) {
     frost->gameObject().SetActive(false);
 
     // Level label and charge bar sit below the counters; the pause button beside them.
-    hud->levelText = Label(Node("LevelText", panel, kTop, Vec2(0.0f, -170.0f), Vec2(600.0f, 80.0f)), "LEVEL 1", 60.0f);
-    RectTransform* barBack = Node("ChargeBar", panel, kTop, Vec2(0.0f, -250.0f), Vec2(760.0f, 48.0f));
+    hud->levelText = Label(Node("LevelText", panel, kTop, Vec2(0.0f, -205.0f), Vec2(600.0f, 80.0f)), "LEVEL 1", 60.0f);
+    RectTransform* barBack = Node("ChargeBar", panel, kTop, Vec2(0.0f, -290.0f), Vec2(760.0f, 48.0f));
     Paint(barBack, kPill, UiShape::RoundedRect, 24.0f)->raycastTarget = false;
     RectTransform* glow = Node("Glow", barBack, kCenter, Vec2(0.0f), Vec2(800.0f, 88.0f));
     hud->chargeBarGlowImage = Paint(glow, kCharge.WithAlpha(0.45f), UiShape::RoundedRect, 44.0f);
@@ -268,23 +277,23 @@ MainMenuController* BuildMainMenu(RectTransform* ui, MasterMenuManager* master) 
     RectTransform* panel = Full("MainMenu", ui);
     auto* menu = panel->gameObject().AddComponent<MainMenuController>();
     RectTransform* title = Node("Title", panel, kTop, Vec2(0.0f, -420.0f), Vec2(1000.0f, 200.0f));
-    Label(title, "TREADFIRE", 150.0f, kGold);
+    Label(title, "TREADFIRE", 160.0f, kGold);
     Label(Node("Hint", panel, kCenter, Vec2(0.0f, -330.0f), Vec2(900.0f, 100.0f)), T("TAP TO PLAY"), 64.0f);
 
     // Navigation along the bottom, big enough for a thumb.
-    RectTransform* tabsRoot = Node("Tabs", panel, kBottom, Vec2(0.0f, 120.0f), Vec2(1000.0f, 170.0f), Vec2(0.5f, 0.0f));
+    RectTransform* tabsRoot = Node("Tabs", panel, kBottom, Vec2(0.0f, 110.0f), Vec2(1000.0f, 200.0f), Vec2(0.5f, 0.0f));
     auto* tabs = tabsRoot->gameObject().AddComponent<TabsButtonController>();
     Handle<MainMenuController> menuHandle = menu;
     Handle<MasterMenuManager> masterHandle = master;
-    tabs->buttonList.push_back(PlateButton("VehicleButton", tabsRoot, kCenter, Vec2(-330.0f, 0.0f), Vec2(300.0f, 150.0f),
+    tabs->buttonList.push_back(PlateButton("VehicleButton", tabsRoot, kCenter, Vec2(-330.0f, 0.0f), Vec2(300.0f, 190.0f),
                                            T("VEHICLES"), UiIcon::Star, kOrangeLook, [menuHandle] {
                                                if (MainMenuController* m = menuHandle.Get()) m->OnPressVehicleButton();
                                            }));
-    tabs->buttonList.push_back(PlateButton("PowerUpButton", tabsRoot, kCenter, Vec2(0.0f, 0.0f), Vec2(300.0f, 150.0f),
+    tabs->buttonList.push_back(PlateButton("PowerUpButton", tabsRoot, kCenter, Vec2(0.0f, 0.0f), Vec2(300.0f, 190.0f),
                                            T("UPGRADES"), UiIcon::Plus, kPurpleLook, [menuHandle] {
                                                if (MainMenuController* m = menuHandle.Get()) m->OnPressPowerUpButton();
                                            }));
-    tabs->buttonList.push_back(PlateButton("SettingButton", tabsRoot, kCenter, Vec2(330.0f, 0.0f), Vec2(300.0f, 150.0f),
+    tabs->buttonList.push_back(PlateButton("SettingButton", tabsRoot, kCenter, Vec2(330.0f, 0.0f), Vec2(300.0f, 190.0f),
                                            T("SETTINGS"), UiIcon::Gear, kBlueLook, [masterHandle] {
                                                if (MasterMenuManager* m = masterHandle.Get()) m->Btn_Setting_OnClick();
                                            }));
@@ -502,7 +511,7 @@ RectTransform* Iris(const std::string& name, RectTransform* ui, Color color, con
     // A disc that covers the whole screen at scale 4 (600 × 4 is more than the diagonal).
     RectTransform* disc = Node(name, ui, kCenter, Vec2(0.0f), Vec2(640.0f, 640.0f));
     Paint(disc, color, UiShape::Circle);
-    if (!title.empty()) Label(Node("Title", disc, kCenter, Vec2(0.0f), Vec2(600.0f, 60.0f)), title, 44.0f, kWhite);
+    if (!title.empty()) Label(Node("Title", disc, kCenter, Vec2(0.0f), Vec2(600.0f, 60.0f)), title, 40.0f, kWhite);
     disc->gameObject().SetActive(false);
     return disc;
 }

@@ -79,37 +79,6 @@ void BuildEnemyPools(Scene& scene, MasterPoolManager& master) {
     }
 }
 
-// ------------------------------------------------------------------ waves
-
-WaveTemplate MakeWaveTemplate(const WaveDef& def) {
-    auto d = std::make_shared<const WaveDef>(def);
-    Prefab prefab("Wave " + def.name, [d](Scene& s) {
-        GameObject* root = s.CreateObject("Wave " + d->name);
-        WaveManager* wave = nullptr;
-        if (d->kind == WaveKind::Boss) {
-            auto* boss = root->AddComponent<EnemyBossWaveManager>();
-            boss->bossType = d->bossType;
-            wave = boss;
-        } else {
-            EnemyWaveManager* normal = d->kind == WaveKind::Snake ? root->AddComponent<EnemyWaveSnakesManager>()
-                                                                  : root->AddComponent<EnemyWaveManager>();
-            normal->enemyType = d->enemyType;
-            normal->enemyTypeToSpawnAmount = d->enemyTypeToSpawnAmount;
-            wave = normal;
-        }
-        wave->extraScoreWhenWaveCleared = d->extraScoreWhenWaveCleared;
-        wave->numberOfEnemy = d->numberOfEnemy;
-        wave->delayNextWave = d->delayNextWave;
-        for (size_t i = 0; i < d->slots.size(); ++i) {
-            GameObject* slot = s.CreateObject("Slot " + std::to_string(i), &root->transform());
-            slot->transform().SetLocalPosition(d->slots[i]);
-            slot->AddComponent<EnemySpawnerLocation>();
-        }
-        return root;
-    });
-    return {prefab, def.kind == WaveKind::Boss};
-}
-
 LevelManager* BuildLevels(Scene& scene, const WorldContent& content) {
     std::map<std::string, WaveTemplate> templates;
     for (const auto& [name, def] : content.waves) templates[name] = MakeWaveTemplate(def);
@@ -318,6 +287,35 @@ void BuildVolumes(Scene& scene, const WorldDef& w) {
 }
 
 }  // namespace
+
+WaveTemplate MakeWaveTemplate(const WaveDef& def) {
+    auto d = std::make_shared<const WaveDef>(def);
+    Prefab prefab("Wave " + def.name, [d](Scene& s) {
+        GameObject* root = s.CreateObject("Wave " + d->name);
+        WaveManager* wave = nullptr;
+        if (d->kind == WaveKind::Boss) {
+            auto* boss = root->AddComponent<EnemyBossWaveManager>();
+            boss->bossType = d->bossType;
+            wave = boss;
+        } else {
+            EnemyWaveManager* normal = d->kind == WaveKind::Snake ? root->AddComponent<EnemyWaveSnakesManager>()
+                                                                  : root->AddComponent<EnemyWaveManager>();
+            normal->enemyType = d->enemyType;
+            normal->enemyTypeToSpawnAmount = d->enemyTypeToSpawnAmount;
+            wave = normal;
+        }
+        wave->extraScoreWhenWaveCleared = d->extraScoreWhenWaveCleared;
+        wave->numberOfEnemy = d->numberOfEnemy;
+        wave->delayNextWave = d->delayNextWave;
+        for (size_t i = 0; i < d->slots.size(); ++i) {
+            GameObject* slot = s.CreateObject("Slot " + std::to_string(i), &root->transform());
+            slot->transform().SetLocalPosition(d->slots[i]);
+            slot->AddComponent<EnemySpawnerLocation>();
+        }
+        return root;
+    });
+    return {prefab, def.kind == WaveKind::Boss};
+}
 
 void BuildWorldScene(Scene& scene, GameManager& gm) {
     const WorldContent& content = WorldContent::Get();

@@ -249,6 +249,10 @@ GroundManager* BuildGround(Scene& scene, const WorldDef& w) {
         piece->SetActive(false);
         ground->transitionObject[static_cast<size_t>(k)] = piece;
     }
+    // Segment i is centred at z = 50 i. The list runs from the far end to the near one: a
+    // level change walks it in order, and the segments it meets before the one that takes
+    // the transition piece switch to the new look at once, so those must be the far ones.
+    std::vector<Handle<GroundController>> nearToFar;
     for (size_t i = 0; i < w.swapStart.size(); ++i) {
         GameObject* segmentObject = scene.CreateObject("Segment " + std::to_string(i), &root->transform());
         segmentObject->transform().SetLocalPosition(Vec3(0, 0, GroundManager::kSegmentLength * static_cast<float>(i)));
@@ -265,8 +269,9 @@ GroundManager* BuildGround(Scene& scene, const WorldDef& w) {
             segment->chunks[static_cast<size_t>(k)] = look;
             segment->chunkToSwap[static_cast<size_t>(k)] = swap;
         }
-        ground->groundList.emplace_back(segment);
+        nearToFar.emplace_back(segment);
     }
+    ground->groundList.assign(nearToFar.rbegin(), nearToFar.rend());
     return ground;
 }
 

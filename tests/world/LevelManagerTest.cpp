@@ -90,8 +90,8 @@ TEST(WaveClock, NoWaveArrivesWhileTheBossLivesEvenAfterAContinue) {
     EXPECT_TRUE(w.level().stopAutoSpawning);
     EXPECT_EQ(w.waves(), 1);
     w.Step(0.25f);
-    EXPECT_EQ(SoundManager::instance->currentMusic, Music::BossMusic);
-    EXPECT_TRUE(canvas.bossOverlay->activeSelf());
+    EXPECT_EQ(SoundManager::instance->musicAudio->clip, SoundManager::instance->music[static_cast<size_t>(Music::BossMusic)]);
+    EXPECT_TRUE(canvas.bossIncomingInstance->gameObject().activeSelf());
     w.Step(1.9f);
     EXPECT_EQ(w.waves(), 1);
     w.Step(0.15f);
@@ -135,7 +135,7 @@ TEST_P(WaveSourceOfLevel, LastEntryServesLevelThirteenAndAbove) {
     EXPECT_EQ(level.currentLevelIndex, GetParam().level - 1);
     ASSERT_EQ(level.levelWaveManagerList.size(), 13u);
     EXPECT_EQ(level.currentLevelWaveManager.Get(), level.levelWaveManagerList[static_cast<size_t>(GetParam().entry)].Get());
-    EXPECT_EQ(w.gm().canvasInstance->hudMenuInstance->levelText, "LEVEL " + std::to_string(GetParam().level));
+    EXPECT_EQ(w.gm().canvasInstance->hudMenuInstance->levelText->text, "LEVEL " + std::to_string(GetParam().level));
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, WaveSourceOfLevel,
@@ -150,7 +150,7 @@ TEST(LevelSave, TheReachedLevelSurvivesRestartsAndRelaunches) {
     GameManager::StartGame();
     GameManager::BossDestroyed();
     EXPECT_EQ(GameManager::CurrentLevel(), 7);
-    EXPECT_EQ(w.gm().canvasInstance->hudMenuInstance->levelText, "LEVEL 7");
+    EXPECT_EQ(w.gm().canvasInstance->hudMenuInstance->levelText->text, "LEVEL 7");
 
     GameManager::RestartGame();
     w.Step(0.1f);

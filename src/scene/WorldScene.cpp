@@ -79,37 +79,6 @@ void BuildEnemyPools(Scene& scene, MasterPoolManager& master) {
     }
 }
 
-// ------------------------------------------------------------------ waves
-
-WaveTemplate MakeWaveTemplate(const WaveDef& def) {
-    auto d = std::make_shared<const WaveDef>(def);
-    Prefab prefab("Wave " + def.name, [d](Scene& s) {
-        GameObject* root = s.CreateObject("Wave " + d->name);
-        WaveManager* wave = nullptr;
-        if (d->kind == WaveKind::Boss) {
-            auto* boss = root->AddComponent<EnemyBossWaveManager>();
-            boss->bossType = d->bossType;
-            wave = boss;
-        } else {
-            EnemyWaveManager* normal = d->kind == WaveKind::Snake ? root->AddComponent<EnemyWaveSnakesManager>()
-                                                                  : root->AddComponent<EnemyWaveManager>();
-            normal->enemyType = d->enemyType;
-            normal->enemyTypeToSpawnAmount = d->enemyTypeToSpawnAmount;
-            wave = normal;
-        }
-        wave->extraScoreWhenWaveCleared = d->extraScoreWhenWaveCleared;
-        wave->numberOfEnemy = d->numberOfEnemy;
-        wave->delayNextWave = d->delayNextWave;
-        for (size_t i = 0; i < d->slots.size(); ++i) {
-            GameObject* slot = s.CreateObject("Slot " + std::to_string(i), &root->transform());
-            slot->transform().SetLocalPosition(d->slots[i]);
-            slot->AddComponent<EnemySpawnerLocation>();
-        }
-        return root;
-    });
-    return {prefab, def.kind == WaveKind::Boss};
-}
-
 LevelManager* BuildLevels(Scene& scene, const WorldContent& content) {
     std::map<std::string, WaveTemplate> templates;
     for (const auto& [name, def] : content.waves) templates[name] = MakeWaveTemplate(def);
@@ -183,24 +152,40 @@ void AddGround(MeshBuilder& b, const GroundLook& look, float width, float z0, fl
     const float len = z1 - z0;
     const float mid = (z0 + z1) * 0.5f;
     b.Add(Mesh::Box(Vec3(width, 0.4f, len)), Vec3(0, -0.2f + lift, mid), look.ground);
-    b.Add(Mesh::Box(Vec3(7.0f, 0.04f, len)), Vec3(0, 0.02f + lift, mid), look.road);
+    // Bands across the field every 5 units (mown grass, wind-blown ripples): they show the
+    // ground moving when it rolls.
+    for (float z = std::ceil(z0 / 10.0f) * 10.0f; z < z1; z += 10.0f) {
+        const float end = std::fmin(z + 5.0f, z1);
+        if (end - z > 0.05f) b.Add(Mesh::Box(Vec3(width, 0.02f, end - z)), Vec3(0, 0.01f + lift, (z + end) * 0.5f), look.verge);
+    }
+    b.Add(Mesh::Box(Vec3(4.4f, 0.04f, len)), Vec3(0, 0.03f + lift, mid), look.road);
     for (float side : {-1.0f, 1.0f})
-        b.Add(Mesh::Box(Vec3(0.7f, 0.06f, len)), Vec3(side * 3.85f, 0.03f + lift, mid), look.verge);
+        b.Add(Mesh::Box(Vec3(0.35f, 0.07f, len)), Vec3(side * 2.4f, 0.035f + lift, mid), look.rock);
 }
 
 void AddProps(MeshBuilder& b, int lookIndex, const GroundLook& look, float width, float z0, float z1, uint32_t seed) {
     static const Mesh cone = Mesh::Cone(1.0f, 1.0f, 6);
     static const Mesh cylinder = Mesh::Cylinder(1.0f, 1.0f, 6);
     static const Mesh rock = Mesh::Sphere(1.0f, 5, 3);
+    static const Mesh patch = Mesh::Cylinder(1.0f, 0.04f, 7);
     const float half = width * 0.5f;
     uint32_t n = 0;
-    for (float z = z0 + 1.5f; z < z1 - 1.0f; z += 3.2f) {
+    // Flat patches anywhere off the road: detail that never hides an enemy.
+    for (float z = z0 + 1.0f; z < z1 - 1.0f; z += 2.5f) {
+        ++n;
+        const float x = (Hash01(seed, n * 11u) * 2.0f - 1.0f) * (half - 1.0f);
+        if (std::fabs(x) < 3.2f) continue;
+        const float r = 0.5f + Hash01(seed, n * 11u + 1) * 0.9f;
+        b.Add(patch, Vec3(x, 0.03f, z + Hash01(seed, n * 11u + 2) * 2.0f), lookIndex == 0 ? look.foliage : look.rock,
+              Vec3(0, Hash01(seed, n * 11u + 3) * 60.0f, 0), Vec3(r, 1.0f, r * 0.7f));
+    }
+    for (float z = z0 + 1.2f; z < z1 - 1.0f; z += 2.6f) {
         for (float side : {-1.0f, 1.0f}) {
             ++n;
-            if (Hash01(seed, n * 7u) < 0.25f) continue;
-            const float x = side * (8.5f + Hash01(seed, n * 7u + 1) * (half - 10.0f));
+            if (Hash01(seed, n * 7u) < 0.3f) continue;
+            const float x = side * (5.0f + Hash01(seed, n * 7u + 1) * (half - 6.0f));
             const float zz = std::fmin(z + Hash01(seed, n * 7u + 2) * 2.0f, z1 - 0.8f);
-            const float size = 0.8f + Hash01(seed, n * 7u + 3) * 0.7f;
+            const float size = 0.6f + Hash01(seed, n * 7u + 3) * 0.6f;
             const float yaw = Hash01(seed, n * 7u + 4) * 360.0f;
             if (Hash01(seed, n * 7u + 5) < 0.3f) {
                 b.Add(rock, Vec3(x, 0.2f * size, zz), look.rock, Vec3(0, yaw, 0), Vec3(0.9f, 0.55f, 0.8f) * size);
@@ -247,9 +232,11 @@ std::shared_ptr<const Mesh> TransitionMesh(const WorldDef& w, int from, float le
         MeshBuilder b("Transition");
         AddGround(b, oldLook, w.groundWidth, 0.0f, 1.5f, 0.02f);
         b.Add(Mesh::Box(Vec3(w.groundWidth, 0.3f, 4.0f)), Vec3(0, -0.25f, 3.5f), w.water);
-        b.Add(Mesh::Box(Vec3(7.6f, 0.3f, 4.6f)), Vec3(0, 0.1f, 3.5f), w.bridge);
-        for (float side : {-1.0f, 1.0f})
-            b.Add(Mesh::Box(Vec3(0.3f, 0.6f, 4.6f)), Vec3(side * 3.8f, 0.45f, 3.5f), w.bridge);
+        b.Add(Mesh::Box(Vec3(5.0f, 0.3f, 4.6f)), Vec3(0, 0.1f, 3.5f), w.bridge);
+        for (float side : {-1.0f, 1.0f}) {
+            b.Add(Mesh::Box(Vec3(0.3f, 0.5f, 4.6f)), Vec3(side * 2.5f, 0.45f, 3.5f), w.bridge);
+            for (float z : {1.6f, 5.4f}) b.Add(Mesh::Box(Vec3(0.4f, 0.9f, 0.4f)), Vec3(side * 2.5f, 0.45f, z), w.bridge);
+        }
         AddGround(b, newLook, w.groundWidth, 5.5f, length, 0.02f);
         AddProps(b, 1 - from, newLook, w.groundWidth, 5.5f, 12.0f, 977u + static_cast<uint32_t>(from));
         slot = b.BuildShared();
@@ -280,6 +267,10 @@ GroundManager* BuildGround(Scene& scene, const WorldDef& w) {
         piece->SetActive(false);
         ground->transitionObject[static_cast<size_t>(k)] = piece;
     }
+    // Segment i is centred at z = 50 i. The list runs from the far end to the near one: a
+    // level change walks it in order, and the segments it meets before the one that takes
+    // the transition piece switch to the new look at once, so those must be the far ones.
+    std::vector<Handle<GroundController>> nearToFar;
     for (size_t i = 0; i < w.swapStart.size(); ++i) {
         GameObject* segmentObject = scene.CreateObject("Segment " + std::to_string(i), &root->transform());
         segmentObject->transform().SetLocalPosition(Vec3(0, 0, GroundManager::kSegmentLength * static_cast<float>(i)));
@@ -296,8 +287,9 @@ GroundManager* BuildGround(Scene& scene, const WorldDef& w) {
             segment->chunks[static_cast<size_t>(k)] = look;
             segment->chunkToSwap[static_cast<size_t>(k)] = swap;
         }
-        ground->groundList.emplace_back(segment);
+        nearToFar.emplace_back(segment);
     }
+    ground->groundList.assign(nearToFar.rbegin(), nearToFar.rend());
     return ground;
 }
 
@@ -318,6 +310,35 @@ void BuildVolumes(Scene& scene, const WorldDef& w) {
 }
 
 }  // namespace
+
+WaveTemplate MakeWaveTemplate(const WaveDef& def) {
+    auto d = std::make_shared<const WaveDef>(def);
+    Prefab prefab("Wave " + def.name, [d](Scene& s) {
+        GameObject* root = s.CreateObject("Wave " + d->name);
+        WaveManager* wave = nullptr;
+        if (d->kind == WaveKind::Boss) {
+            auto* boss = root->AddComponent<EnemyBossWaveManager>();
+            boss->bossType = d->bossType;
+            wave = boss;
+        } else {
+            EnemyWaveManager* normal = d->kind == WaveKind::Snake ? root->AddComponent<EnemyWaveSnakesManager>()
+                                                                  : root->AddComponent<EnemyWaveManager>();
+            normal->enemyType = d->enemyType;
+            normal->enemyTypeToSpawnAmount = d->enemyTypeToSpawnAmount;
+            wave = normal;
+        }
+        wave->extraScoreWhenWaveCleared = d->extraScoreWhenWaveCleared;
+        wave->numberOfEnemy = d->numberOfEnemy;
+        wave->delayNextWave = d->delayNextWave;
+        for (size_t i = 0; i < d->slots.size(); ++i) {
+            GameObject* slot = s.CreateObject("Slot " + std::to_string(i), &root->transform());
+            slot->transform().SetLocalPosition(d->slots[i]);
+            slot->AddComponent<EnemySpawnerLocation>();
+        }
+        return root;
+    });
+    return {prefab, def.kind == WaveKind::Boss};
+}
 
 void BuildWorldScene(Scene& scene, GameManager& gm) {
     const WorldContent& content = WorldContent::Get();

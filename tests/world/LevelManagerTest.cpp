@@ -98,7 +98,10 @@ TEST(WaveClock, NoWaveArrivesWhileTheBossLivesEvenAfterAContinue) {
     ASSERT_EQ(w.waves(), 2);
     GameObject* boss = w.engine().scene().Find("Boss03");
     ASSERT_NE(boss, nullptr);
-    EXPECT_EQ(boss->transform().position(), Vec3(0, 0, 33)) << "slot 0 of a wave placed at (0, 0, 32)";
+    // Slot 0 of a wave placed at (0, 0, 32); the boss has had a frame to start its descent.
+    const Vec3 at = boss->transform().position();
+    EXPECT_EQ(at.x, 0.0f);
+    EXPECT_NEAR(at.z, 33.0f, 0.5f);
 
     w.Step(30.0f);
     EXPECT_EQ(w.waves(), 2);

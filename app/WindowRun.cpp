@@ -84,8 +84,9 @@ std::string FontPath() {
     return "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 }
 
-// The letter-box bars and the game area before anything is drawn: black bars, and the
-// game area in a dusk blue the renderer paints over with the camera's own background.
+// One full clear before the cameras draw: it makes the letter-box bars black and gives a
+// black game area if no camera draws (each camera clears its own rectangle itself). A
+// full clear is nearly free on tiled and software GL; a scissored one is not.
 void ClearFrame(int fbW, int fbH, const PixelRect& vp) {
     glDisable(GL_SCISSOR_TEST);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
@@ -93,11 +94,6 @@ void ClearFrame(int fbW, int fbH, const PixelRect& vp) {
     glViewport(0, 0, fbW, fbH);
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(vp.x, vp.y, vp.w, vp.h);
-    glClearColor(0.16f, 0.20f, 0.30f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT);
-    glDisable(GL_SCISSOR_TEST);
     glViewport(vp.x, vp.y, vp.w, vp.h);
 }
 

@@ -202,6 +202,10 @@ void BM_PhysicsStep2000(benchmark::State& state) {
 }
 BENCHMARK(BM_PhysicsStep2000)->Unit(benchmark::kMicrosecond);
 
+// The pair benchmarks all walk the same steps of the same playfield, so their pairs/step
+// figures must be equal.
+constexpr int kPairSteps = 400;
+
 // The pairs both broadphases must report: boxes overlap and layers meet.
 struct PairSetup {
     Playfield field;
@@ -236,7 +240,7 @@ void BM_SweepPairs(benchmark::State& state) {
     state.counters["tests/step"] = static_cast<double>(tests) / static_cast<double>(steps);
     state.counters["axis"] = broad.axis();
 }
-BENCHMARK(BM_SweepPairs)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SweepPairs)->Unit(benchmark::kMicrosecond)->Iterations(kPairSteps);
 
 #if defined(TREADFIRE_HAS_BOX2D)
 // Box2D's broadphase as its contact manager drives it: move every proxy (its tree keeps
@@ -270,6 +274,20 @@ b2AABB ToB2(const Aabb& b) {
     r.lowerBound.Set(b.min.x, b.min.z);
     r.upperBound.Set(b.max.x, b.max.z);
     return r;
+}
+
+// Both broadphases must find exactly the same pairs: checked on the last step's boxes.
+bool SamePairsAsSweep(const PairSetup& setup, const std::vector<Aabb>& boxes, const std::vector<int>& layers,
+                      std::vector<BroadPair> theirs) {
+    SweepBroadphase broad;
+    std::vector<BroadProxy> proxies(boxes.size());
+    for (size_t i = 0; i < boxes.size(); ++i)
+        proxies[i] = {boxes[i], 1u << layers[i], setup.meet[layers[i]], true};
+    std::vector<BroadPair> ours;
+    broad.FindPairs(proxies, ours);
+    std::sort(ours.begin(), ours.end(), PairLess);
+    std::sort(theirs.begin(), theirs.end(), PairLess);
+    return ours.size() == theirs.size() && std::equal(ours.begin(), ours.end(), theirs.begin(), PairEq);
 }
 
 void BM_Box2DTreePairs(benchmark::State& state) {
@@ -311,18 +329,10 @@ void BM_Box2DTreePairs(benchmark::State& state) {
     }
     state.counters["pairs/step"] = static_cast<double>(found) / static_cast<double>(steps);
 
-    // Both must have found exactly the same pairs for the final positions.
-    SweepBroadphase broad;
-    std::vector<BroadProxy> proxies(field.bodies.size());
-    for (size_t i = 0; i < field.bodies.size(); ++i)
-        proxies[i] = {boxes[i], 1u << layers[i], setup.meet[layers[i]], true};
-    std::vector<BroadPair> ours;
-    broad.FindPairs(proxies, ours);
-    std::sort(ours.begin(), ours.end(), PairLess);
-    if (ours.size() != pairs.size() || !std::equal(ours.begin(), ours.end(), pairs.begin(), PairEq))
+    if (!SamePairsAsSweep(setup, boxes, layers, pairs))
         state.SkipWithError("the two broadphases disagree on the pairs");
 }
-BENCHMARK(BM_Box2DTreePairs)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Box2DTreePairs)->Unit(benchmark::kMicrosecond)->Iterations(kPairSteps);
 
 // The dynamic tree used directly, the cheapest way to get every pair out of it: move each
 // proxy, then query the tree with each tight box and keep the pairs whose other end comes
@@ -334,7 +344,9 @@ struct TreeQuery {
     const uint32_t* meet;
     std::vector<BroadPair>* out;
     uint32_t self;
+    int64_t leaves = 0;
     bool QueryCallback(int32 proxyId) {
+        ++leaves;
         const auto other = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(tree->GetUserData(proxyId)));
         if (other <= self) return true;
         if (!(meet[(*layers)[self]] & (1u << (*layers)[other]))) return true;
@@ -378,8 +390,14 @@ void BM_Box2DTreeQueryPairs(benchmark::State& state) {
         ++steps;
     }
     state.counters["pairs/step"] = static_cast<double>(found) / static_cast<double>(steps);
+    // Leaves whose fat box a query reached: the tree's counterpart of the sweep's tests.
+    state.counters["tests/step"] = static_cast<double>(q.leaves) / static_cast<double>(steps);
+    state.counters["tree height"] = tree.GetHeight();
+    state.counters["tree area ratio"] = tree.GetAreaRatio();
+    if (!SamePairsAsSweep(setup, boxes, layers, pairs))
+        state.SkipWithError("the two broadphases disagree on the pairs");
 }
-BENCHMARK(BM_Box2DTreeQueryPairs)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Box2DTreeQueryPairs)->Unit(benchmark::kMicrosecond)->Iterations(kPairSteps);
 #endif
 
 }  // namespace

@@ -19,7 +19,8 @@ void BuildMenu() {
         RectTransform* panel = CreateUiObject("panel", &canvas->rectTransform());
         panel->SetAnchors({0, 1}, {0, 1});
         panel->SetSizeDelta({260, 180});
-        panel->SetAnchoredPosition({140.0f + 270.0f * static_cast<float>(p % 4), -100.0f - 190.0f * static_cast<float>(p / 4)});
+        panel->SetAnchoredPosition(
+            {140.0f + 270.0f * static_cast<float>(p % 4), -100.0f - 190.0f * static_cast<float>(p / 4)});
         panel->gameObject().AddComponent<Image>()->shape = UiShape::RoundedRect;
         for (int i = 0; i < 9; ++i) {
             RectTransform* item = CreateUiObject("item", panel);

@@ -629,7 +629,7 @@ void GameManager::ShowValue(const std::string& damageValue, Vec3 pos, ScoreType 
     popup->gameObject().SetActive(true);
     if (GameObject* canvas = gm->worldCanvasInstance.Get()) popup->transform().SetParent(&canvas->transform(), false);
     popup->transform().SetLocalPosition(Vec3(pos.x + Random::Range(-0.5f, 0.5f), pos.y, pos.z));
-    popup->text = damageValue;
+    popup->SetText(damageValue);
 }
 
 std::string GameManager::CurrencyToString(float valueToConvert) { return MyExtensions::CurrencyToString(valueToConvert); }

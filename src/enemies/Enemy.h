@@ -1,25 +1,106 @@
 #pragma once
-// The enemy base as the player's side reaches it: health and taking damage. The player's
-// rams call ApplyDamage; the enemy kinds (their level scaling, drift, bullet contacts and
-// destruction) fill in the rest.
+// The base of every enemy: level-scaled HP, the downward drift, becoming hittable inside the
+// enemy-detector volume, player-bullet hits (on contact, then again at the bullet's repeat
+// interval while it stays), the hit blink, the lazily made health bar, damage popups, and
+// destruction with its sound, effect, one drop, the score report and "ShootTotal".
+//
+// Enemies are pooled: every per-life value is reset in OnEnable, which runs before the wave
+// places the enemy; one-time set-up happens in Awake. Kinds change behaviour through the
+// virtual hooks below and override only what they change. What the enemy leaves to others:
+// the wave decides where it sits and counts it, the game controller picks the drop, and the
+// bullet reacts to the hit itself (AfterHitEnemy).
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/GameObject.h"
+#include "platform/Prefab.h"
+#include "platform/audio/AudioClip.h"
+
+class Collider;
+class HealthBarController;
+class MeshRenderer;
+class WaveManager;
+
+// What a player bullet brings to a hit, read from the bullet's object.
+struct BulletHit {
+    int damage = 0;
+    std::string damageValue;  // the damage as it is shown
+    float shootRate = 0.0f;   // seconds between repeat hits while it stays in contact
+    std::function<void()> afterHitEnemy;  // the bullet's own reaction
+};
 
 class Enemy : public Component {
 public:
-    int maxHealth = 0;
+    // --- template values ---
+    int maxHealth = 1000;
+    float enemySpeed = 6.0f;
+    int scoreValue = 0;
+    float powerUpDropProbability = 0.0f;
+    bool shouldBlinkWhenShot = true;
+    Prefab healthBarTemplate;
+    Vec3 healthBarOffset{0, 0, 0};
+    Prefab destroyedParticle;
+    std::vector<AudioClipPtr> destroyedArraySFX;
+
+    // --- state ---
     int enemyHP = 0;
     int currentHealth = 0;
+    float currentEnemySpeed = 6.0f;
+    bool shootable = false;
+    float currentShootRate = 0.0f;
+    bool firstShot = false;
+    bool destroyed = false;
+    int destroyedSFXLength = 0;
+    Handle<MeshRenderer> myRenderer;
+    Handle<HealthBarController> healthBarInstance;
+    // The wave to notify on destruction; empty for enemies made outside a wave.
+    Handle<WaveManager> waveParentInstance;
 
+    // How a bullet's collider is read as a hit; false when it carries no player bullet.
+    // Set to the player bullets' reader; tests may put their own in.
+    static std::function<bool(Collider& bullet, BulletHit& hit)> readBullet;
+
+    // --- hooks, in slot order ---
+    // Places the enemy inside its wave (local position of its slot); every kind decides how.
     virtual void SetInitialPosition(Vec3 localPos, bool shouldFlyDown) = 0;
-    virtual void ExtraFunctionOnEnable() = 0;
-    virtual void SpecialEffectOnFirstHit() = 0;
-    virtual void OnEnemyDestroyed() = 0;
-    virtual void OnStartFunction() = 0;
-    virtual void OnAwakeFunction() = 0;
+    virtual void ExtraFunctionOnEnable() {}
+    virtual void SpecialEffectOnFirstHit() {}
+    virtual void OnEnemyDestroyed() {}
+    virtual void OnStartFunction() {}
+    virtual void OnAwakeFunction() {}
+    virtual void OnEnterEnemyManagerCollider() {}
+    virtual void OnExitEnemyManagerCollider() {}
     virtual void DestroyEnemy();
+    virtual bool ShouldDestroyEnemy() { return true; }
+    virtual void SetUpInitialHP();
+    virtual void SetupHealthBar();
+    virtual void OnTriggerEnemyTriggerDisabler();
 
     void ApplyDamage(int bulletDamage, const std::string& damageValue);
     int GetCurrentEnemyHP() const { return currentHealth; }
+    // The common bullet hit: blink, the bullet's reaction, the first-hit set-up, damage.
+    void ActionWhenHitByBullet(Collider& bullet);
+
+    // The one difficulty rule: base + truncate(base × 0.75 × (level / 2)).
+    static int ScaleByLevel(int base, int level);
+
+    // --- lifecycle ---
+    void Awake() override;
+    void Start() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void Update() override;
+    void OnTriggerEnter(Collider& other) override;
+    void OnTriggerStay(Collider& other) override;
+    void OnTriggerExit(Collider& other) override;
+
+protected:
+    static bool IsPlayerBulletLayer(int layer);
+    // The repeat-hit rule for a bullet that stays in contact (one accumulator for all).
+    void RepeatHit(Collider& bullet);
+    // The per-frame drift and the bar following the enemy.
+    void Drift();
+    void HealthBarFollow();
+    void HideHealthBar();
 };

@@ -1,13 +1,33 @@
 #include "enemies/ExtraScoreController.h"
 
+#include "platform/tween/Tweens.h"
+
+void ExtraScoreController::Awake() {
+    if (!scoreText) scoreText = GetComponentInChildren<Text>(true);
+}
+
 void ExtraScoreController::SetColor(ScoreType scoreType) {
     const size_t i = static_cast<size_t>(scoreType);
-    if (i < colorList.size()) color = colorList[i];
+    if (i >= colorList.size()) return;
+    color = colorList[i];
+    if (Text* label = scoreText.Get()) label->color = color;
+}
+
+void ExtraScoreController::SetText(const std::string& extraScoreText) {
+    text = extraScoreText;
+    if (Text* label = scoreText.Get()) label->SetText(extraScoreText);
 }
 
 void ExtraScoreController::OnEnable() {
-    // The popup returns to its list by deactivating itself.
-    Invoke("Hide", lifetime, [this] { gameObject().SetActive(false); });
+    Transform& t = transform();
+    Tweens::Kill(&gameObject());
+    t.SetLocalScale(Vec3(0.0f));
+    // The rise starts with the growth and is cut short when the popup goes.
+    Tweens::Scale(t, kShownScale, 0.1f)
+        .OnStart([&t] { Tweens::LocalMoveY(t, 3.0f, 1.0f).SetRelative(); })
+        .OnComplete([this, &t] {
+            Tweens::Scale(t, 0.0f, 0.1f).SetDelay(0.5f).OnComplete([this] { gameObject().SetActive(false); });
+        });
 }
 
-void ExtraScoreController::OnDisable() { CancelInvoke("Hide"); }
+void ExtraScoreController::OnDisable() { Tweens::Kill(&gameObject()); }

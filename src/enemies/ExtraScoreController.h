@@ -1,20 +1,30 @@
 #pragma once
-// A floating value popup (damage numbers, coin gains) on the world canvas.
+// A floating value popup (damage numbers, coin gains) on the world canvas. The game
+// controller takes a free one from its list, colours it by kind, places it and sets its
+// text; the popup then grows in, rises, shrinks away and deactivates itself 0.7 s after it
+// appeared, which frees it for the list again.
 #include <string>
 #include <vector>
 
 #include "core/ScoreType.h"
 #include "platform/GameObject.h"
+#include "platform/ui/Text.h"
 
 class ExtraScoreController : public Component {
 public:
-    std::vector<Color> colorList{Color::White(), Color::Yellow()};
+    Handle<Text> scoreText;  // found on the popup when it is made
+    std::vector<Color> colorList{Color::White(), Color::Yellow()};  // one per ScoreType
+
+    // What the popup shows now (mirrors the label).
     Color color = Color::White();
-    std::string text;  // the label's text (the label comes with the popup work)
-    // How long a popup shows before it frees itself (its rise-and-fade comes later).
-    float lifetime = 1.0f;
+    std::string text;
 
     void SetColor(ScoreType scoreType);
+    void SetText(const std::string& extraScoreText);
+
+    void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
+
+    static constexpr float kShownScale = 0.015f;
 };

@@ -1,8 +1,9 @@
 #include "scene/GameScene.h"
 
+#include "scene/EnemyScene.h"
+
 #include <memory>
 
-#include "audio/SoundManager.h"
 #include "core/CONSTANTS.h"
 #include "core/EventManager.h"
 #include "core/GameManager.h"
@@ -24,16 +25,8 @@
 #include "player/PowerUpSidekickFXController.h"
 #include "player/SidekickManager.h"
 #include "player/VehicleManager.h"
-#include "ui/Base_UI.h"
-#include "ui/CanvasManager.h"
-#include "ui/CountdownController.h"
-#include "ui/HUDMenuController.h"
-#include "ui/MasterMenuManager.h"
-#include "ui/SplashScreenController.h"
-#include "ui/TransitionScreenController.h"
-#include "world/CameraController.h"
-#include "world/GroundManager.h"
-#include "world/LevelManager.h"
+#include "scene/ScreensScene.h"
+#include "scene/WorldScene.h"
 
 namespace {
 
@@ -92,7 +85,7 @@ void BuildGameScene(Scene& scene) {
     // themselves.
     Make<GameSingleton>(scene, "GameSingleton");
     Make<RootManager>(scene, "RootManager");
-    Make<SoundManager>(scene, "SoundManager");
+    BuildSoundManager(scene);
     Make<EventManager>(scene, "EventManager");
     Make<Update_Manager>(scene, "Update_Manager");
     auto* data = Make<DataSaved>(scene, "DataSaved");
@@ -103,12 +96,8 @@ void BuildGameScene(Scene& scene) {
     Make<Core::Utilities::PoolManager>(scene, "PoolManager");
     gm->masterPoolManagerInstance = Make<MasterPoolManager>(scene, "MasterPoolManager");
 
-    // World.
-    GameObject* cameraObject = scene.CreateObject("MainCamera");
-    cameraObject->AddComponent<Camera>();
-    gm->mainCamera = cameraObject->AddComponent<CameraController>();
-    gm->groundManagerInstance = Make<GroundManager>(scene, "GroundManager");
-    gm->levelManagerInstance = Make<LevelManager>(scene, "LevelManager");
+    // World: camera, ground, levels and waves, the enemy zone and the enemy pools.
+    BuildWorldScene(scene, *gm);
 
     // Player side.
     BuildPlayerScene(scene, *gm);
@@ -122,32 +111,11 @@ void BuildGameScene(Scene& scene) {
     gm->idleIncomeManagerInstance = Make<IdleIncomeManager>(scene, "IdleIncomeManager");
 
     // Canvas and screens.
-    GameObject* canvasObject = scene.CreateObject("Canvas");
-    auto* canvas = canvasObject->AddComponent<CanvasManager>();
-    Transform* ui = &canvasObject->transform();
-    canvas->hudMenuInstance = Make<HUDMenuController>(scene, "HUD", ui);
-    canvas->mainMenuObject = scene.CreateObject("MainMenu", ui);
-    canvas->pauseMenuObject = Inactive(scene, "PauseMenu", ui);
-    canvas->continuePanel = Inactive(scene, "Continue", ui);
-    canvas->resultPanel = Inactive(scene, "Result", ui);
-    canvas->bossOverlay = Inactive(scene, "BossIncomingOverlay", ui);
-    gm->canvasInstance = canvas;
-    gm->splashScreenInstance = Inactive(scene, "SplashScreen", ui)->AddComponent<SplashScreenController>();
-    gm->transitionScreenInstance = Inactive(scene, "TransitionScreen", ui)->AddComponent<TransitionScreenController>();
-    gm->countdownInstance = Inactive(scene, "Countdown", ui)->AddComponent<CountdownController>();
-
-    GameObject* masterMenu = scene.CreateObject("MasterMenuManager", ui);
-    auto* menu = masterMenu->AddComponent<MasterMenuManager>();
-    menu->m_UI_Verhicle = Inactive(scene, "UI_Vehicle", &masterMenu->transform())->AddComponent<Base_UI>();
-    menu->m_UI_Prestige = Inactive(scene, "UI_Prestige", &masterMenu->transform())->AddComponent<Base_UI>();
-    menu->m_UI_Idle_Income = Inactive(scene, "UI_Idle_Income", &masterMenu->transform())->AddComponent<Base_UI>();
-    gm->masterMenuManagerInstance = menu;
-
-    // Presses on anything under the canvas are UI presses, not steering.
-    canvasObject->SetLayerRecursively(CONSTANTS::UILAYER);
+    BuildScreens(scene, *gm, *data);
 
     gm->worldCanvasInstance = scene.CreateObject("WorldCanvas");
 
     // Templates: the value popup. Pickups, enemies and bosses join as their parts land.
     gm->extraScoreTemplate = ExtraScoreTemplate();
+    BuildEnemyScene(scene, *gm, *gm->masterPoolManagerInstance);
 }

@@ -1,58 +1,110 @@
 #include "ui/CanvasManager.h"
 
-namespace {
-void SetActive(const Handle<GameObject>& h, bool active) {
-    if (GameObject* g = h.Get()) g->SetActive(active);
-}
-}  // namespace
+#include "audio/SoundManager.h"
+#include "platform/tween/Tweens.h"
+#include "platform/tween/UiTweens.h"
+#include "platform/ui/RectTransform.h"
 
 void CanvasManager::ShowMainMenu(bool shouldShow) {
-    SetActive(mainMenuObject, shouldShow);
-    if (shouldShow && hudMenuInstance) hudMenuInstance->OnShowMainMenuHUD();
+    MainMenuController* menu = mainMenuInstance.Get();
+    if (shouldShow) {
+        if (menu) {
+            menu->gameObject().SetActive(true);
+            menu->ShowMainMenuWithDelay(0.0f);
+        }
+        if (HUDMenuController* hud = hudMenuInstance.Get()) hud->OnShowMainMenuHUD();
+    } else if (menu) {
+        menu->HideMainMenu();
+    }
 }
 
 void CanvasManager::ShowGamePlayHUD() {
-    if (hudMenuInstance) hudMenuInstance->OnShowGamePlayHUD();
+    if (HUDMenuController* hud = hudMenuInstance.Get()) hud->OnShowGamePlayHUD();
 }
 
 void CanvasManager::ShowPauseMenu() {
-    if (hudMenuInstance) hudMenuInstance->OnShowPauseHUD();
-    SetActive(pauseMenuObject, true);
+    if (HUDMenuController* hud = hudMenuInstance.Get()) hud->OnShowPauseHUD();
+    if (PauseMenuController* pause = pauseMenuInstance.Get()) pause->gameObject().SetActive(true);
 }
 
 void CanvasManager::HidePauseMenu() {
-    if (hudMenuInstance) hudMenuInstance->OnShowGamePlayHUD();
-    SetActive(pauseMenuObject, false);
+    if (HUDMenuController* hud = hudMenuInstance.Get()) hud->OnShowGamePlayHUD();
+    if (PauseMenuController* pause = pauseMenuInstance.Get()) pause->HidePauseMenu();
 }
 
 void CanvasManager::HidePauseButton() {
-    if (hudMenuInstance) hudMenuInstance->HidePauseButton();
+    if (HUDMenuController* hud = hudMenuInstance.Get()) hud->HidePauseButton();
 }
 
 void CanvasManager::UpdateChargeBar(float progress, float duration) {
-    if (hudMenuInstance) hudMenuInstance->UpdateChargeBar(progress, duration);
+    if (HUDMenuController* hud = hudMenuInstance.Get()) hud->UpdateChargeBar(progress, duration);
 }
 
 void CanvasManager::ShowContinue() {
     ++continueShownCount;
     HidePauseButton();
-    SetActive(continuePanel, true);
+    ContinueMenuManager* panel = continueMenuInstance.Get();
+    if (!panel) return;
+    panel->gameObject().SetActive(true);
+    if (RectTransform* rect = panel->GetComponent<RectTransform>()) {
+        Tweens::Kill(rect);
+        rect->SetAnchoredPosition(Vec2(0.0f, -1000.0f));
+        Tweens::AnchorPosY(*rect, 0.0f, 0.3f).SetEase(Ease::OutBack);
+    }
+}
+
+void CanvasManager::SlideContinueOut(std::function<void()> arrived) {
+    ContinueMenuManager* panel = continueMenuInstance.Get();
+    if (!panel) {
+        if (arrived) arrived();
+        return;
+    }
+    RectTransform* rect = panel->GetComponent<RectTransform>();
+    if (!rect || !panel->gameObject().activeSelf()) {
+        panel->gameObject().SetActive(false);
+        if (arrived) arrived();
+        return;
+    }
+    Tweens::Kill(rect);
+    Tweens::AnchorPosY(*rect, -1000.0f, 0.2f).SetEase(Ease::InBack).OnComplete([panel, arrived] {
+        panel->gameObject().SetActive(false);
+        if (arrived) arrived();
+    });
 }
 
 void CanvasManager::HideContinueWithPauseButton(bool showPauseButton) {
-    SetActive(continuePanel, false);
-    if (showPauseButton && hudMenuInstance) hudMenuInstance->ShowPauseButton();
+    SlideContinueOut(nullptr);
+    if (showPauseButton)
+        if (HUDMenuController* hud = hudMenuInstance.Get()) hud->ShowPauseButton();
+}
+
+void CanvasManager::HideContinueAndShowResult() {
+    SoundManager::PlayTapSFX();
+    SlideContinueOut([this] { ShowResultWithStageClear(false); });
 }
 
 void CanvasManager::ShowResultWithStageClear(bool isStageCleared) {
     ++resultShownCount;
     lastResultStageCleared = isStageCleared;
-    SetActive(resultPanel, true);
+    if (ResultManager* result = resultManagerInstance.Get()) {
+        result->gameObject().SetActive(true);
+        result->ShowStageClearResult(isStageCleared);
+    }
     HidePauseButton();
 }
 
-void CanvasManager::ShowNextSteps() { ++nextStepsShownCount; }
+void CanvasManager::ShowNextSteps() {
+    ++nextStepsShownCount;
+    if (ResultManager* result = resultManagerInstance.Get()) result->ShowNextSteps();
+}
 
-void CanvasManager::HideResultScreen() { SetActive(resultPanel, false); }
+void CanvasManager::HideResultScreen() {
+    if (ResultManager* result = resultManagerInstance.Get()) result->HideResultScreen();
+}
 
-void CanvasManager::WarnBossWave() { SetActive(bossOverlay, true); }
+void CanvasManager::WarnBossWave() {
+    BossIncomingOverlayController* boss = bossIncomingInstance.Get();
+    if (!boss) return;
+    boss->gameObject().SetActive(true);
+    boss->StartBlinkingTexts();
+}

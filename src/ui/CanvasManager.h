@@ -1,18 +1,25 @@
 #pragma once
-// Screen switching on the UI canvas: main menu, HUD, pause, continue and result panels.
-// For now it forwards to the HUD and shows or hides the panel objects; the panel motion
-// comes with the screens work. The counters record what was asked (tests, summary).
+// The switchboard of the UI canvas that the game controller talks to: it shows and hides the
+// main menu, the gameplay HUD, the pause menu, the continue and result screens and the
+// boss-incoming overlay, and passes charge-bar updates to the HUD. The continue panel slides
+// in from below and out again; it is active only between ShowContinue and the end of its
+// slide-out.
 #include "platform/GameObject.h"
+#include "ui/BossIncomingOverlayController.h"
+#include "ui/ContinueMenuManager.h"
 #include "ui/HUDMenuController.h"
+#include "ui/MainMenuController.h"
+#include "ui/PauseMenuController.h"
+#include "ui/ResultManager.h"
 
 class CanvasManager : public Component {
 public:
+    Handle<MainMenuController> mainMenuInstance;
     Handle<HUDMenuController> hudMenuInstance;
-    Handle<GameObject> mainMenuObject;
-    Handle<GameObject> pauseMenuObject;
-    Handle<GameObject> continuePanel;
-    Handle<GameObject> resultPanel;
-    Handle<GameObject> bossOverlay;
+    Handle<PauseMenuController> pauseMenuInstance;
+    Handle<ContinueMenuManager> continueMenuInstance;
+    Handle<ResultManager> resultManagerInstance;
+    Handle<BossIncomingOverlayController> bossIncomingInstance;
 
     void ShowMainMenu(bool shouldShow);
     void ShowGamePlayHUD();
@@ -22,13 +29,18 @@ public:
     void UpdateChargeBar(float progress, float duration);
     void ShowContinue();
     void HideContinueWithPauseButton(bool showPauseButton);
+    void HideContinueAndShowResult();
     void ShowResultWithStageClear(bool isStageCleared);
     void ShowNextSteps();
     void HideResultScreen();
     void WarnBossWave();
 
+    // What was shown this scene load (diagnostics and flow tests).
     int continueShownCount = 0;
     int resultShownCount = 0;
     int nextStepsShownCount = 0;
     bool lastResultStageCleared = false;
+
+private:
+    void SlideContinueOut(std::function<void()> arrived);
 };

@@ -1,14 +1,16 @@
 #include "ui/SplashScreenController.h"
 
 #include "core/GameManager.h"
+#include "platform/tween/Tweens.h"
 
 void SplashScreenController::TransitionIn() {
-    // The scale animation comes with the screens work; the hand-over time is what the flow
-    // depends on.
+    Tweens::Kill(&transform());
     transform().SetLocalScale(Vec3(4.0f));
-    Invoke("SplashClosed", kHoldSeconds + kCloseSeconds, [this] {
-        transform().SetLocalScale(Vec3(0.0f));
-        GameManager::SetCurrentState(GameState::MenuState);
-        gameObject().SetActive(false);
-    });
+    Tweens::Scale(transform(), 0.0f, kCloseSeconds)
+        .SetDelay(kHoldSeconds)
+        .SetEase(Ease::InOutQuart)
+        .OnComplete([this] {
+            GameManager::SetCurrentState(GameState::MenuState);
+            gameObject().SetActive(false);
+        });
 }

@@ -1,5 +1,6 @@
 #pragma once
-// The first-launch splash: holds 3.25 s, closes over 0.5 s, then hands over to the menu.
+// The first-launch splash: shown at scale 4 (covering the screen), held 3.25 s, then it
+// shrinks away over 0.5 s and hands over to the menu.
 #include "platform/GameObject.h"
 
 class SplashScreenController : public Component {

@@ -1,5 +1,6 @@
 #pragma once
-// The full-screen iris around restarts: opens onto a new run, closes before a restart.
+// The full-screen iris around restarts: it opens onto a new run (scale 4 → 0) and closes
+// before a restart (0 → 4).
 #include "platform/GameObject.h"
 
 class TransitionScreenController : public Component {

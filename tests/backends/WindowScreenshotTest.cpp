@@ -77,6 +77,13 @@ struct Png {
         const uint8_t* p = &px[(static_cast<size_t>(y) * w + x) * 3];
         return {p[0], p[1], p[2]};
     }
+    template <class Pred>
+    int Count(int x0, int y0, int x1, int y1, Pred pred) const {
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) n += pred(At(x, y));
+        return n;
+    }
     // Pixels in [x0,x1) × [y0,y1) (top-left origin) brighter than `threshold` (sum of RGB).
     int CountBrighter(int x0, int y0, int x1, int y1, int threshold) const {
         int n = 0;
@@ -125,20 +132,41 @@ protected:
 };
 }  // namespace
 
-TEST_F(WindowScreenshot, MenuShotHasTheWindowSizeAndIsNotBlank) {
+// Colour families rather than exact values: lighting shades every face differently.
+bool IsGrass(const Rgb& c) { return c.g > c.r + 25 && c.g > c.b + 40; }
+bool IsDirt(const Rgb& c) { return c.r > c.g + 15 && c.g > c.b + 15 && c.r > 120; }
+bool IsGround(const Rgb& c) { return IsGrass(c) || IsDirt(c); }
+bool IsSky(const Rgb& c) { return c.b > c.r + 50 && c.b >= c.g && c.b > 150; }
+
+TEST_F(WindowScreenshot, MenuShotShowsTheMeadowUnderTheSky) {
     for (const char* size : {"540x960", "1080x1920"}) {
         SCOPED_TRACE(size);
         const std::string png = std::string("menu_") + size + ".png";
-        ASSERT_EQ(Shoot({"--size", size, "--at", "1"}, png), 0) << log_;
+        ASSERT_EQ(Shoot({"--size", size, "--at", "5"}, png), 0) << log_;  // after the splash
         Png shot;
         ASSERT_TRUE(LoadPng(dir_ / png, shot));
         EXPECT_EQ(std::to_string(shot.w) + "x" + std::to_string(shot.h), size);
+        const int w = shot.w, h = shot.h;
         // The whole game area is drawn (no black hole where the scene should be), and the
         // window is exactly the game's aspect, so there are no bars either.
-        const int dark = shot.w * shot.h - shot.CountBrighter(0, 0, shot.w, shot.h, 30);
-        EXPECT_LT(dark, shot.w * shot.h / 10) << "mostly black: nothing was drawn";
-        EXPECT_GT(shot.At(shot.w / 2, shot.h / 2).Brightness(), 30);
+        const int dark = w * h - shot.CountBrighter(0, 0, w, h, 30);
+        EXPECT_LT(dark, w * h / 10) << "mostly black: nothing was drawn";
         EXPECT_GT(shot.At(1, 1).Brightness(), 30) << "a bar where none belongs";
+        // Not one flat colour: a lit scene has many shades.
+        std::vector<bool> seen(4096);
+        int shades = 0;
+        for (int y = 0; y < h; y += 2)
+            for (int x = 0; x < w; x += 2) {
+                const Rgb c = shot.At(x, y);
+                const int q = (c.r >> 4) << 8 | (c.g >> 4) << 4 | (c.b >> 4);
+                if (!seen[q]) seen[q] = true, ++shades;
+            }
+        EXPECT_GE(shades, 12) << "the picture is (nearly) one flat colour";
+        // The first level's meadow and road fill the lower half, with grass in it; the
+        // camera's sky shows at the top of the menu view.
+        EXPECT_GT(shot.Count(0, h / 2, w, h, IsGround), w * h / 2 * 6 / 10) << "the lower half is not ground";
+        EXPECT_GT(shot.Count(0, h / 2, w, h, IsGrass), w * h / 2 / 20) << "no grass in the lower half";
+        EXPECT_GT(shot.Count(0, 0, w, h / 4, IsSky), w * h / 4 / 20) << "no sky at the top";
     }
 }
 

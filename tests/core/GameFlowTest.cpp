@@ -42,7 +42,7 @@ TEST(GameStart, FirstLaunchGoesThroughTheSplashIntoTheMenu) {
     EXPECT_EQ(GameManager::CurrentState(), GameState::LoadingState);
     w.Step(0.1f);
     EXPECT_EQ(GameManager::CurrentState(), GameState::MenuState);
-    EXPECT_FLOAT_EQ(SoundManager::instance->musicVolume, 0.5f);
+    EXPECT_FLOAT_EQ(SoundManager::instance->musicAudio->volume, 0.5f);
     EXPECT_FALSE(w.gm().masterMenuManagerInstance->gameObject().activeSelf());
     EXPECT_NE(GameManager::MainCamera(), nullptr);
     EXPECT_NE(GameManager::WorldCanvas(), nullptr);
@@ -176,13 +176,13 @@ TEST(GameFlow, BackKeyPausesAndResumesThroughTheCountdown) {
     w.PressBack();
     EXPECT_EQ(GameManager::CurrentState(), GameState::PauseState);
     EXPECT_EQ(Time::timeScale(), 0.0f);
-    EXPECT_TRUE(w.canvas().pauseMenuObject->activeSelf());
+    EXPECT_TRUE(w.canvas().pauseMenuInstance->gameObject().activeSelf());
     EXPECT_EQ(SoundManager::instance->tapCount, 1);
 
     w.PressBack();  // starts the 3-2-1 countdown, on unscaled time
     CountdownController& countdown = *w.gm().countdownInstance;
     EXPECT_TRUE(countdown.gameObject().activeSelf());
-    EXPECT_FALSE(w.canvas().pauseMenuObject->activeSelf());
+    EXPECT_FALSE(w.canvas().pauseMenuInstance->gameObject().activeSelf());
     w.Step(2.0f);
     EXPECT_EQ(GameManager::CurrentState(), GameState::PauseState);
     EXPECT_EQ(Time::timeScale(), 0.0f);
@@ -200,9 +200,10 @@ TEST(GameFlow, TwoContinuesThenTheMissionsCheckAndResult) {
         EXPECT_EQ(GameManager::ContinueAmount(), death);
         w.Step(2.0f);  // ramp back to speed, then 1 s of scaled time
         EXPECT_EQ(w.canvas().continueShownCount, death);
-        EXPECT_TRUE(w.canvas().continuePanel->activeSelf());
+        EXPECT_TRUE(w.canvas().continueMenuInstance->gameObject().activeSelf());
         GameManager::ContinueGame();
-        EXPECT_FALSE(w.canvas().continuePanel->activeSelf());
+        w.Step(0.25f);  // the panel slides away first
+        EXPECT_FALSE(w.canvas().continueMenuInstance->gameObject().activeSelf());
         w.Step(1.05f);
         EXPECT_EQ(GameManager::CurrentState(), GameState::PlayState);
     }
@@ -238,7 +239,8 @@ TEST(GameFlow, RejectingTheContinueGoesToTheResult) {
     GameManager::SetGameOver();
     w.Step(2.0f);
     GameManager::RejectOrContinueCountdownFinish();
-    EXPECT_FALSE(w.canvas().continuePanel->activeSelf());
+    w.Step(0.25f);  // the panel slides away first
+    EXPECT_FALSE(w.canvas().continueMenuInstance->gameObject().activeSelf());
     EXPECT_EQ(w.canvas().resultShownCount, 1);
 }
 
@@ -303,6 +305,7 @@ TEST(GameFlow, BossKillMovesToTheNextLevelAndItsFirstWaveComesFourSecondsLater) 
     const int level = w.level().currentLevel;
     int shootBoss = 0;
     EventManager::StartListening(CONSTANTS::M_SHOOT_BOSS, EventListener(&shootBoss, "", [&] { ++shootBoss; }));
+    w.level().stopAutoSpawning = true;  // the boss wave holds the wave clock while the boss lives
     GameManager::BossDestroyed();
     EXPECT_EQ(shootBoss, 1);
     EXPECT_EQ(GameManager::CurrentState(), GameState::PlayState);
@@ -358,7 +361,7 @@ TEST(GameFlow, PagesSwapTheCameraForTheMasterMenu) {
     GameManager::ShowVehiclePage();
     MasterMenuManager& menu = *w.gm().masterMenuManagerInstance;
     EXPECT_TRUE(menu.gameObject().activeSelf());
-    EXPECT_TRUE(menu.m_UI_Verhicle->isOpen);
+    EXPECT_TRUE(menu.m_UI_Verhicle->gameObject().activeSelf());
     EXPECT_FALSE(w.gm().mainCamera->gameObject().activeSelf());
     GameManager::HideVehiclePage();
     EXPECT_FALSE(menu.gameObject().activeSelf());
@@ -376,7 +379,7 @@ TEST(ApplicationHooks, BackgroundDuringPlayPausesAndStaysPaused) {
     w.engine().SendApplicationFocus(true);
     w.Frames(2);
     EXPECT_EQ(GameManager::CurrentState(), GameState::PauseState);
-    EXPECT_TRUE(w.canvas().pauseMenuObject->activeSelf());
+    EXPECT_TRUE(w.canvas().pauseMenuInstance->gameObject().activeSelf());
 }
 
 struct AwayCase {
@@ -396,7 +399,7 @@ TEST_P(TimeAway, OpensTheIdleIncomePageFromFiveMinutes) {
     if (GetParam().pageShown) {
         EXPECT_EQ(GameManager::CurrentState(), GameState::UpgradeScreenState);
         EXPECT_FLOAT_EQ(idle.lastAwaySeconds, static_cast<float>(GetParam().seconds));
-        EXPECT_TRUE(w.gm().masterMenuManagerInstance->m_UI_Idle_Income->isOpen);
+        EXPECT_TRUE(w.gm().masterMenuManagerInstance->m_UI_Idle_Income->gameObject().activeSelf());
     } else {
         EXPECT_EQ(GameManager::CurrentState(), GameState::MenuState);
         EXPECT_LT(idle.lastAwaySeconds, 0.0f);

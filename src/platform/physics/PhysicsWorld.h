@@ -9,10 +9,13 @@
 //  - Live = the collider is enabled, its object active in hierarchy and not being
 //    destroyed. Turning a collider off, deactivating its object or destroying it ends its
 //    contacts without an exit; turning it on inside another volume gives an enter.
+//    Contacts that end any other way (moving apart, the layer pair no longer meeting)
+//    give an exit. Each pair of colliders is its own contact.
+//  - Who hears: the enabled components of the collider's object, in their order, and of
+//    the nearest ancestor with a Rigidbody (after the child itself).
 //  - Order is stable: all exits of a step, then all enters, then all stays, each in the
-//    order the colliders were created (older collider first); for one contact the older
-//    collider's object hears first, its components in their order. A Rigidbody on an
-//    ancestor hears its child colliders' contacts after the child itself.
+//    order the colliders were first enabled (older collider first); for one contact the
+//    older collider's object hears first.
 //  - Each step's contacts are decided before any callback runs. Callbacks may move, add,
 //    enable, disable, deactivate or destroy anything: moves and new colliders count from
 //    the next step; a collider turned off or deactivated takes part in nothing more in

@@ -40,7 +40,7 @@ class SequenceCore;
 }  // namespace tween_detail
 
 class Tween {
-  public:
+public:
     Tween() = default;
     explicit Tween(std::shared_ptr<tween_detail::Core> core) : core_(std::move(core)) {}
 
@@ -99,7 +99,7 @@ class Tween {
 
     const std::shared_ptr<tween_detail::Core>& core() const { return core_; }
 
-  protected:
+protected:
     std::shared_ptr<tween_detail::Core> core_;
 };
 
@@ -110,7 +110,7 @@ class Tween {
 // child's own time scale, unscaled flag and pause are not consulted). Tweens::Kill(target)
 // finds top-level tweens only: give a sequence a target to find it that way.
 class Sequence : public Tween {
-  public:
+public:
     Sequence() = default;
     explicit Sequence(std::shared_ptr<tween_detail::SequenceCore> core);
 
@@ -122,6 +122,6 @@ class Sequence : public Tween {
     Sequence& AppendCallback(std::function<void()> fn);
     Sequence& InsertCallback(float atSeconds, std::function<void()> fn);
 
-  private:
+private:
     tween_detail::SequenceCore* seq() const;
 };

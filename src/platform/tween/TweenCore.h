@@ -23,7 +23,7 @@
 namespace tween_detail {
 
 class Core {
-  public:
+public:
     virtual ~Core() = default;
 
     // --- settings ---
@@ -75,7 +75,7 @@ class Core {
     virtual bool SetLookAhead(float /*lookAhead*/) { return false; }
     virtual bool IsSequence() const { return false; }
 
-  protected:
+protected:
     // Reads the start values; runs once, at the first update past the delay.
     virtual void Capture() {}
     // Sets the animated value for time t (0..duration, already mirrored on backward yoyo
@@ -96,7 +96,7 @@ class Core {
         return !killed;
     }
 
-  private:
+private:
     void RenderLoop(int loop, double t);
     int LoopOf(double elapsed) const;
 };
@@ -143,7 +143,7 @@ inline Color Mul(const Color& a, float k) {
 // float and round to the nearest integer.
 template <class T>
 class ValueCore : public Core {
-  public:
+public:
     using Repr = std::conditional_t<std::is_same_v<T, int>, float, T>;
     ValueCore(std::function<T()> get, std::function<void(T)> set, T end)
         : get_(std::move(get)), set_(std::move(set)), given_(static_cast<Repr>(end)) {}
@@ -164,7 +164,7 @@ class ValueCore : public Core {
         set_ = nullptr;
     }
 
-  protected:
+protected:
     void Capture() override {
         if (!fromSet_) {
             start_ = static_cast<Repr>(get_());
@@ -184,7 +184,7 @@ class ValueCore : public Core {
             set_(v);
     }
 
-  private:
+private:
     std::function<T()> get_;
     std::function<void(T)> set_;
     Repr given_{};
@@ -194,29 +194,29 @@ class ValueCore : public Core {
 
 // A zero-length step of a sequence that runs a function when the sequence reaches it.
 class CallbackCore : public Core {
-  public:
+public:
     explicit CallbackCore(std::function<void()> fn) : fn_(std::move(fn)) { ease = Ease::Linear; }
     void ReleaseCallbacks() override {
         Core::ReleaseCallbacks();
         fn_ = nullptr;
     }
 
-  protected:
+protected:
     void Render(double, int) override { Fire(fn_); }
     void RenderStart() override {}
 
-  private:
+private:
     std::function<void()> fn_;
 };
 
 // Nothing animated: the timeline of a pure delay (an interval as a child of a sequence).
 class EmptyCore : public Core {
-  protected:
+protected:
     void Render(double, int) override {}
 };
 
 class SequenceCore : public Core {
-  public:
+public:
     SequenceCore() { ease = Ease::Linear; }
     struct Item {
         double at;
@@ -234,12 +234,12 @@ class SequenceCore : public Core {
 
     std::vector<Item> items;
 
-  protected:
+protected:
     void Render(double t, int loop) override;
     void BeginLoop(int loop) override;
     void RenderStart() override;
 
-  private:
+private:
     double time_ = 0.0;  // where the children were last rendered
 };
 

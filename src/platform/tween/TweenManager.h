@@ -18,7 +18,7 @@ class Core;
 }
 
 class TweenManager : public EngineModule {
-  public:
+public:
     explicit TweenManager(Engine& engine) : EngineModule(engine) {}
     ~TweenManager() override;
 
@@ -43,7 +43,7 @@ class TweenManager : public EngineModule {
     size_t ActiveCount() const;   // top-level, not killed
     size_t PlayingCount() const;  // and neither paused nor complete
 
-  private:
+private:
     template <class F>
     int ForTarget(const void* target, F f);
     void Compact();

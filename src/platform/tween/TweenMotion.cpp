@@ -22,7 +22,7 @@ void WritePosition(Transform& t, bool local, const Vec3& p) {
 }
 
 class PathCore : public Core {
-  public:
+public:
     PathCore(Transform& t, std::vector<Vec3> waypoints, PathType type, int resolution, bool local)
         : t_(&t), waypoints_(std::move(waypoints)), type_(type), resolution_(resolution), local_(local) {}
 
@@ -32,7 +32,7 @@ class PathCore : public Core {
         return true;
     }
 
-  protected:
+protected:
     void Capture() override {
         const Vec3 start = ReadPosition(*t_, local_);
         std::vector<Vec3> points{start};
@@ -64,7 +64,7 @@ class PathCore : public Core {
         }
     }
 
-  private:
+private:
     void Orient(float s, const Vec3& p) {
         Vec3 dir = path_.At(std::min(1.0f, s + std::max(lookAhead_, 1e-3f))) - p;
         if (glm::length(dir) < 1e-5f) dir = p - path_.At(std::max(0.0f, s - 1e-3f));  // at the end
@@ -88,11 +88,11 @@ class PathCore : public Core {
 };
 
 class JumpCore : public Core {
-  public:
+public:
     JumpCore(Transform& t, Vec3 end, float height, int jumps, bool local)
         : t_(&t), given_(end), height_(height), jumps_(std::max(1, jumps)), local_(local) {}
 
-  protected:
+protected:
     void Capture() override {
         start_ = ReadPosition(*t_, local_);
         end_ = relative ? start_ + given_ : given_;
@@ -106,7 +106,7 @@ class JumpCore : public Core {
         WritePosition(*t_, local_, p);
     }
 
-  private:
+private:
     Transform* t_;
     Vec3 given_, start_{0}, end_{0};
     float height_;
@@ -135,13 +135,13 @@ struct ShakeSettings {
 };
 
 class ShakeCore : public Core {
-  public:
+public:
     ShakeCore(Transform& t, ShakeSettings settings, bool rotation)
         : t_(&t), settings_(settings), rotation_(rotation) {
         ease = Ease::Linear;
     }
 
-  protected:
+protected:
     void Capture() override {
         startPos_ = t_->localPosition();
         startRot_ = t_->localRotation();
@@ -156,7 +156,7 @@ class ShakeCore : public Core {
             t_->SetLocalPosition(startPos_ + o);
     }
 
-  private:
+private:
     Transform* t_;
     ShakeSettings settings_;
     bool rotation_;
@@ -167,7 +167,7 @@ class ShakeCore : public Core {
 
 // A shake of any vector value read and written through functions.
 class ValueShakeCore : public Core {
-  public:
+public:
     ValueShakeCore(std::function<Vec3()> get, std::function<void(Vec3)> set, ShakeSettings settings)
         : get_(std::move(get)), set_(std::move(set)), settings_(settings) {
         ease = Ease::Linear;
@@ -178,7 +178,7 @@ class ValueShakeCore : public Core {
         set_ = nullptr;
     }
 
-  protected:
+protected:
     void Capture() override {
         start_ = get_();
         track_.offsets = Tweens::ShakeOffsets(static_cast<float>(duration), settings_.strength,
@@ -186,7 +186,7 @@ class ValueShakeCore : public Core {
     }
     void Render(double t, int) override { set_(start_ + track_.At(Eased(t))); }
 
-  private:
+private:
     std::function<Vec3()> get_;
     std::function<void(Vec3)> set_;
     ShakeSettings settings_;

@@ -10,7 +10,7 @@
 enum class PathType { Linear, CatmullRom };
 
 class TweenPath {
-  public:
+public:
     // Fewer than two points make a path of length 0 at the first point (or the origin).
     void Build(std::vector<Vec3> points, PathType type, int resolution);
 
@@ -22,7 +22,7 @@ class TweenPath {
     int PointCount() const { return static_cast<int>(points_.size()); }
     const std::vector<Vec3>& Points() const { return points_; }
 
-  private:
+private:
     struct Sample {
         float distance;  // from the start
         int segment;

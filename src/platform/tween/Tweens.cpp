@@ -27,10 +27,10 @@ Tween MakeValue(G get, S set, T end, float duration, const Object* target) {
 
 // Rotation to an end rotation by spherical interpolation, world or local.
 class RotateToCore : public Core {
-  public:
+public:
     RotateToCore(Transform& t, Quat end, bool local) : t_(&t), end_(glm::normalize(end)), local_(local) {}
 
-  protected:
+protected:
     void Capture() override {
         start_ = local_ ? t_->localRotation() : t_->rotation();
         if (relative) end_ = start_ * end_;
@@ -46,7 +46,7 @@ class RotateToCore : public Core {
             t_->SetRotation(q);
     }
 
-  private:
+private:
     // Overshooting curves (back, elastic) and incremental loops go past the end.
     Quat Extrapolate(float e) const {
         const Quat delta = end_ * glm::inverse(start_);
@@ -61,10 +61,10 @@ class RotateToCore : public Core {
 
 // Rotation by an Euler amount, applied on the object's own axes or the world's.
 class RotateByCore : public Core {
-  public:
+public:
     RotateByCore(Transform& t, Vec3 amount, Space axes) : t_(&t), amount_(amount), axes_(axes) {}
 
-  protected:
+protected:
     void Capture() override { start_ = axes_ == Space::Self ? t_->localRotation() : t_->rotation(); }
     void Render(double t, int loop) override {
         float e = Eased(t);
@@ -76,7 +76,7 @@ class RotateByCore : public Core {
             t_->SetRotation(glm::normalize(r * start_));
     }
 
-  private:
+private:
     Transform* t_;
     Vec3 amount_;
     Space axes_;

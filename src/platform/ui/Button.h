@@ -5,8 +5,11 @@
 #include "platform/ui/PointerEvents.h"
 #include "platform/ui/UiEvent.h"
 
-class Button : public Component, public PointerClickHandler, public PointerDownHandler, public PointerUpHandler {
-public:
+class Button : public Component,
+               public PointerClickHandler,
+               public PointerDownHandler,
+               public PointerUpHandler {
+  public:
     bool interactable = true;
     UiEvent<> onClick;
 
@@ -20,7 +23,7 @@ public:
     void OnPointerUp(PointerEventData& e) override;
     void OnDisable() override { pressed_ = false; }
 
-private:
+  private:
     bool pressed_ = false;
 };
 

@@ -28,7 +28,9 @@ RectTransform* Canvas::EnsureRect() const {
     return r;
 }
 
-RectTransform& Canvas::rectTransform() const { return *EnsureRect(); }
+RectTransform& Canvas::rectTransform() const {
+    return *EnsureRect();
+}
 
 bool Canvas::isRootCanvas() const {
     for (Transform* p = transform().parent(); p; p = p->parent())
@@ -43,9 +45,15 @@ float Canvas::scaleFactor() const {
     const float sy = referenceResolution.y > 0 ? screen.y / referenceResolution.y : 1.0f;
     float s = 1.0f;
     switch (scaleRule) {
-        case CanvasScaleRule::Expand: s = std::min(sx, sy); break;
-        case CanvasScaleRule::MatchWidth: s = sx; break;
-        case CanvasScaleRule::MatchHeight: s = sy; break;
+        case CanvasScaleRule::Expand:
+            s = std::min(sx, sy);
+            break;
+        case CanvasScaleRule::MatchWidth:
+            s = sx;
+            break;
+        case CanvasScaleRule::MatchHeight:
+            s = sy;
+            break;
     }
     return s > 1e-6f ? s : 1e-6f;
 }
@@ -60,6 +68,18 @@ Mat4 Canvas::RootMatrix() const {
     const Vec2 screen = UiSystem::ScreenSize();
     const float s = scaleFactor();
     return glm::scale(glm::translate(Mat4(1.0f), Vec3(screen * 0.5f, 0.0f)), Vec3(s, s, s));
+}
+
+bool Canvas::receivesPointer() const {
+    return renderMode == CanvasRenderMode::ScreenSpace || eventCamera.IsAlive();
+}
+
+bool Canvas::ScreenToLocal(const Mat4& world, Vec2 screen, Vec2& local, float* distance) const {
+    if (distance) *distance = 0.0f;
+    if (renderMode == CanvasRenderMode::ScreenSpace) return UiScreenToLocal(world, screen, local);
+    Camera* cam = eventCamera.Get();
+    if (!cam) return false;
+    return UiRayToLocal(world, cam->ScreenPointToRay(screen), local, distance);
 }
 
 void Canvas::DriveRootTransform() {
@@ -78,7 +98,9 @@ void Canvas::Awake() {
     DriveRootTransform();
 }
 
-void Canvas::OnEnable() { Engine::Current().Module<UiSystem>().Register(this); }
+void Canvas::OnEnable() {
+    Engine::Current().Module<UiSystem>().Register(this);
+}
 
 void Canvas::OnDisable() {
     if (auto* ui = Engine::Current().FindModule<UiSystem>()) ui->Unregister(this);

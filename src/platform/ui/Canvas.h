@@ -16,11 +16,14 @@
 // RectTransform's size delta, in its Transform's local units.
 //
 // A Canvas on an object inside another canvas is treated as a plain UI object (no nested
-// sorting). World-space canvases are drawn but take no pointer events.
+// sorting). A world-space canvas takes pointer events only when it has an event camera
+// (the pointer's ray through that camera meets the elements' planes); screen-space canvases
+// are hit before any world-space one. Masks do not clip on world-space canvases.
 #include <cstdint>
 
 #include "platform/GameObject.h"
 #include "platform/Math.h"
+#include "platform/render/Camera.h"
 
 class RectTransform;
 
@@ -28,7 +31,7 @@ enum class CanvasRenderMode { ScreenSpace, WorldSpace };
 enum class CanvasScaleRule { Expand, MatchWidth, MatchHeight };
 
 class Canvas : public Component {
-public:
+  public:
     Canvas();
     ~Canvas() override;
 
@@ -37,6 +40,8 @@ public:
     CanvasScaleRule scaleRule = CanvasScaleRule::Expand;
     // Higher draws later (on top) and is hit first; ties go by creation order.
     int sortingOrder = 0;
+    // World space: the camera whose pointer rays hit this canvas (unset: no pointer events).
+    Handle<Camera> eventCamera;
 
     // Pixels per canvas unit (screen space); 1 for world space.
     float scaleFactor() const;
@@ -46,6 +51,12 @@ public:
     // True when no ancestor carries a canvas.
     bool isRootCanvas() const;
     uint64_t serial() const { return serial_; }
+
+    // Whether the canvas takes pointer events (screen space, or world space with a camera).
+    bool receivesPointer() const;
+    // A screen point in the local space of an element of this canvas with world matrix
+    // `world`; `distance` gets how far along the pointer's ray it lies (0 on screen space).
+    bool ScreenToLocal(const Mat4& world, Vec2 screen, Vec2& local, float* distance = nullptr) const;
 
     // The root's local-to-world matrix (screen space: pixels).
     Mat4 RootMatrix() const;
@@ -57,7 +68,7 @@ public:
     void OnDisable() override;
     void OnDestroy() override;
 
-private:
+  private:
     RectTransform* EnsureRect() const;
     mutable Handle<RectTransform> rect_;
     uint64_t serial_;

@@ -11,7 +11,9 @@
 #include "platform/Log.h"
 
 namespace {
-const char* FileFor(FontStyle style) { return style == FontStyle::Bold ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf"; }
+const char* FileFor(FontStyle style) {
+    return style == FontStyle::Bold ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf";
+}
 }  // namespace
 
 const Font& Font::Get(FontStyle style) {
@@ -43,7 +45,9 @@ Font::Font(const std::string& path) : path_(path) {
 
 Font::~Font() = default;
 
-float Font::ScaleForSize(float fontSize) const { return fontSize / unitsPerEm_; }
+float Font::ScaleForSize(float fontSize) const {
+    return fontSize / unitsPerEm_;
+}
 
 int Font::GlyphIndex(uint32_t codepoint) const {
     if (!info_) return static_cast<int>(codepoint);

@@ -1,9 +1,9 @@
 #include "platform/ui/FontAtlas.h"
 
+#include <stb_truetype.h>
+
 #include <map>
 #include <memory>
-
-#include <stb_truetype.h>
 
 #include "platform/Log.h"
 

@@ -12,16 +12,16 @@
 #include "platform/ui/Font.h"
 
 class FontAtlas {
-public:
+  public:
     static constexpr int kSize = 1024;
     static constexpr float kBasePixels = 40.0f;  // em size the glyphs are rasterised at
     static constexpr int kPadding = 5;           // distance range around each glyph, pixels
     static constexpr int kOnEdge = 128;          // the value on the glyph's outline
 
     struct Glyph {
-        bool visible = false;       // false: blank (space) or not packed
+        bool visible = false;            // false: blank (space) or not packed
         int x = 0, y = 0, w = 0, h = 0;  // atlas pixels
-        float xoff = 0, yoff = 0;   // box offset from the pen at kBasePixels, y down
+        float xoff = 0, yoff = 0;        // box offset from the pen at kBasePixels, y down
     };
 
     static FontAtlas& For(FontStyle style);
@@ -33,7 +33,7 @@ public:
     // Distance-field value change per atlas pixel (0..1 units).
     static constexpr float ValuePerPixel() { return static_cast<float>(kOnEdge) / kPadding / 255.0f; }
 
-private:
+  private:
     const Font& font_;
     std::vector<uint8_t> pixels_;
     std::unordered_map<int, Glyph> glyphs_;

@@ -12,7 +12,9 @@ RectTransform& Graphic::rectTransform() const {
     return *r;
 }
 
-void Graphic::Awake() { rectTransform(); }
+void Graphic::Awake() {
+    rectTransform();
+}
 
 CanvasGroupState CanvasGroupStateOf(const GameObject& go) {
     CanvasGroupState s;

@@ -11,7 +11,7 @@ struct Part {
     Vec2 center;  // icon units: the icon spans [-1, 1] in its shorter side
     Vec2 half;
     float angleDeg = 0;
-    float radius = 0;     // RoundedRect corner / Ring thickness, icon units
+    float radius = 0;  // RoundedRect corner / Ring thickness, icon units
 };
 
 // Icons are drawn from a handful of primitives in a unit square; triangles point along +x
@@ -26,12 +26,15 @@ std::vector<Part> IconParts(UiIcon icon) {
         out.push_back({P::Triangle, rot({0.4f, 0.0f}), {0.4f, 0.5f}, deg});
     };
     switch (icon) {
-        case UiIcon::None: break;
+        case UiIcon::None:
+            break;
         case UiIcon::Pause:
             out.push_back({P::RoundedRect, {-0.35f, 0}, {0.17f, 0.65f}, 0, 0.06f});
             out.push_back({P::RoundedRect, {0.35f, 0}, {0.17f, 0.65f}, 0, 0.06f});
             break;
-        case UiIcon::Play: out.push_back({P::Triangle, {0.1f, 0}, {0.6f, 0.65f}}); break;
+        case UiIcon::Play:
+            out.push_back({P::Triangle, {0.1f, 0}, {0.6f, 0.65f}});
+            break;
         case UiIcon::Close:
             out.push_back({P::RoundedRect, {0, 0}, {0.75f, 0.13f}, 45, 0.06f});
             out.push_back({P::RoundedRect, {0, 0}, {0.75f, 0.13f}, -45, 0.06f});
@@ -40,20 +43,31 @@ std::vector<Part> IconParts(UiIcon icon) {
             out.push_back({P::RoundedRect, {0, 0}, {0.7f, 0.14f}, 0, 0.06f});
             out.push_back({P::RoundedRect, {0, 0}, {0.14f, 0.7f}, 0, 0.06f});
             break;
-        case UiIcon::Minus: out.push_back({P::RoundedRect, {0, 0}, {0.7f, 0.14f}, 0, 0.06f}); break;
+        case UiIcon::Minus:
+            out.push_back({P::RoundedRect, {0, 0}, {0.7f, 0.14f}, 0, 0.06f});
+            break;
         case UiIcon::Check:
             // Short stroke down to the corner at (-0.2, -0.4), long stroke up from it.
             out.push_back({P::RoundedRect, {-0.4f, -0.2f}, {0.36f, 0.13f}, -45, 0.06f});
             out.push_back({P::RoundedRect, {0.2f, 0.02f}, {0.68f, 0.13f}, 48, 0.06f});
             break;
-        case UiIcon::ArrowRight: arrow(0); break;
-        case UiIcon::ArrowUp: arrow(90); break;
-        case UiIcon::ArrowLeft: arrow(180); break;
-        case UiIcon::ArrowDown: arrow(270); break;
+        case UiIcon::ArrowRight:
+            arrow(0);
+            break;
+        case UiIcon::ArrowUp:
+            arrow(90);
+            break;
+        case UiIcon::ArrowLeft:
+            arrow(180);
+            break;
+        case UiIcon::ArrowDown:
+            arrow(270);
+            break;
         case UiIcon::Gear:
             for (int k = 0; k < 8; ++k) {
                 const float a = static_cast<float>(k) * 45.0f;
-                out.push_back({P::Rect, Vec2(std::cos(a * kDeg), std::sin(a * kDeg)) * 0.72f, {0.2f, 0.16f}, a});
+                out.push_back(
+                    {P::Rect, Vec2(std::cos(a * kDeg), std::sin(a * kDeg)) * 0.72f, {0.2f, 0.16f}, a});
             }
             out.push_back({P::Ring, {0, 0}, {0.65f, 0.65f}, 0, 0.35f});
             break;
@@ -70,7 +84,8 @@ std::vector<Part> IconParts(UiIcon icon) {
         case UiIcon::Star:
             for (int k = 0; k < 5; ++k) {
                 const float a = 90.0f + static_cast<float>(k) * 72.0f;
-                out.push_back({P::Triangle, Vec2(std::cos(a * kDeg), std::sin(a * kDeg)) * 0.55f, {0.42f, 0.3f}, a});
+                out.push_back(
+                    {P::Triangle, Vec2(std::cos(a * kDeg), std::sin(a * kDeg)) * 0.55f, {0.42f, 0.3f}, a});
             }
             out.push_back({P::Ellipse, {0, 0}, {0.42f, 0.42f}});
             break;
@@ -109,12 +124,16 @@ void Image::Populate(UiDrawList& list, const UiElementState& st) {
         if (fill.amount <= 0.0f) return;
     }
     switch (shape) {
-        case UiShape::Rect: list.AddShape(st.world, center, half, 0, c, UiPrimitive::Rect, 0, 0, aa, fill); break;
+        case UiShape::Rect:
+            list.AddShape(st.world, center, half, 0, c, UiPrimitive::Rect, 0, 0, aa, fill);
+            break;
         case UiShape::RoundedRect:
             list.AddShape(st.world, center, half, 0, c, UiPrimitive::RoundedRect,
                           std::min(cornerRadius, std::min(half.x, half.y)), 0, aa, fill);
             break;
-        case UiShape::Circle: list.AddShape(st.world, center, half, 0, c, UiPrimitive::Ellipse, 0, 0, aa, fill); break;
+        case UiShape::Circle:
+            list.AddShape(st.world, center, half, 0, c, UiPrimitive::Ellipse, 0, 0, aa, fill);
+            break;
         case UiShape::Ring:
             list.AddShape(st.world, center, half, 0, c, UiPrimitive::Ring, 0, ringThickness, aa, fill);
             break;
@@ -124,8 +143,8 @@ void Image::Populate(UiDrawList& list, const UiElementState& st) {
             for (const Part& p : IconParts(icon)) {
                 const float thick = p.kind == UiPrimitive::Ring ? p.radius * unit : 0.0f;
                 const float radius = p.kind == UiPrimitive::RoundedRect ? p.radius * unit : 0.0f;
-                list.AddShape(st.world, center + p.center * unit, p.half * unit, p.angleDeg * kDeg, c, p.kind, radius,
-                              thick, aa);
+                list.AddShape(st.world, center + p.center * unit, p.half * unit, p.angleDeg * kDeg, c, p.kind,
+                              radius, thick, aa);
             }
             break;
         }

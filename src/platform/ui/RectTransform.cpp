@@ -2,6 +2,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "platform/render/Camera.h"
 #include "platform/ui/Canvas.h"
 
 UiRect UiRect::Intersect(const UiRect& o) const {
@@ -186,7 +187,27 @@ UiRect RectTransform::ScreenRect() const {
 }
 
 bool RectTransform::ScreenToLocal(Vec2 screen, Vec2& local) const {
+    if (Canvas* c = canvas()) return c->ScreenToLocal(LocalToWorld(), screen, local);
     return UiScreenToLocal(LocalToWorld(), screen, local);
+}
+
+bool UiRayToLocal(const Mat4& m, const Ray& ray, Vec2& local, float* distance) {
+    // origin + t·dir = o + u·ax + v·ay, solved by Cramer's rule.
+    const Vec3 ax(m[0]), ay(m[1]), o(m[3]);
+    const Vec3 n = glm::cross(ax, ay);
+    const float denom = glm::dot(n, ray.direction);
+    if (std::fabs(denom) < 1e-12f) return false;
+    const float t = glm::dot(n, o - ray.origin) / denom;
+    if (t < 0.0f) return false;
+    const Vec3 d = ray.origin + ray.direction * t - o;
+    // Project onto the (possibly non-orthogonal) axes.
+    const float aa = glm::dot(ax, ax), ab = glm::dot(ax, ay), bb = glm::dot(ay, ay);
+    const float da = glm::dot(d, ax), db = glm::dot(d, ay);
+    const float det = aa * bb - ab * ab;
+    if (std::fabs(det) < 1e-20f) return false;
+    local = {(da * bb - db * ab) / det, (db * aa - da * ab) / det};
+    if (distance) *distance = t;
+    return true;
 }
 
 // Screen canvases are seen straight on: the x-y part of the world matrix maps the element's

@@ -43,7 +43,7 @@ struct UiRect {
 };
 
 class RectTransform : public Component {
-public:
+  public:
     Vec2 anchorMin() const { return anchorMin_; }
     Vec2 anchorMax() const { return anchorMax_; }
     Vec2 pivot() const { return pivot_; }
@@ -55,6 +55,8 @@ public:
     void SetPivot(Vec2 v);
     void SetSizeDelta(Vec2 v);
     void SetAnchoredPosition(Vec2 v);
+    void SetAnchoredX(float x) { SetAnchoredPosition({x, anchoredPosition().y}); }
+    void SetAnchoredY(float y) { SetAnchoredPosition({anchoredPosition().x, y}); }
     // Fills the parent: anchors (0,0)-(1,1), no size delta, centred.
     void Stretch();
     // Sets the size along one axis (0 = x, 1 = y) keeping the anchors.
@@ -82,7 +84,8 @@ public:
     void GetWorldCorners(Vec3 out[4]) const;
     // Axis-aligned bounds of the world corners (pixels on a screen-space canvas).
     UiRect ScreenRect() const;
-    // A screen point (pixels) in this object's local space; false when the plane is edge-on.
+    // A screen point (pixels) in this object's local space, through its canvas (world-space
+    // canvases need an event camera); false when it cannot be mapped.
     bool ScreenToLocal(Vec2 screen, Vec2& local) const;
     bool ContainsScreenPoint(Vec2 screen) const;
 
@@ -90,7 +93,7 @@ public:
     // layout pass. Public for the layout pass.
     void WriteTransform();
 
-private:
+  private:
     friend class Canvas;
     Vec2 AnchorRef(const UiRect& parentRect) const;
     UiRect parentRectOrEmpty() const;
@@ -115,6 +118,10 @@ private:
 // A screen point in the local space of an element with world matrix `world` (screen-space
 // canvases); false when the element is edge-on.
 bool UiScreenToLocal(const Mat4& world, Vec2 screen, Vec2& local);
+// Where a ray meets the plane of an element with world matrix `world`, in its local space;
+// false when it runs parallel or the plane is behind the ray's origin.
+struct Ray;
+bool UiRayToLocal(const Mat4& world, const Ray& ray, Vec2& local, float* distance = nullptr);
 
 // A new UI object with a RectTransform under `parent` (a canvas or another UI object):
 // centred anchors and pivot, anchored at (0, 0), 100 × 100.

@@ -9,7 +9,8 @@ namespace {
 
 float RubberDelta(float overStretching, float viewSize) {
     if (viewSize <= 0) return 0;
-    return (1 - 1 / (std::fabs(overStretching) * 0.55f / viewSize + 1)) * viewSize * Mathf::Sign(overStretching);
+    return (1 - 1 / (std::fabs(overStretching) * 0.55f / viewSize + 1)) * viewSize *
+           Mathf::Sign(overStretching);
 }
 
 // A critically damped spring toward `target` (the elastic pull back into bounds).
@@ -122,7 +123,9 @@ void ScrollView::OnDrag(PointerEventData& e) {
     SetContentPosition(pos);
 }
 
-void ScrollView::OnEndDrag(PointerEventData&) { dragging_ = false; }
+void ScrollView::OnEndDrag(PointerEventData&) {
+    dragging_ = false;
+}
 
 void ScrollView::OnDisable() {
     dragging_ = false;
@@ -173,8 +176,12 @@ float ScrollView::Normalized(int axis) {
     return (vmin - cmin) / (content - view);
 }
 
-float ScrollView::horizontalNormalizedPosition() { return Normalized(0); }
-float ScrollView::verticalNormalizedPosition() { return Normalized(1); }
+float ScrollView::horizontalNormalizedPosition() {
+    return Normalized(0);
+}
+float ScrollView::verticalNormalizedPosition() {
+    return Normalized(1);
+}
 
 void ScrollView::SetNormalized(int axis, float v) {
     RectTransform* c = content.Get();

@@ -12,7 +12,7 @@
 enum class ScrollMovement { Unrestricted, Elastic, Clamped };
 
 class ScrollView : public Component, public DragHandler {
-public:
+  public:
     Handle<RectTransform> content;
     Handle<RectTransform> viewport;  // unset: this object's rectangle
     bool horizontal = true;
@@ -21,7 +21,7 @@ public:
     float elasticity = 0.1f;  // seconds to spring back
     bool inertia = true;
     float decelerationRate = 0.135f;  // velocity kept after one second
-    UiEvent<Vec2> onValueChanged;    // the normalized position
+    UiEvent<Vec2> onValueChanged;     // the normalized position
 
     Vec2 velocity{0, 0};
     bool isDragging() const { return dragging_; }
@@ -41,7 +41,7 @@ public:
     void LateUpdate() override;
     void OnDisable() override;
 
-private:
+  private:
     RectTransform* View() const;
     void UpdateBounds();
     Vec2 CalculateOffset(Vec2 delta) const;

@@ -23,7 +23,9 @@ float Slider::normalizedValue() const {
     return maxValue == minValue ? 0.0f : Mathf::InverseLerp(minValue, maxValue, value_);
 }
 
-bool Slider::IsInteractable() const { return IsControlInteractable(*this, interactable); }
+bool Slider::IsInteractable() const {
+    return IsControlInteractable(*this, interactable);
+}
 
 void Slider::SetFromPointer(Vec2 screen) {
     // The handle moves across the slider's own rectangle.

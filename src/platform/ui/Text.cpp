@@ -58,7 +58,8 @@ void Text::Populate(UiDrawList& list, const UiElementState& st) {
         if (!a.visible) continue;
         const float x0 = g.x + a.xoff * k;
         const float yTop = g.baseline - a.yoff * k;
-        const UiRect box{x0, yTop - static_cast<float>(a.h) * k, static_cast<float>(a.w) * k, static_cast<float>(a.h) * k};
+        const UiRect box{x0, yTop - static_cast<float>(a.h) * k, static_cast<float>(a.w) * k,
+                         static_cast<float>(a.h) * k};
         list.AddGlyph(st.world, box, Vec2(static_cast<float>(a.x), static_cast<float>(a.y)) * inv,
                       Vec2(static_cast<float>(a.x + a.w), static_cast<float>(a.y + a.h)) * inv, c,
                       static_cast<int>(settings.style), softness);

@@ -16,7 +16,9 @@ struct RawLine {
     float width;
 };
 
-bool IsSpace(uint32_t cp) { return cp == ' ' || cp == '\t'; }
+bool IsSpace(uint32_t cp) {
+    return cp == ' ' || cp == '\t';
+}
 
 float WidthOf(const Font& font, const std::vector<Cp>& cps, size_t first, size_t end, float scale) {
     // Trailing spaces take no room at the line's end.
@@ -120,7 +122,8 @@ TextLayoutResult LayoutAtSize(const Font& font, const std::vector<Cp>& cps, cons
             r.bounds = box;
             first = false;
         } else {
-            r.bounds = UiRect::FromMinMax(glm::min(r.bounds.min(), box.min()), glm::max(r.bounds.max(), box.max()));
+            r.bounds =
+                UiRect::FromMinMax(glm::min(r.bounds.min(), box.min()), glm::max(r.bounds.max(), box.max()));
         }
     }
     r.preferredSize = {widest, total};

@@ -26,7 +26,7 @@ struct TextSettings {
     float fontSize = 40.0f;  // em size, canvas units
     FontStyle style = FontStyle::Normal;
     TextAnchor alignment = TextAnchor::UpperLeft;
-    bool wrap = true;                // break lines to the rectangle's width
+    bool wrap = true;                 // break lines to the rectangle's width
     bool truncateVertically = false;  // drop lines that fall below the rectangle
     float lineSpacing = 1.0f;
     // Shrink the size (whole steps from bestFitMax down to bestFitMin) until the text fits.
@@ -50,10 +50,10 @@ struct TextLine {
 struct TextLayoutResult {
     std::vector<TextGlyph> glyphs;
     std::vector<TextLine> lines;
-    float fontSize = 0;  // the size used (best fit may shrink it)
-    float scale = 0;     // font units → local units
+    float fontSize = 0;                             // the size used (best fit may shrink it)
+    float scale = 0;                                // font units → local units
     float ascent = 0, descent = 0, lineHeight = 0;  // local units; descent negative
-    UiRect bounds;  // union of the line boxes (ascent to descent), local space
+    UiRect bounds;             // union of the line boxes (ascent to descent), local space
     Vec2 preferredSize{0, 0};  // the block's size before alignment
 };
 

@@ -17,7 +17,9 @@ void Toggle::ShowGraphic() {
     if (Graphic* g = graphic.Get()) g->SetEnabled(isOn_);
 }
 
-bool Toggle::IsInteractable() const { return IsControlInteractable(*this, interactable); }
+bool Toggle::IsInteractable() const {
+    return IsControlInteractable(*this, interactable);
+}
 
 void Toggle::OnPointerClick(PointerEventData&) {
     if (IsInteractable()) SetIsOn(!isOn_);

@@ -1,8 +1,8 @@
 #include "platform/ui/UiDrawList.h"
 
-#include "platform/ui/Canvas.h"
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Outline.h"
 #include "platform/ui/UiSystem.h"
@@ -90,9 +90,27 @@ void UiDrawList::PushQuad(const Mat4& world, const Vec2 corners[4], const Vec2 f
     const auto base = static_cast<uint16_t>(vertices_.size() - b.firstVertex);
     for (int i = 0; i < 4; ++i) {
         const Vec4 w = world * Vec4(corners[i].x, corners[i].y, 0.0f, 1.0f);
-        vertices_.push_back({w.x, w.y, w.z, frame[i].x, frame[i].y, half.x, half.y, color.r, color.g, color.b,
-                             color.a, kind, radius, thickness, aa, static_cast<float>(fill.method), fill.amount,
-                             static_cast<float>(fill.origin), fill.clockwise ? 1.0f : 0.0f, uv[i].x, uv[i].y});
+        vertices_.push_back({w.x,
+                             w.y,
+                             w.z,
+                             frame[i].x,
+                             frame[i].y,
+                             half.x,
+                             half.y,
+                             color.r,
+                             color.g,
+                             color.b,
+                             color.a,
+                             kind,
+                             radius,
+                             thickness,
+                             aa,
+                             static_cast<float>(fill.method),
+                             fill.amount,
+                             static_cast<float>(fill.origin),
+                             fill.clockwise ? 1.0f : 0.0f,
+                             uv[i].x,
+                             uv[i].y});
     }
     const uint16_t idx[6] = {0, 1, 2, 0, 2, 3};
     for (uint16_t k : idx) indices_.push_back(static_cast<uint16_t>(base + k));
@@ -104,22 +122,25 @@ void UiDrawList::AddShape(const Mat4& world, Vec2 center, Vec2 half, float angle
     if (color.a <= 0.0f || half.x <= 0.0f || half.y <= 0.0f) return;
     // The quad is grown by one AA width so edges fade out inside it rather than being cut.
     const Vec2 grown = half + Vec2(aa, aa);
-    const Vec2 frame[4] = {{-grown.x, -grown.y}, {-grown.x, grown.y}, {grown.x, grown.y}, {grown.x, -grown.y}};
+    const Vec2 frame[4] = {
+        {-grown.x, -grown.y}, {-grown.x, grown.y}, {grown.x, grown.y}, {grown.x, -grown.y}};
     const float c = std::cos(angle), s = std::sin(angle);
     Vec2 corners[4];
-    for (int i = 0; i < 4; ++i) corners[i] = center + Vec2(c * frame[i].x - s * frame[i].y, s * frame[i].x + c * frame[i].y);
+    for (int i = 0; i < 4; ++i)
+        corners[i] = center + Vec2(c * frame[i].x - s * frame[i].y, s * frame[i].x + c * frame[i].y);
     const Vec2 uv[4] = {{0, 0}, {0, 0}, {0, 0}, {0, 0}};
-    PushQuad(world, corners, frame, half, color, static_cast<float>(kind), radius, thickness, aa, fill, uv, -1);
+    PushQuad(world, corners, frame, half, color, static_cast<float>(kind), radius, thickness, aa, fill, uv,
+             -1);
 }
 
-void UiDrawList::AddGlyph(const Mat4& world, const UiRect& box, Vec2 uv0, Vec2 uv1, const Color& color, int atlas,
-                          float softness) {
+void UiDrawList::AddGlyph(const Mat4& world, const UiRect& box, Vec2 uv0, Vec2 uv1, const Color& color,
+                          int atlas, float softness) {
     if (color.a <= 0.0f) return;
     const Vec2 corners[4] = {box.min(), {box.xMin, box.yMax()}, box.max(), {box.xMax(), box.yMin}};
     const Vec2 half = box.size() * 0.5f;
     const Vec2 frame[4] = {-half, {-half.x, half.y}, half, {half.x, -half.y}};
     // Atlas rows run top-down; uv0 is the glyph's top-left.
     const Vec2 uv[4] = {{uv0.x, uv1.y}, uv0, {uv1.x, uv0.y}, uv1};
-    PushQuad(world, corners, frame, half, color, static_cast<float>(UiPrimitive::Glyph), 0.0f, softness, 0.0f, {},
-             uv, atlas);
+    PushQuad(world, corners, frame, half, color, static_cast<float>(UiPrimitive::Glyph), 0.0f, softness, 0.0f,
+             {}, uv, atlas);
 }

@@ -20,12 +20,12 @@ enum class UiPrimitive { Rect = 0, RoundedRect = 1, Ellipse = 2, Ring = 3, Trian
 
 // One vertex; kept as plain floats so it goes to the GPU unchanged.
 struct UiVertex {
-    float x, y, z;            // world position (pixels for screen-space canvases)
-    float lx, ly, hx, hy;     // position in the shape's frame (centre origin) and half size
-    float r, g, b, a;         // premultiplied by nothing; alpha includes group alpha
+    float x, y, z;                      // world position (pixels for screen-space canvases)
+    float lx, ly, hx, hy;               // position in the shape's frame (centre origin) and half size
+    float r, g, b, a;                   // premultiplied by nothing; alpha includes group alpha
     float kind, radius, thickness, aa;  // primitive, corner radius / ring thickness, AA width
     float fillMethod, fillAmount, fillOrigin, fillClockwise;  // method -1 = no fill
-    float u, v;               // atlas coordinates (glyphs)
+    float u, v;                                               // atlas coordinates (glyphs)
 };
 
 struct UiFill {
@@ -40,7 +40,7 @@ struct UiDrawBatch {
     size_t firstIndex = 0;
     size_t indexCount = 0;
     bool clipped = false;
-    UiRect clip;  // pixels, origin bottom-left
+    UiRect clip;     // pixels, origin bottom-left
     int atlas = -1;  // font face of its glyphs (-1: none)
 };
 
@@ -53,7 +53,7 @@ struct UiTextRun {
 };
 
 class UiDrawList {
-public:
+  public:
     void Clear();
     // Every graphic of the enabled canvases of one kind, in drawing order. World canvases
     // need the camera to size their anti-aliasing; screen canvases ignore the arguments.
@@ -63,8 +63,8 @@ public:
     void SetClip(bool clipped, const UiRect& clip);
     // A shape centred at `center` (element local units) with half size `half`, turned by
     // `angle` radians, mapped through `world`. `aa` is one pixel in local units.
-    void AddShape(const Mat4& world, Vec2 center, Vec2 half, float angle, const Color& color, UiPrimitive kind,
-                  float radius, float thickness, float aa, const UiFill& fill = {});
+    void AddShape(const Mat4& world, Vec2 center, Vec2 half, float angle, const Color& color,
+                  UiPrimitive kind, float radius, float thickness, float aa, const UiFill& fill = {});
     void AddGlyph(const Mat4& world, const UiRect& box, Vec2 uv0, Vec2 uv1, const Color& color, int atlas,
                   float softness);
     void AddTextRun(const UiTextRun& run) { textRuns_.push_back(run); }
@@ -78,11 +78,11 @@ public:
     const std::vector<UiTextRun>& textRuns() const { return textRuns_; }
     size_t quadCount() const { return vertices_.size() / 4; }
 
-private:
+  private:
     UiDrawBatch& BatchFor(int atlas);
-    void PushQuad(const Mat4& world, const Vec2 corners[4], const Vec2 frame[4], Vec2 half, const Color& color,
-                  float kind, float radius, float thickness, float aa, const UiFill& fill, const Vec2 uv[4],
-                  int atlas);
+    void PushQuad(const Mat4& world, const Vec2 corners[4], const Vec2 frame[4], Vec2 half,
+                  const Color& color, float kind, float radius, float thickness, float aa, const UiFill& fill,
+                  const Vec2 uv[4], int atlas);
 
     std::vector<UiVertex> vertices_;
     std::vector<uint16_t> indices_;

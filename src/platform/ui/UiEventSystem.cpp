@@ -8,7 +8,9 @@
 
 namespace {
 
-bool Takes(const Component& c) { return c.isActiveAndEnabled() && !c.IsDestroyPending(); }
+bool Takes(const Component& c) {
+    return c.isActiveAndEnabled() && !c.IsDestroyPending();
+}
 
 template <class H>
 bool HasHandler(const GameObject& go) {
@@ -57,7 +59,9 @@ GameObject* UiEventSystem::HitObject(Vec2 position) const {
     return g ? &g->gameObject() : nullptr;
 }
 
-bool UiEventSystem::IsPointerOverUi(Vec2 screen) const { return HitObject(screen) != nullptr; }
+bool UiEventSystem::IsPointerOverUi(Vec2 screen) const {
+    return HitObject(screen) != nullptr;
+}
 
 const PointerEventData* UiEventSystem::State(int id) const {
     auto it = pointers_.find(id);
@@ -73,9 +77,11 @@ void UiEventSystem::EnterExit(PointerState& s, GameObject* target) {
     PointerEventData& e = s.data;
     if (target && e.pointerEnter.Get() == target) return;
     std::vector<Handle<GameObject>> chain;
-    for (Transform* t = target ? &target->transform() : nullptr; t; t = t->parent()) chain.emplace_back(&t->gameObject());
+    for (Transform* t = target ? &target->transform() : nullptr; t; t = t->parent())
+        chain.emplace_back(&t->gameObject());
     auto inChain = [](const std::vector<Handle<GameObject>>& list, GameObject* go) {
-        return std::any_of(list.begin(), list.end(), [go](const Handle<GameObject>& h) { return h.Get() == go; });
+        return std::any_of(list.begin(), list.end(),
+                           [go](const Handle<GameObject>& h) { return h.Get() == go; });
     };
     const std::vector<Handle<GameObject>> old = std::move(s.hovered);
     s.hovered = chain;
@@ -89,6 +95,31 @@ void UiEventSystem::EnterExit(PointerState& s, GameObject* target) {
 }
 
 void UiEventSystem::Pointer(int id, PointerPhase phase, Vec2 position) {
+    pending_.push_back({id, phase, position, false});
+    Drain();
+}
+
+void UiEventSystem::CancelAll() {
+    pending_.push_back({0, PointerPhase::Cancelled, {0, 0}, true});
+    Drain();
+}
+
+void UiEventSystem::Drain() {
+    if (dispatching_) return;  // raised from inside a handler: the running loop takes it
+    dispatching_ = true;
+    // Index-based: handlers may queue more.
+    for (size_t i = 0; i < pending_.size(); ++i) {
+        const Pending p = pending_[i];
+        if (p.cancelAll)
+            CancelAllNow();
+        else
+            Dispatch(p.id, p.phase, p.position);
+    }
+    pending_.clear();
+    dispatching_ = false;
+}
+
+void UiEventSystem::Dispatch(int id, PointerPhase phase, Vec2 position) {
     PointerState& s = pointers_[id];
     PointerEventData& e = s.data;
     e.pointerId = id;
@@ -119,7 +150,8 @@ void UiEventSystem::Pointer(int id, PointerPhase phase, Vec2 position) {
             GameObject* drag = e.pointerDrag.Get();
             if (drag && !e.dragging && phase == PointerPhase::Moved) {
                 bool usesThreshold = true;
-                Send<DragHandler>(drag, [&](DragHandler& h) { usesThreshold = usesThreshold && h.UsesDragThreshold(); });
+                Send<DragHandler>(
+                    drag, [&](DragHandler& h) { usesThreshold = usesThreshold && h.UsesDragThreshold(); });
                 const float need = usesThreshold ? dragThreshold : 0.0f;
                 if (glm::length(position - e.pressPosition) >= need && position != e.pressPosition) {
                     e.dragging = true;
@@ -163,7 +195,7 @@ void UiEventSystem::Release(int, PointerState& s, GameObject* over, bool allowCl
     e.rawPointerPress = nullptr;
 }
 
-void UiEventSystem::CancelAll() {
+void UiEventSystem::CancelAllNow() {
     std::vector<int> ids;
     for (const auto& [id, s] : pointers_) ids.push_back(id);
     for (int id : ids) {
@@ -181,11 +213,20 @@ void UiEventSystem::BeginFrame() {
     for (int i = 0; i < n; ++i) {
         const Touch t = Input::GetTouch(i);
         switch (t.phase) {
-            case TouchPhase::Began: Pointer(t.fingerId, PointerPhase::Began, t.position); break;
-            case TouchPhase::Moved: Pointer(t.fingerId, PointerPhase::Moved, t.position); break;
-            case TouchPhase::Stationary: break;
-            case TouchPhase::Ended: Pointer(t.fingerId, PointerPhase::Ended, t.position); break;
-            case TouchPhase::Canceled: Pointer(t.fingerId, PointerPhase::Cancelled, t.position); break;
+            case TouchPhase::Began:
+                Pointer(t.fingerId, PointerPhase::Began, t.position);
+                break;
+            case TouchPhase::Moved:
+                Pointer(t.fingerId, PointerPhase::Moved, t.position);
+                break;
+            case TouchPhase::Stationary:
+                break;
+            case TouchPhase::Ended:
+                Pointer(t.fingerId, PointerPhase::Ended, t.position);
+                break;
+            case TouchPhase::Canceled:
+                Pointer(t.fingerId, PointerPhase::Cancelled, t.position);
+                break;
         }
     }
 }

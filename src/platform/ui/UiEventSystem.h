@@ -25,7 +25,7 @@
 #include "platform/ui/PointerEvents.h"
 
 class UiEventSystem : public EngineModule {
-public:
+  public:
     static constexpr int kMouseId = -1;
 
     explicit UiEventSystem(Engine& engine);
@@ -48,7 +48,7 @@ public:
     void BeginFrame() override;
     void BeforeSceneLoad() override { CancelAll(); }
 
-private:
+  private:
     struct PointerState {
         PointerEventData data;
         bool pressed = false;
@@ -58,5 +58,18 @@ private:
     void Release(int id, PointerState& s, GameObject* over, bool allowClick);
     GameObject* HitObject(Vec2 position) const;
 
+    struct Pending {
+        int id;
+        PointerPhase phase;
+        Vec2 position;
+        bool cancelAll;
+    };
+    void Drain();
+    void Dispatch(int id, PointerPhase phase, Vec2 position);
+    void CancelAllNow();
+
     std::map<int, PointerState> pointers_;
+    // Events raised from inside a handler wait until the current one is delivered.
+    bool dispatching_ = false;
+    std::vector<Pending> pending_;
 };

@@ -1,16 +1,21 @@
 #include "platform/ui/UiSystem.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "platform/Engine.h"
-#include "platform/ui/CanvasGroup.h"
 #include "platform/input/Input.h"
+#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/RectMask.h"
 #include "platform/ui/UiEventSystem.h"
 
-UiSystem::UiSystem(Engine& engine) : EngineModule(engine) { engine.Module<UiEventSystem>(); }
+UiSystem::UiSystem(Engine& engine) : EngineModule(engine) {
+    engine.Module<UiEventSystem>();
+}
 
-Vec2 UiSystem::ScreenSize() { return Engine::Current().Module<UiSystem>().screenSize(); }
+Vec2 UiSystem::ScreenSize() {
+    return Engine::Current().Module<UiSystem>().screenSize();
+}
 
 Vec2 UiSystem::screenSize() const {
     engine().Module<Input>();
@@ -96,10 +101,10 @@ void WalkNode(Transform& t, const Mat4& parentWorld, const UiRect& parentRect, U
         if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->isActiveAndEnabled() && !g->IsDestroyPending())
             visit(*g, st);
     }
-    // Children may be added or removed by nothing here; iterate a copy anyway, visitors are
-    // outside code.
-    const std::vector<Transform*> children = t.children();
-    for (Transform* ch : children) WalkNode(*ch, st.world, st.localRect, st, false, visit);
+    // Indexed, re-reading the list: a visitor may not restructure the tree, but this stays
+    // memory-safe if one does.
+    for (size_t i = 0; i < t.children().size(); ++i)
+        WalkNode(*t.children()[i], st.world, st.localRect, st, false, visit);
 }
 
 }  // namespace
@@ -111,6 +116,7 @@ void UiSystem::Walk(Canvas& canvas, const Visitor& visit) const {
 }
 
 Graphic* UiSystem::Raycast(Vec2 screen) const {
+    // Screen canvases lie over everything: the last hit in drawing order is the top one.
     Graphic* hit = nullptr;
     for (Canvas* c : Canvases(CanvasRenderMode::ScreenSpace)) {
         Walk(*c, [&](Graphic& g, const UiElementState& st) {
@@ -119,6 +125,27 @@ Graphic* UiSystem::Raycast(Vec2 screen) const {
             Vec2 local;
             if (UiScreenToLocal(st.world, screen, local) && g.HitsLocal(local, st.localRect)) hit = &g;
         });
+    }
+    if (hit) return hit;
+    // World canvases with an event camera: the nearest canvas hit, and in it the last drawn.
+    float nearest = std::numeric_limits<float>::max();
+    for (Canvas* c : Canvases(CanvasRenderMode::WorldSpace)) {
+        if (!c->receivesPointer()) continue;
+        Graphic* top = nullptr;
+        float topDistance = 0;
+        Walk(*c, [&](Graphic& g, const UiElementState& st) {
+            if (!g.raycastTarget || !st.blocksRaycasts) return;
+            Vec2 local;
+            float d = 0;
+            if (c->ScreenToLocal(st.world, screen, local, &d) && g.HitsLocal(local, st.localRect)) {
+                top = &g;
+                topDistance = d;
+            }
+        });
+        if (top && topDistance < nearest) {
+            hit = top;
+            nearest = topDistance;
+        }
     }
     return hit;
 }

@@ -18,7 +18,7 @@
 #include "platform/ui/Graphic.h"
 
 class UiSystem : public EngineModule {
-public:
+  public:
     // Also brings up the event system (and through it the input module it reads).
     explicit UiSystem(Engine& engine);
 
@@ -38,7 +38,8 @@ public:
     // Every active, enabled graphic of the canvas in drawing order.
     void Walk(Canvas& canvas, const Visitor& visit) const;
 
-    // The topmost ray-cast target under a screen point on a screen-space canvas, or nullptr.
+    // The topmost ray-cast target under a screen point, or nullptr: screen-space canvases
+    // first, then world-space canvases that have an event camera (the nearest wins).
     Graphic* Raycast(Vec2 screen) const;
     bool IsPointerOverUi(Vec2 screen) const { return Raycast(screen) != nullptr; }
 
@@ -46,6 +47,6 @@ public:
     void SyncTransforms();
     void AfterLateUpdate() override { SyncTransforms(); }
 
-private:
+  private:
     std::vector<Handle<Canvas>> canvases_;
 };

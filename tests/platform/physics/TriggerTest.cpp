@@ -328,3 +328,44 @@ TEST_F(Triggers, RaycastFindsTheNearestLiveColliderOnTheMask) {
     EXPECT_FALSE(world.Raycast({0, 0, 0}, {0, 0, 0}, hit));               // no direction
     EXPECT_EQ(nearBall->GetComponent<SphereCollider>()->attachedRigidbody(), nullptr);
 }
+
+namespace {
+// Moves its object by a fixed amount in every fixed step and notes the step in the log.
+class Mover : public Component {
+  public:
+    Mover(CallLog& log, Vec3 delta) : log_(&log), delta_(delta) {}
+    void FixedUpdate() override {
+        log_->Add(gameObject().name() + ".FixedUpdate");
+        transform().SetPosition(transform().position() + delta_);
+    }
+
+  private:
+    CallLog* log_;
+    Vec3 delta_;
+};
+}  // namespace
+
+TEST_F(Triggers, ContactsSeeWhereFixedUpdateLeftThings) {
+    Ball("wall", {0, 0, 0});
+    GameObject* runner = Ball("runner", {-1.5f, 0, 0});
+    runner->AddComponent<Mover>(log, Vec3(0.6f, 0, 0));
+    EXPECT_EQ(Step(), "runner.FixedUpdate wall>runner.Enter runner>wall.Enter");  // -0.9: touching
+    // Two fixed steps in one frame: each step's contacts follow its own FixedUpdate.
+    log.Clear();
+    engine.Frame(0.04f);
+    EXPECT_EQ(log.Joined(),
+              "runner.FixedUpdate wall>runner.Stay runner>wall.Stay "   // -0.3
+              "runner.FixedUpdate wall>runner.Stay runner>wall.Stay");  // 0.3
+}
+
+TEST_F(Triggers, EachColliderPairIsItsOwnContact) {
+    // Two volumes on one object: each reports its own contact, and they never touch
+    // each other.
+    GameObject* twin = Ball("twin", {0, 0, 0});
+    twin->AddComponent<BoxCollider>(Vec3(1, 1, 1));
+    Ball("visitor", {0.6f, 0, 0});
+    EXPECT_EQ(Step(), "twin>visitor.Enter visitor>twin.Enter twin>visitor.Enter visitor>twin.Enter");
+    EXPECT_EQ(PhysicsWorld::Get().contactCount(), 2u);
+    twin->GetComponent<BoxCollider>()->SetEnabled(false);
+    EXPECT_EQ(Step(), "twin>visitor.Stay visitor>twin.Stay");
+}

@@ -18,7 +18,7 @@ void ExpectVec(const Vec3& a, const Vec3& b, float tol = 1e-4f) {
 }
 
 class MotionTween : public ::testing::Test {
-  protected:
+protected:
     Engine engine;
     GameObject* go = GameObject::Create("mover");
     Transform& t = go->transform();

@@ -15,7 +15,7 @@ namespace {
 constexpr float kFrame = 1.0f / 60.0f;
 
 class RenderAudioTween : public ::testing::Test {
-  protected:
+protected:
     Engine engine;
     void Frames(int n) { engine.RunFrames(n, kFrame); }
 };

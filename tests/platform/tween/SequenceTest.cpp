@@ -13,7 +13,7 @@ namespace {
 constexpr float kFrame = 1.0f / 60.0f;
 
 class SequenceTest : public ::testing::Test {
-  protected:
+protected:
     Engine engine;
     std::vector<std::string> calls;
     std::vector<float> times;

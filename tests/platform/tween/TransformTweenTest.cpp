@@ -19,7 +19,7 @@ void ExpectRot(const Quat& a, const Quat& b, float tol = 1e-4f) {
 }
 
 class TransformTween : public ::testing::Test {
-  protected:
+protected:
     Engine engine;
     GameObject* parent = GameObject::Create("parent");
     GameObject* go = GameObject::Create("child", &parent->transform());

@@ -14,7 +14,7 @@ namespace {
 constexpr float kFrame = 1.0f / 60.0f;
 
 class TweenTest : public ::testing::Test {
-  protected:
+protected:
     Engine engine;
     float value = 0.0f;
     std::vector<std::string> calls;

@@ -15,7 +15,7 @@ namespace {
 constexpr float kFrame = 1.0f / 60.0f;
 
 class UiTween : public ::testing::Test {
-  protected:
+protected:
     Engine engine;
     RectTransform* root = &GameObject::Create("canvas")->AddComponent<Canvas>()->rectTransform();
     RectTransform* panel = CreateUiObject("panel", root);

@@ -10,7 +10,7 @@
 namespace {
 
 class DrawList : public UiFixture {
-protected:
+  protected:
     const UiDrawList& Build() {
         list.Build(ui(), CanvasRenderMode::ScreenSpace);
         return list;
@@ -121,7 +121,8 @@ TEST_F(DrawList, OutlineAndShadowDrawTintedCopiesBehind) {
     // A shadowed label: one copy, still one measured text run.
     Destroy(&plate->gameObject());
     engine.Frame(1.0f / 60);
-    RectTransform* label = Make("label", &root(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {300, 80});
+    RectTransform* label =
+        Make("label", &root(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {300, 80});
     label->gameObject().AddComponent<Text>()->text = "AB";
     auto* shadow = label->gameObject().AddComponent<Shadow>();
     shadow->useGraphicAlpha = false;

@@ -1,9 +1,9 @@
 #include "UiFixture.h"
+#include "platform/input/Input.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/RectMask.h"
 #include "platform/ui/Text.h"
-#include "platform/input/Input.h"
 #include "platform/ui/UiEventSystem.h"
 
 namespace {
@@ -16,7 +16,7 @@ class PointerLog : public Component,
                    public PointerClickHandler,
                    public PointerEnterHandler,
                    public PointerExitHandler {
-public:
+  public:
     PointerLog(std::vector<std::string>& log, std::string tag) : log_(&log), tag_(std::move(tag)) {}
     void OnPointerDown(PointerEventData&) override {
         Add("Down");
@@ -40,14 +40,14 @@ public:
     bool held = false;
     bool lowered = false;
 
-private:
+  private:
     void Add(const char* what) { log_->push_back(tag_ + "." + what); }
     std::vector<std::string>* log_;
     std::string tag_;
 };
 
 class PointerEvents : public UiFixture {
-protected:
+  protected:
     PointerEvents() { engine.RunFrames(1); }
     UiEventSystem& events() { return engine.Module<UiEventSystem>(); }
     // A button with an image, centred at `pos` (pixels = canvas units on 1080 × 1920).
@@ -164,7 +164,8 @@ TEST_F(PointerEvents, CanvasGroupBlocksOrLetsThrough) {
 TEST_F(PointerEvents, WhatCountsAsOverUi) {
     Box("panel", &root(), {0, 0}, {400, 400});
     // Labels do not catch the pointer by default; a ray-cast target image does.
-    RectTransform* label = Make("label", &root(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 600}, {400, 100});
+    RectTransform* label =
+        Make("label", &root(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 600}, {400, 100});
     label->gameObject().AddComponent<Text>()->text = "LEVEL 3";
     Image* hidden = Box("hidden", &root(), {0, -600}, {400, 100});
     hidden->gameObject().SetActive(false);
@@ -228,6 +229,24 @@ TEST_F(PointerEvents, PressedObjectDestroyedOrDisabledMidPress) {
     EXPECT_TRUE(clicks.empty());
 }
 
+TEST_F(PointerEvents, CancelReleasesWithoutClickEvenFromInsideAHandler) {
+    Button* b = MakeButton("b", kOn);
+    Input::PushPointerDown(0, kOn);
+    engine.Frame(1.0f / 60);
+    Input::PushPointerCancel(0);  // focus lost
+    engine.Frame(1.0f / 60);
+    EXPECT_EQ(Joined(), "b.Enter b.Down b.Up b.Exit");
+    // A click handler that cancels every pointer (a page closing) is finished first.
+    MakeButton("c", kOff);
+    b->onClick.AddListener([this] { events().CancelAll(); });
+    Press(kOff, 1);
+    Press(kOn, 0);
+    Release(kOn, 0);
+    EXPECT_EQ(Joined(), "c.Enter c.Down b.Enter b.Down b.Up b.Click b.Exit c.Up c.Exit");
+    EXPECT_EQ(clicks, std::vector<std::string>{"b"});
+    EXPECT_FALSE(events().IsPressed(1));
+}
+
 TEST_F(PointerEvents, HandlersMayDestroyTheirOwnObject) {
     Button* b = MakeButton("b", kOn);
     b->onClick.AddListener([b] { Destroy(&b->gameObject()); });
@@ -262,6 +281,53 @@ TEST_F(PointerEvents, InputTouchesReachTheUiAndTheOverUiHookAnswers) {
     // The UI's screen is the input module's.
     Input::SetScreenSize(720, 1280);
     EXPECT_EQ(UiSystem::ScreenSize(), Vec2(720, 1280));
+}
+
+}  // namespace
+
+#include "platform/render/Camera.h"
+#include "platform/ui/ScrollView.h"
+
+namespace {
+
+TEST_F(PointerEvents, WorldCanvasWithAnEventCameraTakesThePointer) {
+    engine.Module<RenderWorld>().SetScreenSize(1080, 1920);
+    auto* cam = GameObject::Create("MenuCamera")->AddComponent<Camera>();  // at the origin, looking +z
+    GameObject* go = GameObject::Create("Carousel");
+    auto* wc = go->AddComponent<Canvas>();
+    wc->renderMode = CanvasRenderMode::WorldSpace;
+    wc->rectTransform().SetSizeDelta({400, 200});
+    go->transform().SetPosition({0, 0, 10});
+    go->transform().SetLocalScale({0.01f, 0.01f, 0.01f});
+    RectTransform* view = CreateUiObject("view", &wc->rectTransform());
+    view->Stretch();
+    view->gameObject().AddComponent<Image>();
+    auto* scroll = view->gameObject().AddComponent<ScrollView>();
+    RectTransform* content = Make("content", view, {0, 0}, {0, 1}, {0, 0.5f}, {0, 0}, {1200, 0});
+    scroll->content = content;
+    Button* b = MakeButton("b", {540, 960}, content);
+    b->GetComponent<RectTransform>()->SetAnchors({0, 0.5f}, {0, 0.5f});
+    b->GetComponent<RectTransform>()->SetAnchoredPosition({200, 0});
+    engine.Frame(1.0f / 60);
+
+    // Without an event camera the panel is display only.
+    EXPECT_FALSE(events().IsPointerOverUi(kOn));
+    wc->eventCamera = cam;
+    EXPECT_TRUE(events().IsPointerOverUi(kOn));
+    Press(kOn);
+    Release(kOn);
+    EXPECT_EQ(clicks, std::vector<std::string>{"b"});
+
+    // Dragging scrolls by the distance the finger covers on the panel's plane.
+    const float unitsPerPixel = 2 * 10 * std::tan(30 * Mathf::Deg2Rad) / 1920 / 0.01f;
+    Press(kOn);
+    Move(kOn + Vec2(-20, 0));
+    Move(kOn + Vec2(-120, 0));
+    Release(kOn + Vec2(-120, 0));
+    EXPECT_NEAR(std::fabs(content->anchoredPosition().x), 100 * unitsPerPixel, 0.05f);
+    // A screen-space canvas lies over the world panel.
+    Box("cover", &root(), {0, 0}, {1080, 1920});
+    EXPECT_EQ(ui().Raycast(kOn)->gameObject().name(), "cover");
 }
 
 }  // namespace

@@ -45,7 +45,8 @@ TEST_F(RectLayout, AnchorsAndPivotsOnThreeScreens) {
     // Bottom bar stretched across with 50-unit margins, pivot bottom-centre.
     RectTransform* bar = Make("bar", &root(), {0, 0}, {1, 0}, {0.5f, 0}, {0, 40}, {-100, 150});
     // Centred, offset.
-    RectTransform* mid = Make("mid", &root(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {100, -200}, {300, 300});
+    RectTransform* mid =
+        Make("mid", &root(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {100, -200}, {300, 300});
     // A top strip 80 units below the top edge, with a child pinned to its right-middle.
     RectTransform* strip = Make("strip", &root(), {0, 1}, {1, 1}, {0.5f, 1}, {0, -80}, {0, 200});
     RectTransform* pinned = Make("pinned", strip, {1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {-10, 0}, {100, 50});
@@ -54,11 +55,21 @@ TEST_F(RectLayout, AnchorsAndPivotsOnThreeScreens) {
         RectTransform* rt;
         UiRect expected[3];
     } cases[] = {
-        {corner, {{20, 1790, 200, 100}, {20.8333f, 2300.5833f, 208.3333f, 104.1667f}, {13.3333f, 1193.3333f, 133.3333f, 66.6667f}}},
-        {bar, {{50, 40, 980, 150}, {52.0833f, 41.6667f, 1020.8333f, 156.25f}, {33.3333f, 26.6667f, 653.3333f, 100}}},
-        {mid, {{490, 610, 300, 300}, {510.4167f, 853.4167f, 312.5f, 312.5f}, {326.6667f, 406.6667f, 200, 200}}},
+        {corner,
+         {{20, 1790, 200, 100},
+          {20.8333f, 2300.5833f, 208.3333f, 104.1667f},
+          {13.3333f, 1193.3333f, 133.3333f, 66.6667f}}},
+        {bar,
+         {{50, 40, 980, 150},
+          {52.0833f, 41.6667f, 1020.8333f, 156.25f},
+          {33.3333f, 26.6667f, 653.3333f, 100}}},
+        {mid,
+         {{490, 610, 300, 300}, {510.4167f, 853.4167f, 312.5f, 312.5f}, {326.6667f, 406.6667f, 200, 200}}},
         {strip, {{0, 1640, 1080, 200}, {0, 2144.3333f, 1125, 208.3333f}, {0, 1093.3333f, 720, 133.3333f}}},
-        {pinned, {{970, 1715, 100, 50}, {1010.4167f, 2222.4583f, 104.1667f, 52.0833f}, {646.6667f, 1143.3333f, 66.6667f, 33.3333f}}},
+        {pinned,
+         {{970, 1715, 100, 50},
+          {1010.4167f, 2222.4583f, 104.1667f, 52.0833f},
+          {646.6667f, 1143.3333f, 66.6667f, 33.3333f}}},
     };
     for (int i = 0; i < 3; ++i) {
         ui().SetScreenSize(kScreens[i].pixels);
@@ -118,6 +129,20 @@ TEST_F(RectLayout, AddingARectTransformKeepsThePlacedObjectWhereItIs) {
     EXPECT_NEAR(go->transform().position().y, 1500, 1e-3f);
     EXPECT_NEAR(rt->anchoredPosition().x, 160, 1e-3f);
     EXPECT_NEAR(rt->anchoredPosition().y, 540, 1e-3f);
+}
+
+TEST_F(RectLayout, GraphicsAndCanvasesBringTheirRectTransform) {
+    GameObject* go = GameObject::Create("icon", &root().transform());
+    auto* img = go->AddComponent<Image>();
+    ASSERT_NE(go->GetComponent<RectTransform>(), nullptr);
+    EXPECT_EQ(&img->rectTransform(), go->GetComponent<RectTransform>());
+    EXPECT_EQ(go->GetComponent<RectTransform>()->canvas(), canvas);
+    EXPECT_EQ(ui().Raycast({540, 960}), img);
+    // An inactive object's graphic gets its rectangle on first use too.
+    GameObject* off = GameObject::Create("off", &root().transform());
+    off->SetActive(false);
+    auto* later = off->AddComponent<Image>();
+    EXPECT_EQ(later->rectTransform().size(), Vec2(100, 100));
 }
 
 TEST_F(RectLayout, ReparentingKeepsAnchoredOrScreenPlacement) {

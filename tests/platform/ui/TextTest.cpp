@@ -7,7 +7,7 @@
 namespace {
 
 class TextLabel : public UiFixture {
-protected:
+  protected:
     Text* Label(const std::string& s, Vec2 size, TextAnchor align = TextAnchor::UpperLeft, bool wrap = true) {
         RectTransform* rt = Make("label", &root(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, size);
         auto* t = rt->gameObject().AddComponent<Text>();
@@ -19,7 +19,8 @@ protected:
     }
     static std::string LineText(const TextLayoutResult& l, size_t i) {
         std::string out;
-        for (size_t k = 0; k < l.lines[i].count; ++k) out += static_cast<char>(l.glyphs[l.lines[i].first + k].codepoint);
+        for (size_t k = 0; k < l.lines[i].count; ++k)
+            out += static_cast<char>(l.glyphs[l.lines[i].first + k].codepoint);
         return out;
     }
 };
@@ -51,6 +52,16 @@ TEST_F(TextLabel, WrapsAtSpacesAndInsideOverlongWords) {
     EXPECT_GE(w.lines.size(), 2u);
     for (const TextLine& line : w.lines) EXPECT_LE(line.width, 200.0f);
 
+    // Truncation keeps only the lines that fit the height (at least one).
+    t->text = "one two three four five six";
+    t->settings.truncateVertically = true;
+    t->rectTransform().SetSizeDelta({200, 100});
+    EXPECT_EQ(t->Layout().lines.size(), 2u);
+    EXPECT_LE(t->Layout().preferredSize.y, 100.0f);
+    t->rectTransform().SetSizeDelta({200, 5});
+    EXPECT_EQ(t->Layout().lines.size(), 1u);
+    t->settings.truncateVertically = false;
+
     // Explicit new lines always break; without wrapping nothing else does.
     t->settings.wrap = false;
     t->text = "LEVEL\n12 and a long tail";
@@ -62,8 +73,8 @@ TEST_F(TextLabel, AlignmentPlacesTheBlockInTheRectangle) {
         TextAnchor align;
         int col, row;  // 0 left/upper, 1 centre/middle, 2 right/lower
     } cases[] = {
-        {TextAnchor::UpperLeft, 0, 0},   {TextAnchor::MiddleCenter, 1, 1}, {TextAnchor::LowerRight, 2, 2},
-        {TextAnchor::UpperRight, 2, 0},  {TextAnchor::LowerLeft, 0, 2},
+        {TextAnchor::UpperLeft, 0, 0},  {TextAnchor::MiddleCenter, 1, 1}, {TextAnchor::LowerRight, 2, 2},
+        {TextAnchor::UpperRight, 2, 0}, {TextAnchor::LowerLeft, 0, 2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.align));
@@ -109,7 +120,8 @@ TEST_F(TextLabel, DrawnGlyphsSitWhereTheMeasurementSays) {
     // Every non-space character became one glyph quad, inside the line boxes (glyph images
     // carry a few pixels of distance-field padding).
     EXPECT_EQ(run.glyphQuads, std::string("Missioncomplete!Reward250").size());
-    const float pad = FontAtlas::kPadding * (40.0f / FontAtlas::kBasePixels) * 1.5f * canvas->scaleFactor() + 1.0f;
+    const float pad =
+        FontAtlas::kPadding * (40.0f / FontAtlas::kBasePixels) * 1.5f * canvas->scaleFactor() + 1.0f;
     for (const UiVertex& v : list.vertices()) {
         if (v.kind != static_cast<float>(UiPrimitive::Glyph)) continue;
         EXPECT_GE(v.x, run.bounds.xMin - pad);

@@ -9,7 +9,7 @@
 #include "platform/ui/UiSystem.h"
 
 class UiFixture : public ::testing::Test {
-protected:
+  protected:
     explicit UiFixture(Vec2 screen = {1080, 1920}) {
         ui().SetScreenSize(screen);
         canvas = GameObject::Create("Canvas")->AddComponent<Canvas>();
@@ -18,8 +18,8 @@ protected:
     RectTransform& root() { return canvas->rectTransform(); }
 
     // A UI object with anchors, pivot, anchored position and size.
-    RectTransform* Make(const std::string& name, RectTransform* parent, Vec2 anchorMin, Vec2 anchorMax, Vec2 pivot,
-                        Vec2 pos, Vec2 size) {
+    RectTransform* Make(const std::string& name, RectTransform* parent, Vec2 anchorMin, Vec2 anchorMax,
+                        Vec2 pivot, Vec2 pos, Vec2 size) {
         RectTransform* rt = CreateUiObject(name, parent);
         rt->SetAnchors(anchorMin, anchorMax);
         rt->SetPivot(pivot);

@@ -134,7 +134,8 @@ GLuint Compile(GLenum type, const char* src) {
 
 bool UiPainter::Init(const std::string& fontPath) {
     if (!fontPath.empty() && !std::ifstream(fontPath, std::ios::binary))
-        Debug::LogWarning("UiPainter: font " + fontPath + " not readable; text uses the faces in content/fonts");
+        Debug::LogWarning("UiPainter: font " + fontPath +
+                          " not readable; text uses the faces in content/fonts");
     GLuint vs = Compile(GL_VERTEX_SHADER, kVertex), fs = Compile(GL_FRAGMENT_SHADER, kFragment);
     if (!vs || !fs) {
         if (vs) glDeleteShader(vs);
@@ -184,21 +185,22 @@ void UiPainter::UploadAtlas(int face) {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_ALPHA, FontAtlas::kSize, FontAtlas::kSize, 0, GL_ALPHA, GL_UNSIGNED_BYTE,
-                     atlas.pixels().data());
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_ALPHA, FontAtlas::kSize, FontAtlas::kSize, 0, GL_ALPHA,
+                     GL_UNSIGNED_BYTE, atlas.pixels().data());
         atlasVersion_[face] = atlas.version();
         return;
     }
     glBindTexture(GL_TEXTURE_2D, atlasTex_[face]);
     if (atlasVersion_[face] != atlas.version()) {
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, FontAtlas::kSize, FontAtlas::kSize, GL_ALPHA, GL_UNSIGNED_BYTE,
-                        atlas.pixels().data());
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, FontAtlas::kSize, FontAtlas::kSize, GL_ALPHA,
+                        GL_UNSIGNED_BYTE, atlas.pixels().data());
         atlasVersion_[face] = atlas.version();
     }
 }
 
-void UiPainter::Submit(const Mat4& matrix, int viewportX, int viewportY, float toViewportX, float toViewportY) {
+void UiPainter::Submit(const Mat4& matrix, int viewportX, int viewportY, float toViewportX,
+                       float toViewportY) {
     if (list_.batches().empty()) return;
     glUseProgram(program_);
     glUniformMatrix4fv(uMatrix_, 1, GL_FALSE, glm::value_ptr(matrix));
@@ -239,10 +241,13 @@ void UiPainter::Submit(const Mat4& matrix, int viewportX, int viewportY, float t
         }
         if (b.clipped) {
             glEnable(GL_SCISSOR_TEST);
-            const float x0 = std::floor(b.clip.xMin * toViewportX), y0 = std::floor(b.clip.yMin * toViewportY);
-            const float x1 = std::ceil(b.clip.xMax() * toViewportX), y1 = std::ceil(b.clip.yMax() * toViewportY);
+            const float x0 = std::floor(b.clip.xMin * toViewportX),
+                        y0 = std::floor(b.clip.yMin * toViewportY);
+            const float x1 = std::ceil(b.clip.xMax() * toViewportX),
+                        y1 = std::ceil(b.clip.yMax() * toViewportY);
             glScissor(viewportX + static_cast<GLint>(x0), viewportY + static_cast<GLint>(y0),
-                      static_cast<GLsizei>(std::max(0.0f, x1 - x0)), static_cast<GLsizei>(std::max(0.0f, y1 - y0)));
+                      static_cast<GLsizei>(std::max(0.0f, x1 - x0)),
+                      static_cast<GLsizei>(std::max(0.0f, y1 - y0)));
         } else {
             glDisable(GL_SCISSOR_TEST);
         }

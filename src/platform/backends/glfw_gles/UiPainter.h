@@ -14,7 +14,7 @@
 #include "platform/ui/UiDrawList.h"
 
 class UiPainter {
-public:
+  public:
     // Compiles the shader; false (with the reason logged) when the context cannot. The
     // faces themselves are read by Font from content/fonts; a missing `fontPath` is logged.
     bool Init(const std::string& fontPath);
@@ -25,7 +25,7 @@ public:
     void DrawWorldCanvases(const Mat4& viewProjection, int viewportW, int viewportH);
     void Shutdown();
 
-private:
+  private:
     void Submit(const Mat4& matrix, int viewportX, int viewportY, float toViewportX, float toViewportY);
     void UploadAtlas(int face);
 

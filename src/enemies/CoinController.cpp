@@ -1,0 +1,89 @@
+#include "enemies/CoinController.h"
+
+#include "core/CONSTANTS.h"
+#include "core/EventManager.h"
+#include "core/GameManager.h"
+#include "enemies/EnemySFX.h"
+#include "enemies/GemController.h"
+#include "platform/Random.h"
+#include "platform/Time.h"
+#include "platform/physics/Collider.h"
+#include "platform/tween/Tweens.h"
+
+namespace {
+// Uniform in [lo, hi).
+float Between(float lo, float hi) { return lo + (hi - lo) * Random::Source().NextFloat01(); }
+}  // namespace
+
+void CoinController::Awake() { isTaken = false; }  // every collider here is a trigger already
+
+void CoinController::OnEnable() {
+    isTaken = false;
+    // A pickup put back into play starts free of any magnet of a past life.
+    magnetInstance.Reset();
+}
+
+void CoinController::Spawned() {
+    ++spawnedCount;
+    Tweens::Kill(&gameObject());
+    Transform& t = transform();
+    const Vec3 end(Between(-8.0f, 8.0f), 0.0f, static_cast<float>(Random::Range(-9, -7)));
+
+    Tweens::RotateBy(t, Vec3(0, 720, 0), Between(1.0f, 3.0f), Space::Self).SetEase(Ease::Linear).SetLoops(-1);
+
+    const Vec3 p = t.position();
+    const Vec3 pop(p.x + (end.x - p.x) * 0.5f, 0.0f, p.z + static_cast<float>(Random::Range(2, 4)));
+    const float slide = Between(2.0f, 3.0f);
+    Sequence drop = Tweens::NewSequence();
+    drop.Append(Tweens::Move(t, pop, 0.5f));
+    drop.Append(Tweens::Move(t, end, slide).SetEase(Ease::InQuad));
+    drop.SetTarget(&t);
+    // Missed: it slid past the player's row and out of the field.
+    drop.OnComplete([this] {
+        Tweens::Kill(&gameObject());
+        gameObject().SetActive(false);
+    });
+}
+
+void CoinController::ShowUpWithDelay(float delay) {
+    Tweens::Scale(transform(), 1.0f, 0.3f).SetDelay(delay);
+}
+
+void CoinController::Update() {
+    if (isTaken) return;
+    GameObject* radar = magnetInstance.Get();
+    if (!radar) return;
+    transform().SetPosition(
+        MoveTowards(transform().position(), radar->transform().position(), Time::deltaTime() * kMagnetSpeed));
+}
+
+void CoinController::OnTriggerEnter(Collider& other) {
+    if (GameManager::CurrentState() != GameState::PlayState) return;
+    const int layer = other.gameObject().layer();
+    if (layer == CONSTANTS::LAYER_PLAYER) {
+        Taken();
+    } else if (layer == CONSTANTS::LAYER_MAGNET_RADAR) {
+        magnetInstance = &other.gameObject();
+        Tweens::Kill(&gameObject());  // spin and slide give way to the pull
+    }
+}
+
+void CoinController::Taken() {
+    if (isTaken) return;
+    Tweens::Kill(&gameObject());
+    EnemySFX::PlayOneOf(randomCollectSFX, transform().position(), 1.0f);
+    isTaken = true;
+    if (magnetInstance.WasSet()) {
+        EventManager::TriggerEvent(CONSTANTS::M_COLLECT_COIN_MAGNET_POWER_UP);
+        magnetInstance.Reset();
+    }
+    DeliverValueToGM();
+    gameObject().SetActive(false);
+}
+
+void CoinController::DeliverValueToGM() { GameManager::ExtraCoinFromGameplay(value, transform().position()); }
+
+void GemController::DeliverValueToGM() {
+    EventManager::TriggerEvent(CONSTANTS::M_COLLECT_BOLTS);
+    GameManager::ExtraGems(value);
+}

@@ -1,0 +1,365 @@
+#include "scene/EnemyScene.h"
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "core/CONSTANTS.h"
+#include "core/GameManager.h"
+#include "core/MasterPoolManager.h"
+#include "enemies/CoinController.h"
+#include "enemies/EffectAutoDestroy.h"
+#include "enemies/EnemyCanvasController.h"
+#include "enemies/EnemyNormal.h"
+#include "enemies/ExtraScoreController.h"
+#include "enemies/GemController.h"
+#include "enemies/HealthBarController.h"
+#include "platform/Content.h"
+#include "platform/Engine.h"
+#include "platform/Scene.h"
+#include "platform/audio/AudioLibrary.h"
+#include "platform/physics/Collider.h"
+#include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+
+namespace {
+
+// A low-poly look: one composite mesh (parts tinted by vertex colour) and its material.
+struct Look {
+    std::shared_ptr<const Mesh> mesh;
+    std::shared_ptr<Material> material;
+};
+
+struct EnemyDef {
+    NormalType type = NormalType::Enemy01;
+    std::string name;
+    int maxHealth = 1000;
+    float enemySpeed = 6.0f;
+    int scoreValue = 0;
+    float powerUpDropProbability = 0.0f;
+    Vec3 healthBarOffset{0, 0, 0};
+    float colliderRadius = 1.0f;
+    int pooledAmount = 20;
+    std::vector<std::string> destroyedSFX;
+    Look look;
+};
+
+struct PickupDef {
+    std::string name;
+    int value = 1;
+    std::vector<std::string> collectSFX;
+    Look look;
+};
+
+struct BarDef {
+    Vec2 size{160, 22};
+    float scale = 0.012f;
+    Vec3 faceEuler{60, 0, 0};
+    Color backColor = Color::Black();
+    Color fillColor = Color::Red();
+};
+
+struct EffectDef {
+    float duration = 0.6f;
+    int burst = 24;
+    FloatRange lifetime{0.3f, 0.6f};
+    FloatRange speed{4.0f, 9.0f};
+    FloatRange size{0.25f, 0.5f};
+    ColorRange colors;
+};
+
+struct PopupDef {
+    Vec2 size{260, 90};
+    float fontSize = 64.0f;
+    Vec3 faceEuler{60, 0, 0};
+    std::vector<Color> colors;  // by ScoreType
+};
+
+struct EnemyContent {
+    std::vector<EnemyDef> normal;
+    BarDef bar;
+    EffectDef effect;
+    std::vector<float> dropWeights;
+    float pickupRadius = 0.9f;
+    PickupDef pickups[3];  // coin, big coin, bolt
+    PopupDef popup;
+};
+
+Mesh Primitive(const ContentNode& part) {
+    const std::string shape = part["shape"].String();
+    const int segments = part.Has("segments") ? part["segments"].IntIn(3, 64) : 12;
+    if (shape == "box") return Mesh::Box(Vec3(1));
+    if (shape == "sphere") return Mesh::Sphere(0.5f, segments, 8);
+    if (shape == "cylinder") return Mesh::Cylinder(0.5f, 1.0f, segments);
+    if (shape == "cone") return Mesh::Cone(0.5f, 1.0f, segments);
+    if (shape == "capsule") return Mesh::Capsule(0.5f, 2.0f, segments, 3);
+    part["shape"].Fail("expected box, sphere, cylinder, cone or capsule");
+}
+
+Vec3 VecOr(const ContentNode& n, const char* key, Vec3 fallback) { return n.Has(key) ? n[key].ToVec3() : fallback; }
+
+Look ReadLook(const ContentNode& model) {
+    auto mesh = std::make_shared<Mesh>();
+    Color emission = Color::Black();
+    if (model.size() == 0) model.Fail("a model needs at least one part");
+    for (size_t i = 0; i < model.size(); ++i) {
+        const ContentNode part = model[i];
+        Mat4 m = glm::translate(Mat4(1.0f), VecOr(part, "position", Vec3(0)));
+        m = m * glm::mat4_cast(QuatFromEuler(VecOr(part, "euler", Vec3(0))));
+        m = glm::scale(m, VecOr(part, "scale", Vec3(1)));
+        mesh->Append(Primitive(part), m, part.Has("color") ? part["color"].ToColor() : Color::White());
+        if (part.Has("emission") && emission == Color::Black()) emission = part["emission"].ToColor();
+    }
+    return Look{mesh, std::make_shared<Material>(Color::White(), emission)};
+}
+
+std::vector<std::string> Names(const ContentNode& list) {
+    std::vector<std::string> out;
+    for (size_t i = 0; i < list.size(); ++i) out.push_back(list[i].String());
+    return out;
+}
+
+FloatRange RangeOf(const ContentNode& n) {
+    if (n.json().is_number()) return FloatRange(n.Float());
+    if (n.size() != 2) n.Fail("expected a number or [min, max]");
+    return FloatRange(n[0].Float(), n[1].Float());
+}
+
+void ReadEnemies(EnemyContent& c) {
+    const ContentFile file = ContentFile::Load("enemies.json");
+    const ContentNode root = file.Root();
+    const ContentNode bar = root["healthBar"];
+    c.bar.size = Vec2(bar["size"][0].FloatIn(1, 4096), bar["size"][1].FloatIn(1, 4096));
+    c.bar.scale = bar["scale"].FloatIn(0.0001f, 10.0f);
+    c.bar.faceEuler = bar["faceEuler"].ToVec3();
+    c.bar.backColor = bar["backColor"].ToColor();
+    c.bar.fillColor = bar["fillColor"].ToColor();
+
+    const ContentNode fx = root["destroyedEffect"];
+    c.effect.duration = fx["duration"].FloatIn(0.05f, 10.0f);
+    c.effect.burst = fx["burst"].IntIn(0, 1000);
+    c.effect.lifetime = RangeOf(fx["lifetime"]);
+    c.effect.speed = RangeOf(fx["speed"]);
+    c.effect.size = RangeOf(fx["size"]);
+    const ContentNode colors = fx["colors"];
+    if (colors.size() != 2) colors.Fail("expected two colours");
+    c.effect.colors = ColorRange(colors[0].ToColor(), colors[1].ToColor());
+
+    static const std::map<std::string, NormalType> kinds = {
+        {"Enemy01", NormalType::Enemy01}, {"Enemy02", NormalType::Enemy02},
+        {"Enemy03", NormalType::Enemy03}, {"Enemy04", NormalType::Enemy04}};
+    const ContentNode normal = root["normal"];
+    for (const std::string& key : normal.Keys()) {
+        const ContentNode k = normal[key];
+        auto it = kinds.find(key);
+        if (it == kinds.end()) k.Fail("not a plain enemy kind (Enemy01 … Enemy04)");
+        EnemyDef d;
+        d.type = it->second;
+        d.name = key;
+        d.maxHealth = k["maxHealth"].IntIn(1, 100000000);
+        d.enemySpeed = k.Has("enemySpeed") ? k["enemySpeed"].FloatIn(0.0f, 100.0f) : 6.0f;
+        d.scoreValue = k["scoreValue"].IntIn(0, 100000000);
+        d.powerUpDropProbability = k["powerUpDropProbability"].FloatIn(0.0f, 1.0f);
+        d.healthBarOffset = k["healthBarOffset"].ToVec3();
+        d.colliderRadius = k["colliderRadius"].FloatIn(0.05f, 20.0f);
+        d.pooledAmount = k["pooledAmount"].IntIn(1, 500);
+        d.destroyedSFX = Names(k["destroyedSFX"]);
+        d.look = ReadLook(k["model"]);
+        d.look.material->color = k.Has("color") ? k["color"].ToColor() : Color::White();
+        c.normal.push_back(std::move(d));
+    }
+}
+
+void ReadPickups(EnemyContent& c) {
+    const ContentFile file = ContentFile::Load("pickups.json");
+    const ContentNode root = file.Root();
+    const ContentNode weights = root["dropWeights"];
+    if (weights.size() != 2) weights.Fail("expected the coin and big-coin weights");
+    c.dropWeights = {weights[0].FloatIn(0, 1), weights[1].FloatIn(0, 1)};
+    if (c.dropWeights[0] + c.dropWeights[1] > 1.0f) weights.Fail("the weights must sum to at most 1");
+    c.pickupRadius = root["colliderRadius"].FloatIn(0.05f, 20.0f);
+    const char* keys[3] = {"coin", "bigCoin", "bolt"};
+    for (int i = 0; i < 3; ++i) {
+        const ContentNode p = root[keys[i]];
+        PickupDef& d = c.pickups[i];
+        d.name = keys[i];
+        d.value = p["value"].IntIn(1, 1000000);
+        d.collectSFX = Names(p["collectSFX"]);
+        d.look = ReadLook(p["model"]);
+    }
+}
+
+void ReadPopups(EnemyContent& c) {
+    const ContentFile file = ContentFile::Load("popups.json");
+    const ContentNode p = file.Root()["extraScore"];
+    c.popup.size = Vec2(p["size"][0].FloatIn(1, 4096), p["size"][1].FloatIn(1, 4096));
+    c.popup.fontSize = p["fontSize"].FloatIn(1, 1000);
+    c.popup.faceEuler = p["faceEuler"].ToVec3();
+    const ContentNode colors = p["colors"];
+    c.popup.colors = {colors["Damage"].ToColor(), colors["Coin"].ToColor()};
+}
+
+const EnemyContent& Content() {
+    static std::unique_ptr<EnemyContent> loaded;
+    if (!loaded) {
+        auto c = std::make_unique<EnemyContent>();
+        ReadEnemies(*c);
+        ReadPickups(*c);
+        ReadPopups(*c);
+        loaded = std::move(c);
+    }
+    return *loaded;
+}
+
+std::vector<AudioClipPtr> Clips(const std::vector<std::string>& names) {
+    std::vector<AudioClipPtr> out;
+    AudioLibrary* library = Engine::Current().FindModule<AudioLibrary>();
+    if (!library) return out;
+    for (const std::string& n : names)
+        if (AudioClipPtr clip = library->Get(n)) out.push_back(std::move(clip));
+    return out;
+}
+
+GameObject* UiChild(Scene& s, const char* name, GameObject* parent) {
+    GameObject* g = s.CreateObject(name, &parent->transform());
+    g->AddComponent<RectTransform>()->Stretch();
+    return g;
+}
+
+Prefab HealthBarTemplate(const BarDef& bar) {
+    return Prefab("EnemyHealthBar", [bar](Scene& s) {
+        GameObject* root = s.CreateObject("EnemyHealthBar");
+        auto* canvas = root->AddComponent<Canvas>();
+        canvas->renderMode = CanvasRenderMode::WorldSpace;
+        canvas->rectTransform().SetSizeDelta(bar.size);
+        root->AddComponent<EnemyCanvasController>();
+        root->transform().SetLocalScale(Vec3(bar.scale));
+        root->transform().SetLocalEulerAngles(bar.faceEuler);
+        UiChild(s, "Back", root)->AddComponent<Image>()->color = bar.backColor;
+        auto* fill = UiChild(s, "Fill", root)->AddComponent<Image>();
+        fill->color = bar.fillColor;
+        fill->type = ImageType::Filled;
+        fill->fillMethod = FillMethod::Horizontal;
+        root->AddComponent<HealthBarController>()->healthBarImage = fill;
+        return root;
+    });
+}
+
+Prefab DestroyedEffectTemplate(const EffectDef& fx) {
+    return Prefab("EnemyDestroyedEffect", [fx](Scene& s) {
+        GameObject* g = s.CreateObject("EnemyDestroyedEffect");
+        auto* ps = g->AddComponent<ParticleSystem>();
+        ps->main.duration = fx.duration;
+        ps->main.loop = false;
+        ps->main.startLifetime = fx.lifetime;
+        ps->main.startSpeed = fx.speed;
+        ps->main.startSize = fx.size;
+        ps->main.startColor = fx.colors;
+        ps->main.simulationSpace = ParticleSimulationSpace::World;
+        ps->emission.rateOverTime = FloatRange(0.0f);
+        ps->emission.SetBursts({ParticleBurst(0.0f, fx.burst)});
+        ps->shape.shapeType = ParticleShapeType::Sphere;
+        ps->shape.radius = 0.5f;
+        ps->overLifetime.fadeOut = true;
+        ps->renderer.additive = true;
+        g->AddComponent<EffectAutoDestroy>()->lifetime = fx.duration + fx.lifetime.max;
+        return g;
+    });
+}
+
+void AddLook(Scene& s, GameObject* parent, const Look& look) {
+    GameObject* model = s.CreateObject("Model", &parent->transform());
+    auto* r = model->AddComponent<MeshRenderer>();
+    r->SetMesh(look.mesh);
+    r->SetSharedMaterial(look.material);
+}
+
+Prefab EnemyTemplate(const EnemyDef& d, Prefab healthBar, Prefab effect) {
+    return Prefab(d.name, [d, healthBar, effect](Scene& s) {
+        GameObject* g = s.CreateObject(d.name);
+        g->SetLayer(CONSTANTS::LAYER_ENEMY);
+        g->AddComponent<SphereCollider>(d.colliderRadius)->SetCenter(Vec3(0, 1, 0));
+        AddLook(s, g, d.look);
+        auto* e = g->AddComponent<EnemyNormal>();
+        e->maxHealth = d.maxHealth;
+        e->enemySpeed = d.enemySpeed;
+        e->scoreValue = d.scoreValue;
+        e->powerUpDropProbability = d.powerUpDropProbability;
+        e->healthBarOffset = d.healthBarOffset;
+        e->healthBarTemplate = healthBar;
+        e->destroyedParticle = effect;
+        e->destroyedArraySFX = Clips(d.destroyedSFX);
+        // Enemies face the player (down the screen).
+        g->transform().SetLocalEulerAngles(Vec3(0, 180, 0));
+        return g;
+    });
+}
+
+Prefab PickupTemplate(const PickupDef& d, float radius, bool bolt) {
+    return Prefab(d.name, [d, radius, bolt](Scene& s) {
+        GameObject* g = s.CreateObject(d.name);
+        g->SetLayer(CONSTANTS::LAYER_COIN);
+        g->AddComponent<SphereCollider>(radius);
+        AddLook(s, g, d.look);
+        CoinController* c = bolt ? g->AddComponent<GemController>() : g->AddComponent<CoinController>();
+        c->value = d.value;
+        c->randomCollectSFX = Clips(d.collectSFX);
+        return g;
+    });
+}
+
+Prefab PopupTemplate(const PopupDef& p) {
+    return Prefab("ExtraScore", [p](Scene& s) {
+        GameObject* root = s.CreateObject("ExtraScore");
+        auto* canvas = root->AddComponent<Canvas>();
+        canvas->renderMode = CanvasRenderMode::WorldSpace;
+        canvas->rectTransform().SetSizeDelta(p.size);
+        root->transform().SetLocalEulerAngles(p.faceEuler);
+        auto* label = UiChild(s, "Text", root)->AddComponent<Text>();
+        label->settings.fontSize = p.fontSize;
+        label->settings.alignment = TextAnchor::MiddleCenter;
+        label->settings.style = FontStyle::Bold;
+        label->settings.wrap = false;
+        auto* popup = root->AddComponent<ExtraScoreController>();
+        popup->scoreText = label;
+        popup->colorList = p.colors;
+        return root;
+    });
+}
+
+PoolManager* MakePool(Scene& scene, Transform* parent, const std::string& name, Prefab templ, int amount) {
+    auto* pool = scene.CreateObject("Pool " + name, parent)->AddComponent<EnemyPoolManager>();
+    pool->pooledObjectTemplates = {std::move(templ)};
+    pool->pooledAmount = amount;
+    pool->willGrow = true;
+    pool->addRandomly = false;
+    return pool;
+}
+
+}  // namespace
+
+void LoadEnemyContent() { (void)Content(); }
+
+void BuildEnemyScene(Scene& scene, GameManager& gm, MasterPoolManager& pools) {
+    const EnemyContent& c = Content();
+    const Prefab healthBar = HealthBarTemplate(c.bar);
+    const Prefab effect = DestroyedEffectTemplate(c.effect);
+    for (const EnemyDef& d : c.normal)
+        pools.enemyTypePool[static_cast<size_t>(d.type)] =
+            MakePool(scene, &pools.transform(), d.name, EnemyTemplate(d, healthBar, effect), d.pooledAmount);
+
+    gm.coinTemplates = {PickupTemplate(c.pickups[0], c.pickupRadius, false),
+                        PickupTemplate(c.pickups[1], c.pickupRadius, false),
+                        PickupTemplate(c.pickups[2], c.pickupRadius, true)};
+    gm.coinDropProbability = c.dropWeights;
+    gm.extraScoreTemplate = PopupTemplate(c.popup);
+}

@@ -1,0 +1,591 @@
+#include "scene/ScreensScene.h"
+
+#include <functional>
+#include <string>
+
+#include "audio/SoundManager.h"
+#include "core/CONSTANTS.h"
+#include "core/GameManager.h"
+#include "persistence/DataSaved.h"
+#include "platform/Engine.h"
+#include "platform/Scene.h"
+#include "platform/audio/AudioLibrary.h"
+#include "platform/localization/Localization.h"
+#include "platform/tween/Tweens.h"
+#include "platform/tween/UiTweens.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Outline.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "ui/BalanceLabels.h"
+#include "ui/Base_UI.h"
+#include "ui/BossIncomingOverlayController.h"
+#include "ui/ButtonDownTrigger.h"
+#include "ui/CanvasManager.h"
+#include "ui/ColorButton.h"
+#include "ui/ConfirmationMenuManager.h"
+#include "ui/ContinueMenuManager.h"
+#include "ui/CountdownController.h"
+#include "ui/Global_Canvas.h"
+#include "ui/HUDMenuController.h"
+#include "ui/MainMenuController.h"
+#include "ui/MasterMenuManager.h"
+#include "ui/MyButton.h"
+#include "ui/PauseMenuController.h"
+#include "ui/ResultManager.h"
+#include "ui/SplashScreenController.h"
+#include "ui/TabsButtonController.h"
+#include "ui/TransitionScreenController.h"
+
+namespace {
+
+// --- palette: bright, saturated colours that sit well on the low-poly world ---
+const Color kWhite = Color::White();
+const Color kInk = Color::FromHex(0x1B2340);        // outlines, dark text
+const Color kPanel = Color::FromHex(0x22305AE6, true);  // cards
+const Color kPill = Color::FromHex(0x1B234099, true);   // counter backs
+const Color kOrange = Color::FromHex(0xFFA62B);
+const Color kOrangeBack = Color::FromHex(0xC46A00);
+const Color kGreen = Color::FromHex(0x4CD964);
+const Color kGreenBack = Color::FromHex(0x238A3B);
+const Color kBlue = Color::FromHex(0x3FA9F5);
+const Color kBlueBack = Color::FromHex(0x1C5FA8);
+const Color kPurple = Color::FromHex(0x8E5CF7);
+const Color kPurpleBack = Color::FromHex(0x5430A8);
+const Color kRed = Color::FromHex(0xFF4D5E);
+const Color kRedBack = Color::FromHex(0xA82534);
+const Color kGold = Color::FromHex(0xFFC83D);
+const Color kCyan = Color::FromHex(0x3DE0FF);
+const Color kCharge = Color::FromHex(0xFFE14D);
+const Color kSplash = Color::FromHex(0xFF7A3D);
+const Color kIris = Color::FromHex(0x1B2340);
+
+const Vec2 kCenter{0.5f, 0.5f};
+const Vec2 kTop{0.5f, 1.0f};
+const Vec2 kBottom{0.5f, 0.0f};
+
+RectTransform* Node(const std::string& name, RectTransform* parent, Vec2 anchor, Vec2 pos, Vec2 size,
+                    Vec2 pivot = kCenter) {
+    RectTransform* r = CreateUiObject(name, parent);
+    r->SetAnchors(anchor, anchor);
+    r->SetPivot(pivot);
+    r->SetSizeDelta(size);
+    r->SetAnchoredPosition(pos);
+    return r;
+}
+
+RectTransform* Full(const std::string& name, RectTransform* parent) {
+    RectTransform* r = CreateUiObject(name, parent);
+    r->Stretch();
+    return r;
+}
+
+Image* Paint(RectTransform* r, Color color, UiShape shape = UiShape::Rect, float radius = 24.0f) {
+    Image* image = r->gameObject().AddComponent<Image>();
+    image->color = color;
+    image->shape = shape;
+    image->cornerRadius = radius;
+    return image;
+}
+
+Image* Icon(RectTransform* r, UiIcon icon, Color color) {
+    Image* image = Paint(r, color, UiShape::Icon);
+    image->icon = icon;
+    image->raycastTarget = false;
+    return image;
+}
+
+Text* Label(RectTransform* r, const std::string& text, float size, Color color = kWhite, bool outline = true,
+            TextAnchor align = TextAnchor::MiddleCenter) {
+    Text* t = r->gameObject().AddComponent<Text>();
+    t->SetText(text);
+    t->color = color;
+    t->settings.fontSize = size;
+    t->settings.style = FontStyle::Bold;
+    t->settings.alignment = align;
+    t->settings.wrap = false;
+    t->settings.bestFit = true;
+    t->settings.bestFitMax = size;
+    t->settings.bestFitMin = size * 0.5f;
+    if (outline) {
+        Outline* o = r->gameObject().AddComponent<Outline>();
+        o->effectColor = kInk.WithAlpha(0.85f);
+        o->effectDistance = Vec2(4.0f, -4.0f);
+    }
+    return t;
+}
+
+std::string T(const char* term) { return Localization::Term(term); }
+
+struct ButtonLook {
+    Color front, back;
+};
+const ButtonLook kOrangeLook{kOrange, kOrangeBack};
+const ButtonLook kGreenLook{kGreen, kGreenBack};
+const ButtonLook kBlueLook{kBlue, kBlueBack};
+const ButtonLook kPurpleLook{kPurple, kPurpleBack};
+const ButtonLook kRedLook{kRed, kRedBack};
+
+// A plated button: back plate (child 0) and front plate (child 1, outlined) under a root
+// that takes the pointer. Its label and icon ride on the front plate.
+GameObject* PlateButton(const std::string& name, RectTransform* parent, Vec2 anchor, Vec2 pos, Vec2 size,
+                        const std::string& text, UiIcon icon, ButtonLook look, std::function<void()> onClick,
+                        bool onPress = false) {
+    RectTransform* root = Node(name, parent, anchor, pos, size);
+    const float radius = std::min(size.x, size.y) * 0.3f;
+    RectTransform* back = Full("Back", root);
+    back->SetAnchoredPosition(Vec2(0.0f, -10.0f));
+    Paint(back, look.back, UiShape::RoundedRect, radius);
+    RectTransform* front = Full("Front", root);
+    Paint(front, look.front, UiShape::RoundedRect, radius);
+    Outline* outline = front->gameObject().AddComponent<Outline>();
+    outline->effectColor = kInk;
+    outline->effectDistance = Vec2(3.0f, -3.0f);
+    const bool hasIcon = icon != UiIcon::None;
+    const bool hasText = !text.empty();
+    if (hasIcon && hasText && size.x < size.y * 2.5f) {
+        // Narrow tab buttons: icon above, word below.
+        const float side = size.y * 0.42f;
+        Icon(Node("Icon", front, kCenter, Vec2(0.0f, size.y * 0.16f), Vec2(side, side)), icon, kWhite);
+        Label(Node("Label", front, kCenter, Vec2(0.0f, -size.y * 0.26f), Vec2(size.x - 24.0f, size.y * 0.34f)), text,
+              size.y * 0.26f);
+    } else {
+        if (hasIcon) {
+            const float side = size.y * 0.5f;
+            const float x = hasText ? -size.x * 0.5f + side * 0.5f + 36.0f : 0.0f;
+            Icon(Node("Icon", front, kCenter, Vec2(x, 0.0f), Vec2(side, side)), icon, kWhite);
+        }
+        if (hasText) {
+            const float inset = hasIcon ? size.y * 0.5f + 36.0f : 0.0f;
+            RectTransform* label =
+                Node("Label", front, kCenter, Vec2(inset * 0.5f, 0.0f), Vec2(size.x - inset - 48.0f, size.y));
+            Label(label, text, std::min(64.0f, size.y * 0.4f));
+        }
+    }
+    auto* colors = root->gameObject().AddComponent<ColorButton>();
+    colors->frontColor = {look.front, kWhite};
+    colors->backColor = {look.back, look.back};
+    colors->outlineColor = {kInk, kInk};
+    root->gameObject().AddComponent<MyButton>()->colorButton = colors;
+    if (onPress) {
+        root->gameObject().AddComponent<ButtonDownTrigger>()->onDown.AddListener(std::move(onClick));
+    } else {
+        root->gameObject().AddComponent<Button>()->onClick.AddListener(std::move(onClick));
+    }
+    return &root->gameObject();
+}
+
+// A coin or bolt counter: a dark pill with the currency's icon and its balance.
+Text* CounterPill(const std::string& name, RectTransform* parent, Vec2 pos, UiIcon icon, Color tint) {
+    RectTransform* pill = Node(name, parent, Vec2(0.0f, 1.0f), pos, Vec2(330.0f, 100.0f), Vec2(0.0f, 1.0f));
+    Paint(pill, kPill, UiShape::RoundedRect, 50.0f)->raycastTarget = false;
+    RectTransform* disc = Node("Icon", pill, Vec2(0.0f, 0.5f), Vec2(50.0f, 0.0f), Vec2(84.0f, 84.0f));
+    Paint(disc, tint, UiShape::Circle)->raycastTarget = false;
+    Icon(Node("Glyph", disc, kCenter, Vec2(0.0f), Vec2(56.0f, 56.0f)), icon, kInk);
+    RectTransform* value = Node("Value", pill, Vec2(0.0f, 0.5f), Vec2(110.0f, 0.0f), Vec2(200.0f, 90.0f), Vec2(0.0f, 0.5f));
+    return Label(value, "0", 54.0f, kWhite, true, TextAnchor::MiddleLeft);
+}
+
+AudioClipPtr Clip(const char* name) {
+    AudioLibrary& lib = Engine::Current().Module<AudioLibrary>();
+    return lib.Has(name) ? lib.Get(name) : nullptr;
+}
+
+// ---------------------------------------------------------------- screens
+
+HUDMenuController* BuildHud(RectTransform* ui, GameManager& gm) {
+    RectTransform* panel = Full("HUD", ui);
+    auto* hud = panel->gameObject().AddComponent<HUDMenuController>();
+
+    RectTransform* hurt = Full("HurtFlash", panel);
+    hud->hurtImage = Paint(hurt, kRed.WithAlpha(0.0f));
+    hud->hurtImage->raycastTarget = false;
+    hurt->gameObject().SetActive(false);
+    RectTransform* frost = Full("Frost", panel);
+    hud->freezeImage = Paint(frost, Color::FromHex(0xBFF3FF).WithAlpha(0.0f));
+    hud->freezeImage->raycastTarget = false;
+    frost->gameObject().SetActive(false);
+
+    // Level label and charge bar sit below the counters; the pause button beside them.
+    hud->levelText = Label(Node("LevelText", panel, kTop, Vec2(0.0f, -205.0f), Vec2(600.0f, 80.0f)), "LEVEL 1", 60.0f);
+    RectTransform* barBack = Node("ChargeBar", panel, kTop, Vec2(0.0f, -290.0f), Vec2(760.0f, 48.0f));
+    Paint(barBack, kPill, UiShape::RoundedRect, 24.0f)->raycastTarget = false;
+    RectTransform* glow = Node("Glow", barBack, kCenter, Vec2(0.0f), Vec2(800.0f, 88.0f));
+    hud->chargeBarGlowImage = Paint(glow, kCharge.WithAlpha(0.45f), UiShape::RoundedRect, 44.0f);
+    hud->chargeBarGlowImage->raycastTarget = false;
+    RectTransform* fill = Node("Fill", barBack, kCenter, Vec2(0.0f), Vec2(744.0f, 34.0f));
+    Image* bar = Paint(fill, kCharge, UiShape::RoundedRect, 17.0f);
+    bar->type = ImageType::Filled;
+    bar->fillMethod = FillMethod::Horizontal;
+    bar->raycastTarget = false;
+    hud->chargeBarImage = bar;
+    Icon(Node("Bolt", barBack, Vec2(0.0f, 0.5f), Vec2(-40.0f, 0.0f), Vec2(60.0f, 60.0f)), UiIcon::Bolt, kCharge);
+
+    RectTransform* pause = Node("PauseButton", panel, Vec2(1.0f, 1.0f), Vec2(-40.0f, -40.0f), Vec2(140.0f, 140.0f),
+                                Vec2(1.0f, 1.0f));
+    Paint(pause, kPill, UiShape::Circle);
+    Icon(Node("Icon", pause, kCenter, Vec2(0.0f), Vec2(70.0f, 70.0f)), UiIcon::Pause, kWhite);
+    auto* pauseButton = pause->gameObject().AddComponent<Button>();
+    GameManager* g = &gm;
+    Handle<GameManager> gmHandle = g;
+    pauseButton->onClick.AddListener([gmHandle] {
+        if (GameManager* m = gmHandle.Get()) m->OnPressPauseGame();
+    });
+    hud->pauseButton = pauseButton;
+
+    // Mission-reward bursts: amount and icon pop in at the middle of the screen.
+    auto burst = [&](const char* name, UiIcon icon, Color tint, Handle<ParticleSystem>& particle, Handle<Text>& text,
+                     Handle<GameObject>& object) {
+        RectTransform* root = Node(name, panel, kCenter, Vec2(0.0f, 200.0f), Vec2(520.0f, 200.0f));
+        Paint(Node("Disc", root, Vec2(0.0f, 0.5f), Vec2(90.0f, 0.0f), Vec2(160.0f, 160.0f)), tint, UiShape::Circle)
+            ->raycastTarget = false;
+        Icon(Node("Glyph", root, Vec2(0.0f, 0.5f), Vec2(90.0f, 0.0f), Vec2(110.0f, 110.0f)), icon, kInk);
+        text = Label(Node("Amount", root, Vec2(0.0f, 0.5f), Vec2(190.0f, 0.0f), Vec2(320.0f, 160.0f), Vec2(0.0f, 0.5f)),
+                     "0", 110.0f, tint, true, TextAnchor::MiddleLeft);
+        root->gameObject().SetActive(false);
+        object = &root->gameObject();
+        GameObject* fx = GameObject::Create(std::string(name) + "Particles");
+        auto* ps = fx->AddComponent<ParticleSystem>();
+        ps->main.loop = false;
+        ps->main.duration = 1.0f;
+        ps->main.startLifetime = FloatRange(0.6f, 1.2f);
+        ps->main.startSpeed = FloatRange(4.0f, 9.0f);
+        ps->main.startSize = FloatRange(0.2f, 0.4f);
+        ps->main.startColor = ColorRange(tint);
+        ps->main.gravityModifier = 0.6f;
+        ps->emission.rateOverTime = FloatRange(0.0f);
+        ps->shape.shapeType = ParticleShapeType::Sphere;
+        ps->overLifetime.fadeOut = true;
+        fx->SetActive(false);
+        particle = ps;
+    };
+    burst("CoinBurst", UiIcon::Coin, kGold, hud->coinBurstParticle, hud->coinBurstText, hud->coinBurstObject);
+    burst("BoltBurst", UiIcon::Bolt, kCyan, hud->boltBurstParticle, hud->boltBurstText, hud->boltBurstObject);
+    hud->coinBurstSFX = Clip("coin_burst");
+    hud->chargeBarFullSFX = Clip("charge_full");
+
+    RectTransform* tutorial = Full("TutorialOverlay", panel);
+    hud->tutorialOverlay = Paint(tutorial, kInk.WithAlpha(0.5f));
+    hud->tutorialOverlay->raycastTarget = false;
+    return hud;
+}
+
+MainMenuController* BuildMainMenu(RectTransform* ui, MasterMenuManager* master) {
+    RectTransform* panel = Full("MainMenu", ui);
+    auto* menu = panel->gameObject().AddComponent<MainMenuController>();
+    RectTransform* title = Node("Title", panel, kTop, Vec2(0.0f, -420.0f), Vec2(1000.0f, 200.0f));
+    Label(title, "TREADFIRE", 160.0f, kGold);
+    Label(Node("Hint", panel, kCenter, Vec2(0.0f, -330.0f), Vec2(900.0f, 100.0f)), T("TAP TO PLAY"), 64.0f);
+
+    // Navigation along the bottom, big enough for a thumb.
+    RectTransform* tabsRoot = Node("Tabs", panel, kBottom, Vec2(0.0f, 110.0f), Vec2(1000.0f, 200.0f), Vec2(0.5f, 0.0f));
+    auto* tabs = tabsRoot->gameObject().AddComponent<TabsButtonController>();
+    Handle<MainMenuController> menuHandle = menu;
+    Handle<MasterMenuManager> masterHandle = master;
+    tabs->buttonList.push_back(PlateButton("VehicleButton", tabsRoot, kCenter, Vec2(-330.0f, 0.0f), Vec2(300.0f, 190.0f),
+                                           T("VEHICLES"), UiIcon::Star, kOrangeLook, [menuHandle] {
+                                               if (MainMenuController* m = menuHandle.Get()) m->OnPressVehicleButton();
+                                           }));
+    tabs->buttonList.push_back(PlateButton("PowerUpButton", tabsRoot, kCenter, Vec2(0.0f, 0.0f), Vec2(300.0f, 190.0f),
+                                           T("UPGRADES"), UiIcon::Plus, kPurpleLook, [menuHandle] {
+                                               if (MainMenuController* m = menuHandle.Get()) m->OnPressPowerUpButton();
+                                           }));
+    tabs->buttonList.push_back(PlateButton("SettingButton", tabsRoot, kCenter, Vec2(330.0f, 0.0f), Vec2(300.0f, 190.0f),
+                                           T("SETTINGS"), UiIcon::Gear, kBlueLook, [masterHandle] {
+                                               if (MasterMenuManager* m = masterHandle.Get()) m->Btn_Setting_OnClick();
+                                           }));
+    menu->tabButtonInstance = tabs;
+    return menu;
+}
+
+RectTransform* Card(const std::string& name, RectTransform* parent, Vec2 size, const std::string& title) {
+    RectTransform* card = Node(name, parent, kCenter, Vec2(0.0f), size);
+    Paint(card, kPanel, UiShape::RoundedRect, 48.0f);
+    Outline* o = card->gameObject().AddComponent<Outline>();
+    o->effectColor = kInk;
+    o->effectDistance = Vec2(4.0f, -4.0f);
+    Label(Node("Title", card, kTop, Vec2(0.0f, -110.0f), Vec2(size.x - 80.0f, 120.0f)), title, 96.0f, kGold);
+    return card;
+}
+
+PauseMenuController* BuildPauseMenu(RectTransform* ui) {
+    RectTransform* panel = Full("PauseMenu", ui);
+    Paint(panel, kInk.WithAlpha(0.6f));  // blocks presses on the playfield while paused
+    auto* pause = panel->gameObject().AddComponent<PauseMenuController>();
+    RectTransform* card = Card("Card", panel, Vec2(820.0f, 860.0f), T("PAUSED"));
+    Handle<PauseMenuController> h = pause;
+    PlateButton("ResumeButton", card, kCenter, Vec2(0.0f, 90.0f), Vec2(600.0f, 160.0f), T("RESUME"), UiIcon::Play,
+                kGreenLook, [h] {
+                    if (PauseMenuController* p = h.Get()) p->OnPressResumeGame();
+                });
+    PlateButton("RestartButton", card, kCenter, Vec2(0.0f, -110.0f), Vec2(600.0f, 160.0f), T("RESTART"), UiIcon::ArrowLeft,
+                kOrangeLook, [h] {
+                    if (PauseMenuController* p = h.Get()) p->OnPressRestartGame();
+                });
+    PlateButton("TutorialButton", card, kCenter, Vec2(0.0f, -300.0f), Vec2(600.0f, 130.0f), T("TUTORIAL"), UiIcon::None,
+                kBlueLook, [h] {
+                    if (PauseMenuController* p = h.Get()) p->OnPressTutorialButton();
+                });
+    panel->gameObject().SetActive(false);
+    return pause;
+}
+
+CountdownController* BuildCountdown(RectTransform* ui) {
+    RectTransform* panel = Full("Countdown", ui);
+    Paint(panel, kInk.WithAlpha(0.25f));
+    auto* countdown = panel->gameObject().AddComponent<CountdownController>();
+    countdown->countdownText = Label(Node("Number", panel, kCenter, Vec2(0.0f, 100.0f), Vec2(500.0f, 400.0f)), "3", 340.0f, kGold);
+    panel->gameObject().SetActive(false);
+    return countdown;
+}
+
+ContinueMenuManager* BuildContinue(RectTransform* ui) {
+    RectTransform* card = Card("Continue", ui, Vec2(900.0f, 1100.0f), T("CONTINUE?"));
+    auto* source = card->gameObject().AddComponent<AudioSource>();
+    source->playOnAwake = false;
+    auto* cont = card->gameObject().AddComponent<ContinueMenuManager>();
+    cont->audioSource = source;
+    cont->continueTickingSFX = Clip("countdown_tick");
+
+    RectTransform* dial = Node("Dial", card, kCenter, Vec2(0.0f, 150.0f), Vec2(360.0f, 360.0f));
+    Paint(dial, kInk.WithAlpha(0.6f), UiShape::Circle)->raycastTarget = false;
+    Image* ring = Paint(Node("Ring", dial, kCenter, Vec2(0.0f), Vec2(360.0f, 360.0f)), kGold, UiShape::Ring);
+    ring->ringThickness = 22.0f;
+    ring->raycastTarget = false;
+    cont->countdownText = Label(Node("Countdown", dial, kCenter, Vec2(0.0f), Vec2(300.0f, 260.0f)), "8", 200.0f, kWhite);
+
+    Handle<ContinueMenuManager> h = cont;
+    auto press = [h] {
+        if (ContinueMenuManager* c = h.Get()) c->OnPressFreeToContinue();
+    };
+    // Entries 0 and 1 are the paid variants, not offered in this version; 2 is the free one.
+    cont->continueButtonList[0] = PlateButton("ContinueBolt", card, kCenter, Vec2(0.0f, -170.0f), Vec2(640.0f, 170.0f),
+                                              T("CONTINUE"), UiIcon::Bolt, kBlueLook, press, true);
+    cont->continueButtonList[1] = PlateButton("ContinueVideo", card, kCenter, Vec2(0.0f, -170.0f), Vec2(640.0f, 170.0f),
+                                              T("CONTINUE"), UiIcon::Play, kPurpleLook, press, true);
+    cont->continueButtonList[2] = PlateButton("ContinueFree", card, kCenter, Vec2(0.0f, -170.0f), Vec2(640.0f, 170.0f),
+                                              T("CONTINUE"), UiIcon::Heart, kGreenLook, press, true);
+    cont->continueButtonList[0]->SetActive(false);
+    cont->continueButtonList[1]->SetActive(false);
+    RectTransform* reject = Node("RejectButton", card, kBottom, Vec2(0.0f, 90.0f), Vec2(520.0f, 120.0f));
+    Label(reject, T("NO THANKS"), 56.0f, Color::FromHex(0xC9D3F0));
+    Paint(Node("Hit", reject, kCenter, Vec2(0.0f), Vec2(520.0f, 120.0f)), Color::Clear());
+    reject->gameObject().AddComponent<Button>()->onClick.AddListener([h] {
+        if (ContinueMenuManager* c = h.Get()) c->OnPressRejectButton();
+    });
+    card->SetAnchoredPosition(Vec2(0.0f, -1000.0f));
+    card->gameObject().SetActive(false);
+    return cont;
+}
+
+ResultManager* BuildResult(RectTransform* ui) {
+    RectTransform* panel = Full("Result", ui);
+    auto* result = panel->gameObject().AddComponent<ResultManager>();
+    RectTransform* overlay = Full("Overlay", panel);
+    result->overlayImage = Paint(overlay, Color(0.0f, 0.0f, 0.0f, 0.0f));
+    result->resultInfoText = Label(Node("Info", panel, kCenter, Vec2(0.0f, 250.0f), Vec2(1000.0f, 220.0f)), T("GAME OVER"), 140.0f, kRed);
+    RectTransform* steps = Node("NextSteps", panel, kCenter, Vec2(0.0f, 150.0f), Vec2(960.0f, 900.0f));
+    result->nextStepManagerInstance = &steps->gameObject();
+    steps->gameObject().SetActive(false);
+
+    RectTransform* tabsRoot = Node("Tabs", panel, kBottom, Vec2(0.0f, 120.0f), Vec2(1000.0f, 400.0f), Vec2(0.5f, 0.0f));
+    auto* tabs = tabsRoot->gameObject().AddComponent<TabsButtonController>();
+    Handle<ResultManager> h = result;
+    tabs->buttonList.push_back(PlateButton("RestartButton", tabsRoot, kTop, Vec2(0.0f, -90.0f), Vec2(700.0f, 180.0f),
+                                           T("PLAY AGAIN"), UiIcon::Play, kGreenLook, [h] {
+                                               if (ResultManager* r = h.Get()) r->OnPressRestartButton();
+                                           }));
+    tabs->buttonList.push_back(PlateButton("VehicleButton", tabsRoot, kBottom, Vec2(-180.0f, 75.0f), Vec2(340.0f, 150.0f),
+                                           T("VEHICLES"), UiIcon::Star, kOrangeLook, [h] {
+                                               if (ResultManager* r = h.Get()) r->OnPressVehicleButton();
+                                           }));
+    tabs->buttonList.push_back(PlateButton("HomeButton", tabsRoot, kBottom, Vec2(180.0f, 75.0f), Vec2(340.0f, 150.0f),
+                                           T("HOME"), UiIcon::ArrowLeft, kBlueLook, [h] {
+                                               if (ResultManager* r = h.Get()) r->OnPressBackButton();
+                                           }));
+    result->tabButtons = tabs;
+    tabsRoot->gameObject().SetActive(false);
+    panel->gameObject().SetActive(false);
+    return result;
+}
+
+// A band of warning chevrons, wider than the screen so it can scroll for 30 s.
+RectTransform* Stripes(const std::string& name, RectTransform* parent, Vec2 anchor, float y) {
+    RectTransform* band = Node(name, parent, anchor, Vec2(0.0f, y), Vec2(5000.0f, 90.0f));
+    Paint(band, kInk, UiShape::Rect)->raycastTarget = false;
+    for (int i = 0; i < 50; ++i) {
+        RectTransform* s = Node("Stripe", band, Vec2(0.0f, 0.5f), Vec2(50.0f + 100.0f * i, 0.0f), Vec2(46.0f, 110.0f));
+        s->transform().SetLocalEulerAngles(Vec3(0.0f, 0.0f, -30.0f));
+        Paint(s, kGold)->raycastTarget = false;
+    }
+    return band;
+}
+
+BossIncomingOverlayController* BuildBossOverlay(RectTransform* ui) {
+    RectTransform* panel = Full("BossIncomingOverlay", ui);
+    panel->gameObject().AddComponent<CanvasGroup>()->blocksRaycasts = false;  // play goes on underneath
+    auto* boss = panel->gameObject().AddComponent<BossIncomingOverlayController>();
+    boss->overlayImage = Paint(Full("Tint", panel), kRed.WithAlpha(0.0f));
+    boss->overlayImage->raycastTarget = false;
+    boss->topLines = Stripes("TopLines", panel, kTop, -420.0f);
+    boss->bottomLines = Stripes("BottomLines", panel, kBottom, 420.0f);
+    boss->blinkingText.push_back(Label(Node("Warning", panel, kCenter, Vec2(0.0f, 130.0f), Vec2(1000.0f, 160.0f)), T("WARNING"), 130.0f, kRed));
+    boss->blinkingText.push_back(Label(Node("BossIncoming", panel, kCenter, Vec2(0.0f, -20.0f), Vec2(1000.0f, 120.0f)), T("BOSS INCOMING"), 90.0f, kWhite));
+    boss->levelText = Label(Node("Level", panel, kCenter, Vec2(0.0f, -140.0f), Vec2(800.0f, 90.0f)), "LEVEL 1", 60.0f, kGold);
+    boss->warningSFX = Clip("warning_siren");
+    panel->gameObject().SetActive(false);
+    return boss;
+}
+
+void BuildCounters(RectTransform* ui, DataSaved& data) {
+    RectTransform* bar = Node("Counters", ui, Vec2(0.0f, 1.0f), Vec2(0.0f), Vec2(760.0f, 160.0f), Vec2(0.0f, 1.0f));
+    Text* coins = CounterPill("Coins", bar, Vec2(40.0f, -40.0f), UiIcon::Coin, kGold);
+    auto* coinLabel = coins->transform().parent()->gameObject().AddComponent<Layout_Coin_Controller>();
+    coinLabel->m_Txt_Coin = coins;
+    coinLabel->m_Live_Data_Coin_Change = data.m_Live_Data_Coin_Change;
+    Text* bolts = CounterPill("Bolts", bar, Vec2(400.0f, -40.0f), UiIcon::Bolt, kCyan);
+    auto* boltLabel = bolts->transform().parent()->gameObject().AddComponent<Layout_Gem_Controller>();
+    boltLabel->m_Txt_Gem = bolts;
+    boltLabel->m_Live_Data_Gem_Change = data.m_Live_Data_Gem_Change;
+}
+
+void BuildConfirmation(RectTransform* ui) {
+    RectTransform* panel = Full("Confirmation", ui);
+    Paint(panel, kInk.WithAlpha(0.6f));
+    auto* dialog = panel->gameObject().AddComponent<ConfirmationMenuManager>();
+    RectTransform* card = Card("Card", panel, Vec2(860.0f, 620.0f), T("ARE YOU SURE?"));
+    Handle<ConfirmationMenuManager> h = dialog;
+    PlateButton("YesButton", card, kBottom, Vec2(-190.0f, 140.0f), Vec2(320.0f, 150.0f), T("YES"), UiIcon::Check,
+                kGreenLook, [h] {
+                    if (ConfirmationMenuManager* d = h.Get()) d->OnPressYesButton();
+                });
+    PlateButton("NoButton", card, kBottom, Vec2(190.0f, 140.0f), Vec2(320.0f, 150.0f), T("NO"), UiIcon::Close, kRedLook,
+                [h] {
+                    if (ConfirmationMenuManager* d = h.Get()) d->OnPressNoButton();
+                });
+    panel->gameObject().SetActive(false);
+}
+
+// A page slot until its page lands: a full-screen card with its title and a close button.
+Base_UI* PlaceholderPage(const std::string& name, RectTransform* holder, const std::string& title,
+                         std::function<void(Base_UI&)> close) {
+    RectTransform* page = Full(name, holder);
+    Paint(page, Color::FromHex(0x2B3F7A));
+    auto* ui = page->gameObject().AddComponent<Base_UI>();
+    Label(Node("Title", page, kTop, Vec2(0.0f, -260.0f), Vec2(1000.0f, 140.0f)), title, 100.0f, kGold);
+    Handle<Base_UI> h = ui;
+    PlateButton("CloseButton", page, Vec2(1.0f, 1.0f), Vec2(-110.0f, -260.0f), Vec2(140.0f, 140.0f), "", UiIcon::Close,
+                kRedLook, [h, close] {
+                    if (Base_UI* p = h.Get()) close(*p);
+                });
+    page->gameObject().SetActive(false);
+    return ui;
+}
+
+MasterMenuManager* BuildMasterMenu(RectTransform* ui) {
+    RectTransform* holder = Full("MasterMenuManager", ui);
+    auto* master = holder->gameObject().AddComponent<MasterMenuManager>();
+    auto backToMenu = [](Base_UI& page) {
+        SoundManager::PlayCancelSFX();
+        GameManager::HideVehiclePage();  // back to the menu state, camera on, holder hidden
+        page.Close_UI();
+    };
+    master->m_UI_Verhicle = PlaceholderPage("UI_Vehicle", holder, T("VEHICLES"), backToMenu);
+    master->m_UI_Prestige = PlaceholderPage("UI_Prestige", holder, T("PRESTIGE"), backToMenu);
+    master->m_UI_Setting = PlaceholderPage("UI_Setting", holder, T("SETTINGS"), [](Base_UI& page) {
+        page._Btn_Close_OnClick();
+        if (Transform* holderT = page.transform().parent()) holderT->gameObject().SetActive(false);
+    });
+    master->m_UI_Idle_Income = PlaceholderPage("UI_Idle_Income", holder, T("IDLE INCOME"), [](Base_UI& page) {
+        SoundManager::PlayCancelSFX();
+        GameManager::HideIdleIncomePage();
+        page.Close_UI();
+    });
+    return master;
+}
+
+RectTransform* Iris(const std::string& name, RectTransform* ui, Color color, const std::string& title) {
+    // A disc that covers the whole screen at scale 4 (600 × 4 is more than the diagonal).
+    RectTransform* disc = Node(name, ui, kCenter, Vec2(0.0f), Vec2(640.0f, 640.0f));
+    Paint(disc, color, UiShape::Circle);
+    if (!title.empty()) Label(Node("Title", disc, kCenter, Vec2(0.0f), Vec2(600.0f, 60.0f)), title, 40.0f, kWhite);
+    disc->gameObject().SetActive(false);
+    return disc;
+}
+
+}  // namespace
+
+void BuildSoundManager(Scene& scene) {
+    AudioLibrary& lib = Engine::Current().Module<AudioLibrary>();
+    // Synthesising every clip takes a moment; headless runs keep the same playing state
+    // without them, so only a run with a sound device renders them.
+    if (lib.size() == 0 && !Engine::Current().config().headless) lib.LoadFromContent();
+
+    GameObject* object = scene.CreateObject("SoundManager");
+    auto* sound = object->AddComponent<SoundManager>();
+    sound->music = {Clip("main_theme"), Clip("boss_theme")};
+    sound->tapSound = {Clip("tap"), Clip("tap_soft")};
+    std::erase(sound->tapSound, nullptr);
+    sound->tapCancelSound = Clip("cancel");
+    sound->swooshSFX = {Clip("swoosh")};
+    std::erase(sound->swooshSFX, nullptr);
+    for (int i = 0; i < 12; ++i) {
+        auto* src = scene.CreateObject("SFX", &object->transform())->AddComponent<AudioSource>();
+        src->playOnAwake = false;
+        sound->audioSourceArray.push_back(src);
+    }
+    for (int i = 0; i < 2; ++i) {
+        auto* src = scene.CreateObject("AmbientSFX", &object->transform())->AddComponent<AudioSource>();
+        src->playOnAwake = false;
+        sound->animalAudioSourceArray.push_back(src);
+    }
+    auto* randomiser = scene.CreateObject("PowerUpRandomiser", &object->transform())->AddComponent<AudioSource>();
+    randomiser->playOnAwake = false;
+    sound->powerUpRandomiserSource = randomiser;
+}
+
+void BuildScreens(Scene& scene, GameManager& gm, DataSaved& data) {
+    Localization& loc = Engine::Current().Module<Localization>();
+    if (loc.languages().empty()) loc.LoadFromContent();
+
+    GameObject* canvasObject = scene.CreateObject("Canvas");
+    canvasObject->AddComponent<Canvas>();
+    auto* canvas = canvasObject->AddComponent<CanvasManager>();
+    RectTransform* ui = canvasObject->GetComponent<RectTransform>();
+    if (!ui) ui = canvasObject->AddComponent<RectTransform>();
+
+    // Drawing order: later siblings draw over earlier ones.
+    canvas->hudMenuInstance = BuildHud(ui, gm);
+    MasterMenuManager* master = nullptr;
+    // The main menu's settings tab opens a page on the holder, built further up the order.
+    RectTransform* menuSlot = Full("MainMenuSlot", ui);
+    canvas->pauseMenuInstance = BuildPauseMenu(ui);
+    gm.countdownInstance = BuildCountdown(ui);
+    canvas->continueMenuInstance = BuildContinue(ui);
+    canvas->resultManagerInstance = BuildResult(ui);
+    canvas->bossIncomingInstance = BuildBossOverlay(ui);
+    BuildCounters(ui, data);
+    BuildConfirmation(ui);
+    master = BuildMasterMenu(ui);
+    canvas->mainMenuInstance = BuildMainMenu(menuSlot, master);
+    gm.masterMenuManagerInstance = master;
+    gm.splashScreenInstance = Iris("SplashScreen", ui, kSplash, "TREADFIRE")->gameObject().AddComponent<SplashScreenController>();
+    gm.transitionScreenInstance = Iris("TransitionScreen", ui, kIris, "")->gameObject().AddComponent<TransitionScreenController>();
+    gm.canvasInstance = canvas;
+
+    // Presses on anything under the canvas are UI presses, not steering.
+    canvasObject->SetLayerRecursively(CONSTANTS::UILAYER);
+
+    // The surviving canvas for health bars and damage texts (a reload's copy removes itself).
+    GameObject* globalObject = scene.CreateObject("Global_Canvas");
+    globalObject->AddComponent<Canvas>()->sortingOrder = -1;
+    RectTransform* globalRect = globalObject->GetComponent<RectTransform>();
+    if (!globalRect) globalRect = globalObject->AddComponent<RectTransform>();
+    auto* global = globalObject->AddComponent<Global_Canvas>();
+    global->m_Parent_Health_Bar = Full("HealthBars", globalRect);
+    global->m_Parent_Txt_Take_Damage = Full("DamageTexts", globalRect);
+    globalObject->SetLayerRecursively(CONSTANTS::UILAYER);
+}

@@ -1,0 +1,82 @@
+#include "ui/ResultManager.h"
+
+#include "audio/SoundManager.h"
+#include "core/GameManager.h"
+#include "platform/localization/Localization.h"
+#include "platform/tween/Tweens.h"
+#include "platform/tween/UiTweens.h"
+
+void ResultManager::OnEnable() {
+    // The upgrade badges on the navigation buttons are refreshed here once the vehicle and
+    // power-up pages provide them.
+    CancelInvoke("DeactivateResultScreen");  // shown again within a second of being hidden
+}
+
+void ResultManager::ShowStageClearResult(bool isStageCleared) {
+    if (Image* overlay = overlayImage.Get()) {
+        overlay->gameObject().SetActive(true);
+        Tweens::Kill(overlay);
+        overlay->color = Color(0.0f, 0.0f, 0.0f, 0.0f);
+        Tweens::Fade(*overlay, 0.7f, 0.2f);
+    }
+    if (Text* info = resultInfoText.Get()) {
+        info->gameObject().SetActive(true);
+        Tweens::Kill(info);
+        info->SetText(Localization::Term(isStageCleared ? "STAGE CLEARED" : "GAME OVER"));
+        info->color = info->color.WithAlpha(0.0f);
+        Tweens::Fade(*info, 1.0f, 0.2f);
+    }
+    stageCleared = isStageCleared;
+    if (GameObject* steps = nextStepManagerInstance.Get()) steps->SetActive(false);
+    if (TabsButtonController* tabs = tabButtons.Get()) tabs->gameObject().SetActive(false);
+}
+
+void ResultManager::ShowNextSteps() {
+    if (Text* info = resultInfoText.Get()) {
+        Tweens::Kill(info);
+        Tweens::Fade(*info, 0.0f, 0.2f);
+    }
+    if (GameObject* steps = nextStepManagerInstance.Get()) steps->SetActive(true);
+    if (decideNextSteps) decideNextSteps();
+    if (animateNextStep) animateNextStep();
+    if (TabsButtonController* tabs = tabButtons.Get()) tabs->ShowGameOverButtonWithDelayAndRestartButton(0.5f, false);
+}
+
+void ResultManager::HideResultScreen() {
+    if (hideNextSteps) hideNextSteps();
+    if (TabsButtonController* tabs = tabButtons.Get()) tabs->HideTabsButton();
+    if (Image* overlay = overlayImage.Get()) {
+        Tweens::Kill(overlay);
+        Tweens::Fade(*overlay, 0.0f, 0.2f);
+    }
+    if (Text* info = resultInfoText.Get()) info->gameObject().SetActive(false);
+    Invoke("DeactivateResultScreen", 1.0f, [this] { gameObject().SetActive(false); });
+}
+
+void ResultManager::OnPressNextButton() {
+    SoundManager::PlayTapSFX();
+    GameManager::NextLevelShouldHideBanner(true);
+}
+
+void ResultManager::OnPressBackButton() { GameManager::RestartGame(); }
+
+void ResultManager::OnPressRestartButton() {
+    SoundManager::PlayTapSFX();
+    GameManager::RestartGame();
+}
+
+void ResultManager::OnPressVehicleButton() {
+    SoundManager::PlayTapSFX();
+    GameManager::ShowVehiclePage();
+    gameObject().SetActive(false);
+}
+
+void ResultManager::OnPressSettingButton() {
+    SoundManager::PlayTapSFX();
+    GameManager::ShowSettingMenu();
+}
+
+void ResultManager::OnPressShopButton() {
+    SoundManager::PlayTapSFX();
+    GameManager::ShowShopPageWithNotEnoughCoinOrBolt(false, false);
+}

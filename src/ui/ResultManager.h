@@ -1,0 +1,36 @@
+#pragma once
+// The result screen: a dark backdrop with "GAME OVER" (or "STAGE CLEARED"), which gives way
+// after a second to the next-step suggestions and the navigation buttons.
+//
+// The next-step cards belong to the missions side; until their manager is plugged in here,
+// the panel object is shown and hidden and the three hooks (decide, animate, hide) are left
+// empty.
+#include <functional>
+
+#include "platform/GameObject.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "ui/TabsButtonController.h"
+
+class ResultManager : public Component {
+public:
+    Handle<Image> overlayImage;
+    Handle<Text> resultInfoText;
+    bool stageCleared = false;
+    Handle<GameObject> nextStepManagerInstance;  // the next-step panel
+    std::function<void()> decideNextSteps, animateNextStep, hideNextSteps;
+    Handle<TabsButtonController> tabButtons;
+
+    void OnEnable() override;
+    void ShowStageClearResult(bool isStageCleared);
+    void ShowNextSteps();
+    void HideResultScreen();
+    static bool ShouldShowShareButton() { return true; }
+
+    void OnPressNextButton();
+    void OnPressBackButton();
+    void OnPressRestartButton();
+    void OnPressVehicleButton();
+    void OnPressSettingButton();
+    void OnPressShopButton();
+};

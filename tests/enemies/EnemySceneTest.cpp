@@ -1,0 +1,77 @@
+// The real scene: the plain kinds sit in MasterPoolManager under their NormalType, the
+// pickups and popup are the game controller's, and waves of these kinds play.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "core/CONSTANTS.h"
+#include "core/GameManager.h"
+#include "core/MasterPoolManager.h"
+#include "enemies/CoinController.h"
+#include "enemies/EnemyNormal.h"
+#include "enemies/ExtraScoreController.h"
+#include "enemies/GemController.h"
+#include "platform/Scene.h"
+#include "support/World.h"
+#include "world/WaveManager.h"
+
+namespace {
+
+std::vector<EnemyNormal*> ActiveEnemies(World& w) {
+    std::vector<EnemyNormal*> out;
+    for (Transform* root : w.engine().scene().roots())
+        for (EnemyNormal* e : root->gameObject().GetComponentsInChildren<EnemyNormal>()) out.push_back(e);
+    return out;
+}
+
+TEST(EnemyScene, ThePlainKindsArePooledUnderTheirTypeAndThePickupsAreTheControllers) {
+    World w;
+    w.Frames(1);
+    MasterPoolManager& master = *w.gm().masterPoolManagerInstance;
+    for (NormalType t : {NormalType::Enemy01, NormalType::Enemy02, NormalType::Enemy03, NormalType::Enemy04}) {
+        PoolManager* pool = master.enemyTypePool[static_cast<size_t>(t)].Get();
+        ASSERT_NE(pool, nullptr) << static_cast<int>(t);
+        ASSERT_EQ(pool->pooledObjectsList.size(), static_cast<size_t>(pool->pooledAmount));
+        GameObject* g = pool->pooledObjectsList[0].Get();
+        EXPECT_FALSE(g->activeSelf());
+        EXPECT_EQ(g->layer(), CONSTANTS::LAYER_ENEMY);
+        EnemyNormal* e = g->GetComponent<EnemyNormal>();
+        ASSERT_NE(e, nullptr);
+        EXPECT_TRUE(e->myRenderer);
+        EXPECT_TRUE(e->healthBarInstance);
+    }
+    GameManager& gm = w.gm();
+    ASSERT_EQ(gm.coinList.size(), 1u);
+    EXPECT_NE(gm.coinList[0]->GetComponent<CoinController>(), nullptr);
+    EXPECT_EQ(gm.coinBigList[0]->GetComponent<GemController>(), nullptr);
+    EXPECT_NE(gm.boltList[0]->GetComponent<GemController>(), nullptr);
+    EXPECT_EQ(gm.coinList[0]->layer(), CONSTANTS::LAYER_COIN);
+    EXPECT_NE(gm.extraScoreList[0]->scoreText.Get(), nullptr);
+}
+
+TEST(EnemyScene, WavesOfThePlainKindsComeDownAndCountTheirDestroyedEnemies) {
+    World w;
+    w.Step(4.0f);  // the menu
+    GameManager::StartGame();
+    std::vector<EnemyNormal*> enemies;
+    for (int s = 0; s < 40 && enemies.empty(); ++s) {
+        w.Step(0.5f);
+        enemies = ActiveEnemies(w);
+    }
+    ASSERT_FALSE(enemies.empty());
+    std::set<WaveManager*> waves;
+    for (EnemyNormal* e : enemies) {
+        WaveManager* wave = e->waveParentInstance.Get();
+        ASSERT_NE(wave, nullptr);
+        waves.insert(wave);
+    }
+    int before = 0;
+    for (WaveManager* wave : waves) before += wave->numberOfChildrenEnemyDestroyed;
+    for (EnemyNormal* e : enemies) e->ApplyDamage(e->currentHealth, "boom");
+    int after = 0;
+    for (WaveManager* wave : waves) after += wave->numberOfChildrenEnemyDestroyed;
+    EXPECT_EQ(after - before, static_cast<int>(enemies.size()));
+    EXPECT_GT(w.gm().currentScore, 0);
+}
+
+}  // namespace

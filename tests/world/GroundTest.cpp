@@ -1,0 +1,138 @@
+// The ground: looks by level parity, the roll at a level change and its transition piece.
+#include <gtest/gtest.h>
+
+#include "core/CONSTANTS.h"
+#include "core/GameManager.h"
+#include "platform/Time.h"
+#include "platform/store/Prefs.h"
+#include "support/World.h"
+#include "world/GroundManager.h"
+
+namespace {
+
+struct GroundWorld : World {
+    explicit GroundWorld(int level = 1) {
+        Prefs::SetInt(CONSTANTS::ACHIEVED_LEVEL, level);
+        Relaunch();
+        Step(3.8f);
+    }
+    GroundManager& ground() { return *gm().groundManagerInstance; }
+    GroundController& segment(size_t i) { return *ground().groundList[i]; }
+    // The segment whose centre is nearest z.
+    GroundController& segmentAt(float z) {
+        GroundController* best = nullptr;
+        for (auto& h : ground().groundList)
+            if (!best || std::fabs(h->transform().position().z - z) < std::fabs(best->transform().position().z - z))
+                best = h.Get();
+        return *best;
+    }
+};
+
+int LookShown(const GroundController& g) {
+    const bool look0 = g.chunks[0]->activeSelf();
+    const bool look1 = g.chunks[1]->activeSelf();
+    return look0 == look1 ? -1 : (look0 ? 0 : 1);
+}
+
+TEST(GroundLooks, OddLevelsShowLookZeroAndEvenLevelsLookOne) {
+    for (int level : {1, 4, 5, 14}) {
+        GroundWorld w(level);
+        ASSERT_EQ(w.ground().groundList.size(), 6u);
+        for (auto& h : w.ground().groundList) {
+            EXPECT_EQ(LookShown(*h), level % 2 ? 0 : 1) << "level " << level;
+            EXPECT_EQ(h->activeChunk, level % 2 ? 0 : 1);
+            EXPECT_TRUE(h->chunkToSwap[static_cast<size_t>(h->activeChunk)]->activeInHierarchy());
+            EXPECT_FALSE(h->transitionObject);
+        }
+    }
+}
+
+TEST(GroundScroll, RollsFiftyFiveUnitsOnScaledTimeThenStops) {
+    GroundWorld w;
+    GroundController& near = w.segmentAt(0.0f);
+    const float start = near.transform().position().z;
+    w.ground().StartScrolling();
+    w.Step(4.0f);
+    EXPECT_NEAR(start - near.transform().position().z, 24.0f, 0.11f);
+    Time::SetTimeScale(0.0f);
+    w.Step(3.0f);
+    EXPECT_NEAR(start - near.transform().position().z, 24.0f, 0.11f) << "still while the time scale is 0";
+    Time::SetTimeScale(1.0f);
+    w.Step(5.1f);
+    EXPECT_TRUE(w.ground().shouldScroll()) << "9.1 s of scrolling is not yet 55 units";
+    w.Step(0.1f);
+    EXPECT_FALSE(w.ground().shouldScroll());
+    // The segment fell past -50 on the way and jumped 300 ahead.
+    EXPECT_NEAR(near.transform().position().z, start - 55.0f + 300.0f, 0.11f);
+    const float stopped = near.transform().position().z;
+    w.Step(1.0f);
+    EXPECT_FLOAT_EQ(near.transform().position().z, stopped);
+}
+
+TEST(GroundScroll, ASegmentPastMinusFiftyJumpsAheadByTheWholeRow) {
+    GroundWorld w;
+    GroundController& g = w.segment(0);
+    g.CreateTransition(w.ground().transitionObject);
+    GameObject* piece = g.transitionObject.Get();
+    ASSERT_NE(piece, nullptr);
+    g.transform().SetPosition(Vec3(0, 0, -50.2f));
+    w.ground().currentSpeed = 0.0f;
+    w.ground().StartScrolling();
+    w.Frames(1);
+    EXPECT_NEAR(g.transform().position().z, 249.8f, 1e-4f);
+    EXPECT_FALSE(g.transitionObject) << "a wrapped segment drops its transition piece";
+    EXPECT_FALSE(piece->activeSelf());
+    EXPECT_TRUE(g.chunkToSwap[0]->activeSelf());
+}
+
+TEST(GroundLevelChange, TheTransitionLiesAheadTheFarSegmentsTurnAndTheRollCarriesItPastThePlayer) {
+    GroundWorld w;
+    GameManager::StartGame();
+    GameManager::BossDestroyed();  // level 1 → 2
+
+    GroundController& withPiece = w.segmentAt(50.0f);
+    GameObject* piece = withPiece.transitionObject.Get();
+    ASSERT_NE(piece, nullptr);
+    EXPECT_EQ(piece, w.ground().transitionObject[0].Get()) << "segments showed look 0: piece 0";
+    EXPECT_TRUE(piece->activeSelf());
+    EXPECT_EQ(piece->transform().parent(), &withPiece.transform());
+    EXPECT_EQ(piece->transform().localPosition(), withPiece.chunkToSwap[0]->transform().localPosition());
+    EXPECT_FALSE(withPiece.chunkToSwap[0]->activeSelf());
+    const float pieceZ = piece->transform().position().z;
+    EXPECT_GT(pieceZ, 35.5f);
+    EXPECT_LT(pieceZ, 50.0f);
+    EXPECT_EQ(LookShown(w.segmentAt(0.0f)), 0) << "the segment under the player keeps the old look";
+    for (float z : {100.0f, 150.0f, 200.0f, 250.0f}) EXPECT_EQ(LookShown(w.segmentAt(z)), 1) << z;
+    EXPECT_TRUE(w.ground().shouldScroll());
+
+    w.Step(9.3f);
+    EXPECT_FALSE(w.ground().shouldScroll());
+    EXPECT_LT(piece->transform().position().z, -5.0f) << "the transition has passed under the player";
+    for (auto& h : w.ground().groundList)
+        if (h.Get() != &withPiece) {
+            EXPECT_EQ(LookShown(*h), 1);
+        }
+
+    // The next change (2 → 3) uses the other piece on the segment now 35.5-50 ahead.
+    GameManager::BossDestroyed();
+    GameObject* second = w.ground().transitionObject[1].Get();
+    ASSERT_TRUE(second->activeSelf());
+    EXPECT_GT(second->transform().position().z, 35.5f);
+    EXPECT_LT(second->transform().position().z, 50.0f);
+    EXPECT_TRUE(piece->activeSelf()) << "the first piece stays until its segment wraps";
+}
+
+TEST(GroundLevelChange, APieceTakenByAnotherSegmentIsLeftAlone) {
+    GroundWorld w;
+    GroundController& a = w.segment(0);
+    GroundController& b = w.segment(1);
+    a.CreateTransition(w.ground().transitionObject);
+    b.CreateTransition(w.ground().transitionObject);
+    GameObject* piece = w.ground().transitionObject[0].Get();
+    a.UpdateChunks();
+    EXPECT_TRUE(piece->activeSelf());
+    EXPECT_EQ(piece->transform().parent(), &b.transform());
+    EXPECT_FALSE(a.transitionObject);
+}
+
+}  // namespace

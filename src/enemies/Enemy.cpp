@@ -4,7 +4,7 @@
 #include "core/EventManager.h"
 #include "core/GameManager.h"
 #include "enemies/EnemySFX.h"
-#include "enemies/HealthBarController.h"
+#include "player/HealthBarController.h"
 #include "platform/Random.h"
 #include "platform/Time.h"
 #include "platform/physics/Collider.h"

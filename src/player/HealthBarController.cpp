@@ -13,7 +13,8 @@ void HealthBarController::SetHealthBarTo(float amount) {
     Image* img = healthBarImage.Get();
     if (!img) return;
     fillTween_.Kill();
-    fillTween_ = Tweens::Fill(*img, amount, 0.1f).SetEase(Ease::Linear);
+    // The fill itself stops at empty; progress keeps the true fraction for the callers.
+    fillTween_ = Tweens::Fill(*img, Mathf::Clamp01(amount), 0.1f).SetEase(Ease::Linear);
 }
 
 float HealthBarController::FillAmount() const {

@@ -16,7 +16,7 @@
 #include "enemies/EnemyNormal.h"
 #include "enemies/ExtraScoreController.h"
 #include "enemies/GemController.h"
-#include "enemies/HealthBarController.h"
+#include "player/HealthBarController.h"
 #include "platform/Content.h"
 #include "platform/Engine.h"
 #include "platform/Scene.h"

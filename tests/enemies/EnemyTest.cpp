@@ -6,7 +6,7 @@
 #include "enemies/CoinController.h"
 #include "enemies/EnemyNormal.h"
 #include "enemies/ExtraScoreController.h"
-#include "enemies/HealthBarController.h"
+#include "player/HealthBarController.h"
 #include "support/EnemyFixture.h"
 #include "world/EnemyWaveManager.h"
 

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "core/GameManager.h"
-#include "enemies/EnemyManager.h"
+#include "world/EnemyManager.h"
 #include "platform/Time.h"
 #include "platform/tween/Tweens.h"
 #include "player/Bullet.h"

@@ -5,7 +5,7 @@
 #include <functional>
 
 #include "core/GameManager.h"
-#include "enemies/EnemyManager.h"
+#include "world/EnemyManager.h"
 #include "platform/Prefab.h"
 #include "platform/Scene.h"
 #include "platform/physics/Collider.h"

@@ -95,7 +95,9 @@ TEST(GunFire, FirstShotOnTheFirstFrameThenOnTheTimerFromAReusedPool) {
     const Vec3 start = g->bulletPool[0]->transform().position();
     EXPECT_NEAR(start.x, 2.0f, 1e-4f);
     EXPECT_NEAR(start.y, 1.2f, 1e-4f);
-    EXPECT_NEAR(start.z, 1.0f + 45.0f * 0.0f, 0.5f);
+    // Placed 1 ahead of the gun; the flight may already have had this frame's step.
+    EXPECT_GE(start.z, 1.0f - 1e-4f);
+    EXPECT_LE(start.z, 2.0f);  // one sixtieth of an eased 45-unit flight is under 1
     EXPECT_EQ(g->bulletPool[0]->damage, 1000);
     w.Step(6.0f);
     // 1.5 s flights every 0.5 s: four in the air at most, and the pool stops growing.

@@ -306,6 +306,7 @@ TEST(PlayerContinue, RevivesWithThreeSecondsOfInvincibility) {
     w.Step(0.7f);  // past 3 s (the blink ended sooner)
     EXPECT_FALSE(p.isInvincible);
     e->gameObject().SetActive(true);  // re-entering hurts now
+    e->currentHealth = 100;           // enabling restored its full health
     w.Frames(3);
     EXPECT_EQ(v.currentHP, v.maxHP - 100);
 }

@@ -12,6 +12,7 @@
 #include "platform/input/Input.h"
 #include "platform/ui/RectTransform.h"
 #include "support/World.h"
+#include "player/PlayerController.h"
 #include "ui/CanvasManager.h"
 #include "ui/CountdownController.h"
 
@@ -218,6 +219,8 @@ TEST(BossWarning, TopStripesSitLowerOnATallScreen) {
 
 TEST(Hud, FullBarSoundAndGlowComeOncePerFill) {
     InPlay w;
+    // Gun shots would take the one-shot sources this test counts on.
+    if (PlayerController* p = w.gm().playerInstance.Get()) p->gameObject().SetActive(false);
     HUDMenuController& hud = w.hud();
     hud.chargeBarFullSFX = LongClip("full");
     GameObject& glow = hud.chargeBarGlowImage->gameObject();

@@ -19,4 +19,6 @@ struct Options {
     bool overlay = false;        // start with the F3 frame-time overlay shown
     bool uncapped = false;       // no vsync, no frame cap (speed measurements)
     bool summary = false;
+    // Headless: the autoplay bot plays (starts runs, steers, takes or declines continues).
+    bool autoplay = false;
 };

@@ -244,9 +244,13 @@ Prefab HealthBarTemplate(const BarDef& bar) {
         root->AddComponent<EnemyCanvasController>();
         root->transform().SetLocalScale(Vec3(bar.scale));
         root->transform().SetLocalEulerAngles(bar.faceEuler);
-        UiChild(s, "Back", root)->AddComponent<Image>()->color = bar.backColor;
+        // The bar only shows; it must not catch the finger that steers under it.
+        auto* back = UiChild(s, "Back", root)->AddComponent<Image>();
+        back->color = bar.backColor;
+        back->raycastTarget = false;
         auto* fill = UiChild(s, "Fill", root)->AddComponent<Image>();
         fill->color = bar.fillColor;
+        fill->raycastTarget = false;
         fill->type = ImageType::Filled;
         fill->fillMethod = FillMethod::Horizontal;
         root->AddComponent<HealthBarController>()->healthBarImage = fill;
@@ -284,7 +288,9 @@ void AddLook(Scene& s, GameObject* parent, const Look& look) {
 }
 
 Prefab EnemyTemplate(const EnemyDef& d, Prefab healthBar, Prefab effect) {
-    return Prefab(d.name, [d, healthBar, effect](Scene& s) {
+    // Clips are looked up once per scene build, not for every pooled copy.
+    const std::vector<AudioClipPtr> destroyedSFX = Clips(d.destroyedSFX);
+    return Prefab(d.name, [d, healthBar, effect, destroyedSFX](Scene& s) {
         GameObject* g = s.CreateObject(d.name);
         g->SetLayer(CONSTANTS::LAYER_ENEMY);
         g->AddComponent<SphereCollider>(d.colliderRadius)->SetCenter(Vec3(0, 1, 0));
@@ -297,7 +303,7 @@ Prefab EnemyTemplate(const EnemyDef& d, Prefab healthBar, Prefab effect) {
         e->healthBarOffset = d.healthBarOffset;
         e->healthBarTemplate = healthBar;
         e->destroyedParticle = effect;
-        e->destroyedArraySFX = Clips(d.destroyedSFX);
+        e->destroyedArraySFX = destroyedSFX;
         // Enemies face the player (down the screen).
         g->transform().SetLocalEulerAngles(Vec3(0, 180, 0));
         return g;
@@ -305,14 +311,15 @@ Prefab EnemyTemplate(const EnemyDef& d, Prefab healthBar, Prefab effect) {
 }
 
 Prefab PickupTemplate(const PickupDef& d, float radius, bool bolt) {
-    return Prefab(d.name, [d, radius, bolt](Scene& s) {
+    const std::vector<AudioClipPtr> collectSFX = Clips(d.collectSFX);
+    return Prefab(d.name, [d, radius, bolt, collectSFX](Scene& s) {
         GameObject* g = s.CreateObject(d.name);
         g->SetLayer(CONSTANTS::LAYER_COIN);
         g->AddComponent<SphereCollider>(radius);
         AddLook(s, g, d.look);
         CoinController* c = bolt ? g->AddComponent<GemController>() : g->AddComponent<CoinController>();
         c->value = d.value;
-        c->randomCollectSFX = Clips(d.collectSFX);
+        c->randomCollectSFX = collectSFX;
         return g;
     });
 }

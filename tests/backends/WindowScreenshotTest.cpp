@@ -137,6 +137,22 @@ bool IsGrass(const Rgb& c) { return c.g > c.r + 25 && c.g > c.b + 40; }
 bool IsDirt(const Rgb& c) { return c.r > c.g + 15 && c.g > c.b + 15 && c.r > 120; }
 bool IsGround(const Rgb& c) { return IsGrass(c) || IsDirt(c); }
 bool IsSky(const Rgb& c) { return c.b > c.r + 50 && c.b >= c.g && c.b > 150; }
+bool IsKerb(const Rgb& c) { return std::abs(c.r - c.g) < 25 && std::abs(c.g - c.b) < 40 && c.r > 150; }
+// The first vehicle's light green body: bluer than the grass around it.
+bool IsVehicleGreen(const Rgb& c) { return c.b > c.r + 5 && c.g > 150 && c.g > c.b + 60; }
+// Not the field: enemies, pickups, bullets, rocks, shadows.
+bool IsNotField(const Rgb& c) { return !IsGround(c) && !IsKerb(c); }
+bool IsWhite(const Rgb& c) { return c.r > 230 && c.g > 230 && c.b > 230; }
+bool IsHudNavy(const Rgb& c) { return c.b > c.r + 20 && c.Brightness() < 200; }
+
+// The fraction of [x0,x1) × [y0,y1), given as fractions of the picture, where pred holds.
+template <class Pred>
+double Share(const Png& shot, double x0, double y0, double x1, double y1, Pred pred) {
+    const int ax = static_cast<int>(x0 * shot.w), ay = static_cast<int>(y0 * shot.h);
+    const int bx = static_cast<int>(x1 * shot.w), by = static_cast<int>(y1 * shot.h);
+    const int area = (bx - ax) * (by - ay);
+    return area > 0 ? static_cast<double>(shot.Count(ax, ay, bx, by, pred)) / area : 0.0;
+}
 
 TEST_F(WindowScreenshot, MenuShotShowsTheMeadowUnderTheSky) {
     for (const char* size : {"540x960", "1080x1920"}) {
@@ -167,7 +183,42 @@ TEST_F(WindowScreenshot, MenuShotShowsTheMeadowUnderTheSky) {
         EXPECT_GT(shot.Count(0, h / 2, w, h, IsGround), w * h / 2 * 6 / 10) << "the lower half is not ground";
         EXPECT_GT(shot.Count(0, h / 2, w, h, IsGrass), w * h / 2 / 20) << "no grass in the lower half";
         EXPECT_GT(shot.Count(0, 0, w, h / 4, IsSky), w * h / 4 / 20) << "no sky at the top";
+        // The vehicle waits left of the middle, seen from close by; the three tab buttons
+        // (orange, purple, blue) stand along the bottom.
+        EXPECT_GT(Share(shot, 0.0, 0.42, 0.55, 0.68, IsVehicleGreen), 0.12) << "no vehicle left of the middle";
+        auto orange = [](const Rgb& c) { return c.r > 200 && c.g > 110 && c.g < 200 && c.b < 90; };
+        auto purple = [](const Rgb& c) { return c.b > 200 && c.r > 100 && c.g < c.r - 20; };
+        auto blue = [](const Rgb& c) { return c.b > 200 && c.r < 110 && c.g > 130 && c.g < 200; };
+        EXPECT_GT(Share(shot, 0.06, 0.85, 0.32, 0.93, orange), 0.3) << "no orange tab at the bottom left";
+        EXPECT_GT(Share(shot, 0.37, 0.85, 0.63, 0.93, purple), 0.3) << "no purple tab at the bottom middle";
+        EXPECT_GT(Share(shot, 0.68, 0.85, 0.94, 0.93, blue), 0.3) << "no blue tab at the bottom right";
     }
+}
+
+TEST_F(WindowScreenshot, PlayShotShowsTheVehicleOnTheRoadAWaveAndTheHud) {
+    // A tap after the splash starts the run; by 10 s the first wave has come down the road.
+    ASSERT_EQ(Shoot({"--size", "540x960", "--press-at", "4.5", "--at", "10"}, "play.png"), 0) << log_;
+    Png shot;
+    ASSERT_TRUE(LoadPng(dir_ / "play.png", shot));
+    ASSERT_EQ(shot.w, 540);
+    ASSERT_EQ(shot.h, 960);
+    EXPECT_LT(shot.w * shot.h - shot.CountBrighter(0, 0, shot.w, shot.h, 30), shot.w * shot.h / 10);
+    // Ground: the road runs up the middle between grass on both sides.
+    EXPECT_GT(Share(shot, 0.42, 0.55, 0.58, 0.72, IsDirt), 0.8) << "no road ahead of the vehicle";
+    EXPECT_GT(Share(shot, 0.0, 0.5, 0.2, 0.9, IsGrass), 0.6) << "no grass left of the road";
+    EXPECT_GT(Share(shot, 0.8, 0.4, 1.0, 0.7, IsGrass), 0.6) << "no grass right of the road";
+    // The vehicle sits on the road near the bottom, from behind; its green is nowhere at the sides.
+    EXPECT_GT(Share(shot, 0.35, 0.74, 0.65, 0.92, IsVehicleGreen), 0.15) << "no vehicle at the bottom middle";
+    EXPECT_LT(Share(shot, 0.0, 0.74, 0.25, 0.92, IsVehicleGreen), 0.05);
+    // A wave: a field that is nearly all ground and road without one has things standing on it.
+    EXPECT_GT(Share(shot, 0.0, 0.16, 1.0, 0.6, IsNotField), 0.03) << "no enemies on the field";
+    // The HUD: the dark round pause button top right, the white level label top middle,
+    // the yellow charge fill at the left end of its bar, the coin counter's icon top left.
+    EXPECT_GT(Share(shot, 0.85, 0.025, 0.95, 0.08, IsHudNavy), 0.6) << "no pause button";
+    EXPECT_GT(Share(shot, 0.36, 0.08, 0.64, 0.12, IsWhite), 0.1) << "no level label";
+    auto yellow = [](const Rgb& c) { return c.r > 230 && c.g > 190 && c.b < 120; };
+    EXPECT_GT(Share(shot, 0.155, 0.14, 0.19, 0.16, yellow), 0.5) << "no charge fill";
+    EXPECT_GT(Share(shot, 0.04, 0.025, 0.12, 0.07, yellow), 0.2) << "no coin icon";
 }
 
 TEST_F(WindowScreenshot, OddWindowShapeIsLetterBoxedAndTheShotIsUpright) {

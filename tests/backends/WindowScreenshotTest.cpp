@@ -6,6 +6,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -263,6 +265,61 @@ TEST_F(WindowScreenshot, UnwritablePathFailsWithAMessage) {
     EXPECT_EQ(RunProgram(args, dir_ / "bad.log"), 1);
     EXPECT_NE(ReadFile(dir_ / "bad.log").find("Screenshot failed"), std::string::npos) << ReadFile(dir_ / "bad.log");
     EXPECT_FALSE(fs::exists(missing));
+}
+
+// The software mixer's output through OpenAL: OpenAL Soft's file writer stands in for a
+// sound card, so the menu music the game plays must arrive in the WAV it writes.
+TEST_F(WindowScreenshot, MenuMusicReachesTheOpenAlDevice) {
+    const fs::path wav = dir_ / "out.wav", conf = dir_ / "alsoft.conf";
+    {
+        std::ofstream c(conf);
+        c << "[general]\ndrivers=wave\nsample-type=int16\nchannels=stereo\n[wave]\nfile=" << wav.string() << "\n";
+    }
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e)
+        if (std::string(*e).rfind("ALSOFT_", 0) != 0) env.emplace_back(*e);
+    env.push_back("ALSOFT_CONF=" + conf.string());
+    const std::vector<std::string> args = {xvfbRun_, "-a", "-s", "-screen 0 800x1000x24", TREADFIRE_BINARY,
+                                           "--save-dir", (dir_ / "save").string(), "--size", "540x960",
+                                           "--seconds", "4"};
+    ASSERT_EQ(RunProgram(args, dir_ / "sound.log", &env), 0) << ReadFile(dir_ / "sound.log");
+    const std::string log = ReadFile(dir_ / "sound.log");
+    ASSERT_NE(log.find("Audio: OpenAL output"), std::string::npos) << log;
+
+    // A plain 16-bit stereo WAV: find the data chunk and measure it.
+    const std::string bytes = ReadFile(wav);
+    ASSERT_GT(bytes.size(), 44u);
+    ASSERT_EQ(bytes.substr(0, 4), "RIFF");
+    auto u32 = [&](size_t at) {
+        uint32_t v = 0;
+        for (int i = 3; i >= 0; --i) v = v << 8 | static_cast<uint8_t>(bytes[at + static_cast<size_t>(i)]);
+        return v;
+    };
+    size_t at = 12, dataAt = 0, dataSize = 0;
+    while (at + 8 <= bytes.size()) {
+        const uint32_t size = u32(at + 4);
+        if (bytes.compare(at, 4, "data") == 0) {
+            dataAt = at + 8;
+            dataSize = std::min<size_t>(size, bytes.size() - dataAt);
+            break;
+        }
+        at += 8 + size + (size & 1);
+    }
+    ASSERT_GT(dataSize, 0u) << "no samples written";
+    const size_t samples = dataSize / 2;
+    double sum = 0.0;
+    int loud = 0;
+    for (size_t i = 0; i < samples; ++i) {
+        const int16_t v = static_cast<int16_t>(static_cast<uint8_t>(bytes[dataAt + 2 * i]) |
+                                               static_cast<uint8_t>(bytes[dataAt + 2 * i + 1]) << 8);
+        sum += static_cast<double>(v) * v;
+        loud += std::abs(v) > 1000;
+    }
+    const double rms = std::sqrt(sum / static_cast<double>(samples)) / 32768.0;
+    EXPECT_GT(samples / 2, 44100u) << "less than a second of sound";
+    EXPECT_GT(rms, 0.01) << "the device got silence";
+    EXPECT_LT(rms, 0.5) << "the device got noise or clipping";
+    EXPECT_GT(loud, static_cast<int>(samples / 20));
 }
 
 // Command-line mistakes about the window are usage errors (exit 2), caught before any

@@ -349,6 +349,9 @@ PoolManager* MakePool(Scene& scene, Transform* parent, const std::string& name, 
 
 void LoadEnemyContent() { (void)Content(); }
 
+Prefab EnemyHealthBarTemplate() { return HealthBarTemplate(Content().bar); }
+Prefab EnemyDestroyedEffectTemplate() { return DestroyedEffectTemplate(Content().effect); }
+
 void BuildEnemyScene(Scene& scene, GameManager& gm, MasterPoolManager& pools) {
     const EnemyContent& c = Content();
     const Prefab healthBar = HealthBarTemplate(c.bar);

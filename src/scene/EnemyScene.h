@@ -7,6 +7,8 @@
 //
 // The content is read and validated once per process; a bad value stops start-up with the
 // file, field and reason (ContentError).
+#include "platform/Prefab.h"
+
 class GameManager;
 class MasterPoolManager;
 class Scene;
@@ -14,3 +16,6 @@ class Scene;
 void BuildEnemyScene(Scene& scene, GameManager& gm, MasterPoolManager& pools);
 // Reads and checks the three content files now (start-up calls this before the first build).
 void LoadEnemyContent();
+// The health bar and destruction burst every enemy shares, for enemies built elsewhere.
+Prefab EnemyHealthBarTemplate();
+Prefab EnemyDestroyedEffectTemplate();

@@ -9,7 +9,6 @@
 #include "enemies/Enemy.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
-#include "platform/Log.h"
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Button.h"

@@ -335,6 +335,14 @@ void AutoplayBot::AfterLateUpdate() {
 
     if (state == GameState::MenuState) {
         if (fingerDown_) FingerUp();
+        // A page over the menu (idle income on return, for one) is closed first.
+        for (const char* name : {"CollectButton", "CloseButton"}) {
+            const ButtonSeen close = FindButton("MasterMenuManager", name);
+            if (close.visible) {
+                PressWhenReady(close, name);
+                return;
+            }
+        }
         // Look at the menu for a moment, then press the playfield; press again if nothing
         // happened a couple of seconds later.
         if (menuFrames_ == 0) reactionLeft_ = random_.Range(0.6f, 1.4f);

@@ -77,6 +77,26 @@ TEST(AutoplayBot, TakesOneFreeContinueARunThenDeclinesAndPlaysAgain) {
     EXPECT_EQ(GameManager::ContinueAmount(), 0);
 }
 
+TEST(AutoplayBot, ClosesThePageShownOnReturningBeforeStartingTheRun) {
+    World w;
+    AutoplayBot& bot = w.engine().Module<AutoplayBot>();
+    w.Step(2.0f);
+    // An hour in the background: the idle-income page greets the player on return.
+    w.engine().SendApplicationFocus(false);
+    w.engine().SendApplicationPause(true);
+    w.AdvanceClock(3600);
+    w.engine().SendApplicationPause(false);
+    w.engine().SendApplicationFocus(true);
+    bool pageShown = false;
+    for (int i = 0; i < 15 * 60 && GameManager::CurrentState() != GameState::PlayState; ++i) {
+        w.Frames(1);
+        pageShown = pageShown || w.engine().scene().Find("UI_Idle_Income");
+    }
+    EXPECT_TRUE(pageShown);
+    ASSERT_EQ(GameManager::CurrentState(), GameState::PlayState);
+    EXPECT_EQ(bot.runsStarted, 1);
+}
+
 TEST(AutoplayBot, SteersOutOfTheWayOfAnEnemyBullet) {
     World w;
     w.engine().Module<AutoplayBot>();

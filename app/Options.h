@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/Log.h"
 
@@ -18,6 +19,7 @@ struct Options {
     double screenshotAt = 0.0;   // simulated seconds at which the shot is taken
     bool overlay = false;        // start with the F3 frame-time overlay shown
     bool uncapped = false;       // no vsync, no frame cap (speed measurements)
+    std::vector<double> pressAt; // scripted taps at the screen's centre, at these game seconds
     bool summary = false;
     // Headless: the autoplay bot plays (starts runs, steers, takes or declines continues).
     bool autoplay = false;

@@ -1,13 +1,17 @@
 #include "app/WindowRun.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <vector>
 
 #include <CLI/CLI.hpp>
 
+#include "core/GameManager.h"
+#include "core/GameState.h"
 #include "platform/Application.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
@@ -55,9 +59,13 @@ void AddWindowOptions(CLI::App& cli, Options& opt, CLI::Option* headlessFlag) {
                    ->check(CLI::Range(0.0, 3600.0));
     auto* overlay = cli.add_flag("--overlay", opt.overlay, "Start with the frame-time overlay (F3) shown");
     auto* uncapped = cli.add_flag("--uncapped", opt.uncapped, "No vsync and no frame cap, to measure speed");
+    auto* press = cli.add_option("--press-at", opt.pressAt,
+                                 "Tap the middle of the screen at these seconds (e.g. to start a run before a screenshot)")
+                      ->check(CLI::Range(0.0, 3600.0))
+                      ->expected(1, 64);
     at->needs(shot);
     if (headlessFlag)
-        for (CLI::Option* o : {size, shot, overlay, uncapped}) o->excludes(headlessFlag);
+        for (CLI::Option* o : {size, shot, overlay, uncapped, press}) o->excludes(headlessFlag);
 }
 
 #if !TREADFIRE_HAS_WINDOW
@@ -104,6 +112,7 @@ public:
 
 private:
     void HandleEvents();
+    void PressScriptedTaps(const PixelRect& viewport);
     void DrawFrame();
     std::string OverlayText() const;
 
@@ -116,6 +125,8 @@ private:
     FrameStats stats_;
     WindowInputRouter router_;
     bool showOverlay_ = false;
+    size_t nextPress_ = 0;  // into pressTimes_
+    std::vector<double> pressTimes_;
 };
 
 int WindowGame::Run() {
@@ -147,6 +158,8 @@ int WindowGame::Run() {
     }
     overlay_.Init();
     showOverlay_ = opt_.overlay;
+    pressTimes_ = opt_.pressAt;
+    std::sort(pressTimes_.begin(), pressTimes_.end());
     // A screenshot is a picture, not a performance: no sound device for it.
     AlOutput audio;
     const bool sound = !shooting && audio.Open();
@@ -202,6 +215,8 @@ int WindowGame::Run() {
         if (frames > 0) stats_.Add(now - lastStart, cpuNow - lastCpu);
         lastStart = now;
         lastCpu = cpuNow;
+        PressScriptedTaps(vp);
+        router_.Steer(dt, GameManager::CurrentState() == GameState::PlayState, vp.w, vp.h);
         engine.Frame(dt);
         DrawFrame();
         ++frames;
@@ -241,10 +256,30 @@ int WindowGame::Run() {
     return exitCode;
 }
 
+// --press-at: a tap through the same queue as the mouse, in the frame whose game time
+// (unscaled, so a pause does not hold it back) reaches the given second.
+void WindowGame::PressScriptedTaps(const PixelRect& vp) {
+    const double now = engine_->time().unscaledTime + 1e-6;
+    while (nextPress_ < pressTimes_.size() && pressTimes_[nextPress_] <= now) {
+        const Vec2 centre(static_cast<float>(vp.w) * 0.5f, static_cast<float>(vp.h) * 0.5f);
+        Input::PushPointerDown(0, centre);
+        Input::PushPointerUp(0, centre);
+        ++nextPress_;
+    }
+}
+
 void WindowGame::HandleEvents() {
     const WindowInputRouter::Requests r = router_.Route(window_.TakeEvents(), *engine_);
     if (r.toggleOverlay) showOverlay_ = !showOverlay_;
     if (r.toggleFullscreen) window_.ToggleFullscreen();
+    // P is a pause key: it pauses a run in play and, pressed again, resumes it as the back
+    // key does (through the countdown).
+    if (r.pause) {
+        if (GameManager::CurrentState() == GameState::PlayState)
+            GameManager::PauseGame();
+        else if (GameManager::CurrentState() == GameState::PauseState)
+            GameManager::ResumeGame();
+    }
 }
 
 void WindowGame::DrawFrame() {

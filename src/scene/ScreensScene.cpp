@@ -520,9 +520,10 @@ RectTransform* Iris(const std::string& name, RectTransform* ui, Color color, con
 
 void BuildSoundManager(Scene& scene) {
     AudioLibrary& lib = Engine::Current().Module<AudioLibrary>();
-    // Synthesising every clip takes a moment; headless runs keep the same playing state
-    // without them, so only a run with a sound device renders them.
-    if (lib.size() == 0 && !Engine::Current().config().headless) lib.LoadFromContent();
+    // Synthesising every clip takes a moment and headless runs hear nothing: they get
+    // length-only clips, so sources still play and end on the same clock as with a device.
+    if (lib.size() == 0)
+        lib.LoadFromContent(Engine::Current().config().headless ? ClipData::LengthOnly : ClipData::Samples);
 
     GameObject* object = scene.CreateObject("SoundManager");
     auto* sound = object->AddComponent<SoundManager>();

@@ -10,11 +10,13 @@
 #include "core/CONSTANTS.h"
 #include "core/GameManager.h"
 #include "core/MasterPoolManager.h"
+#include "platform/Engine.h"
 #include "platform/Scene.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderWorld.h"
 #include "world/CameraController.h"
 #include "world/Chunk.h"
 #include "world/EnemyBossWaveManager.h"
@@ -254,6 +256,8 @@ GameObject* MeshObject(Scene& scene, const std::string& name, Transform* parent,
 
 GroundManager* BuildGround(Scene& scene, const WorldDef& w) {
     static const std::shared_ptr<Material> material = std::make_shared<Material>(Color::White());
+    // The ground receives the planar shadows; it casts none (its own would cover the field).
+    material->castShadows = false;
     constexpr float half = GroundManager::kSegmentLength * 0.5f;
     GameObject* root = scene.CreateObject("GroundManager");
     auto* ground = root->AddComponent<GroundManager>();
@@ -347,6 +351,8 @@ void BuildWorldScene(Scene& scene, GameManager& gm) {
     GameObject* sun = scene.CreateObject("Sun");
     sun->transform().SetEulerAngles(Vec3(55, -35, 0));
     sun->AddComponent<Light>();
+    // Shadows lie just above the road's top, so the road does not hide them.
+    scene.engine().Module<RenderWorld>().shadowPlaneY = 0.06f;
 
     gm.mainCamera = BuildCamera(scene, w);
     gm.groundManagerInstance = BuildGround(scene, w);

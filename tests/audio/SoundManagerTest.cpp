@@ -8,6 +8,8 @@
 #include "audio/SoundManager.h"
 #include "core/CONSTANTS.h"
 #include "persistence/PrefsX.h"
+#include "platform/Log.h"
+#include "platform/audio/AudioLibrary.h"
 #include "support/World.h"
 
 namespace {
@@ -163,6 +165,34 @@ TEST(Effects, TapsPickFromTheTapClipsAndSurviveARestart) {
     w.Frames(2);
     EXPECT_EQ(SoundManager::instance.Get(), before);
     EXPECT_EQ(before->gameObject().GetComponents<SoundManager>().size(), 1u);
+}
+
+// Headless runs hear nothing but keep the same playing state: every clip the scene names
+// exists with its true length, so the music and the taps run and end on the same clock as
+// with a sound device.
+TEST(HeadlessSound, SceneClipsExistWithTheirRealLengths) {
+    LogCapture log;
+    World w;
+    w.Step(0.5f);
+    EXPECT_EQ(log.Count("No audio clip named"), 0) << log.Text();
+    SoundManager& s = *SoundManager::instance;
+    AudioSource& music = *s.musicAudio;
+    ASSERT_TRUE(music.clip);
+    EXPECT_EQ(music.clip, AudioLibrary::Clip("main_theme"));
+    EXPECT_NEAR(music.clip->length(), 16.0f, 1e-3f);
+    EXPECT_TRUE(music.isPlaying());
+    for (const AudioClipPtr& c : s.tapSound) ASSERT_TRUE(c);
+    ASSERT_FALSE(s.tapSound.empty());
+
+    s.tapSound = {AudioLibrary::Clip("tap")};
+    const float length = s.tapSound[0]->length();
+    ASSERT_GT(length, 0.03f);
+    SoundManager::PlayTapSFX();
+    EXPECT_TRUE(s.sfxAudio->isPlaying());
+    w.Step(length - 2 * World::kFrame);
+    EXPECT_TRUE(s.sfxAudio->isPlaying());
+    w.Step(3 * World::kFrame);
+    EXPECT_FALSE(s.sfxAudio->isPlaying());
 }
 
 }  // namespace

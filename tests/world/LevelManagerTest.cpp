@@ -6,6 +6,7 @@
 #include "core/GameManager.h"
 #include "platform/Log.h"
 #include "platform/store/Prefs.h"
+#include "player/PlayerController.h"
 #include "support/World.h"
 #include "ui/CanvasManager.h"
 #include "ui/HUDMenuController.h"
@@ -183,7 +184,13 @@ TEST(WaveClock, ARunOnTheShippedWavesReachesTheBossWithoutTemplates) {
     // time, the boss wave arrives and holds the level, and nothing breaks.
     LevelWorld w;
     GameManager::StartGame();
-    w.Step(90.0f);
+    // Nobody steers: the team is kept alive so the run lasts until the boss.
+    PlayerController& player = *w.gm().playerInstance;
+    for (int i = 0; i < 90; ++i) {
+        player.isInvincible = true;
+        w.Step(1.0f);
+    }
+    EXPECT_EQ(GameManager::CurrentState(), GameState::PlayState);
     EXPECT_GT(w.waves(), 8);
     EXPECT_TRUE(w.level().stopAutoSpawning);
     const int held = w.waves();

@@ -308,7 +308,7 @@ MainMenuController* BuildMainMenu(RectTransform* ui, MasterMenuManager* master) 
                                                if (MainMenuController* m = menuHandle.Get()) m->OnPressVehicleButton();
                                            }));
     tabs->buttonList.push_back(PlateButton("PowerUpButton", tabsRoot, kCenter, Vec2(0.0f, 0.0f), Vec2(300.0f, 190.0f),
-                                           T("UPGRADES"), UiIcon::Plus, kPurpleLook, [menuHandle] {
+                                           T("POWER-UPS"), UiIcon::Plus, kPurpleLook, [menuHandle] {
                                                if (MainMenuController* m = menuHandle.Get()) m->OnPressPowerUpButton();
                                            }));
     tabs->buttonList.push_back(PlateButton("SettingButton", tabsRoot, kCenter, Vec2(330.0f, 0.0f), Vec2(300.0f, 190.0f),
@@ -474,7 +474,7 @@ void BuildConfirmation(RectTransform* ui) {
     RectTransform* panel = Full("Confirmation", ui);
     Paint(panel, kInk.WithAlpha(0.6f));
     auto* dialog = panel->gameObject().AddComponent<ConfirmationMenuManager>();
-    RectTransform* card = Card("Card", panel, Vec2(860.0f, 620.0f), T("ARE YOU SURE?"));
+    RectTransform* card = Card("Card", panel, Vec2(860.0f, 620.0f), T("Are you sure?"));
     Handle<ConfirmationMenuManager> h = dialog;
     PlateButton("YesButton", card, kBottom, Vec2(-190.0f, 140.0f), Vec2(320.0f, 150.0f), T("YES"), UiIcon::Check,
                 kGreenLook, [h] {
@@ -586,9 +586,9 @@ void BuildScreens(Scene& scene, GameManager& gm, DataSaved& data) {
     canvas->continueMenuInstance = BuildContinue(ui);
     canvas->resultManagerInstance = BuildResult(ui);
     canvas->bossIncomingInstance = BuildBossOverlay(ui);
-    BuildCounters(ui, data);
-    BuildConfirmation(ui);
     master = BuildMasterMenu(ui);
+    BuildCounters(ui, data);  // over the pages too: they sell for coins and bolts
+    BuildConfirmation(ui);
     canvas->mainMenuInstance = BuildMainMenu(menuSlot, master);
     gm.masterMenuManagerInstance = master;
     gm.splashScreenInstance = Iris("SplashScreen", ui, kSplash, "TREADFIRE")->gameObject().AddComponent<SplashScreenController>();

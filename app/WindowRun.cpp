@@ -178,6 +178,10 @@ int WindowGame::Run() {
     const double startWall = glfwGetTime(), startCpu = CpuSeconds();
     double lastStart = startWall, lastCpu = startCpu;  // the previous frame's start
     uint64_t frames = 0;
+    // Frames that began in play (a run under way), measured apart from menus and loading.
+    uint64_t playFrames = 0;
+    double playWall = 0.0, playCpu = 0.0;
+    bool lastFrameInPlay = false;
     bool swapsChecked = false, swapsPaced = true;
 
     while (!window_.closeRequested() && !engine.quitRequested()) {
@@ -212,7 +216,15 @@ int WindowGame::Run() {
         const double now = glfwGetTime();
         const float dt = shooting ? fixedStep : static_cast<float>(now - lastStart);
         const double cpuNow = CpuSeconds();
-        if (frames > 0) stats_.Add(now - lastStart, cpuNow - lastCpu);
+        if (frames > 0) {
+            stats_.Add(now - lastStart, cpuNow - lastCpu);
+            if (lastFrameInPlay) {
+                ++playFrames;
+                playWall += now - lastStart;
+                playCpu += cpuNow - lastCpu;
+            }
+        }
+        lastFrameInPlay = GameManager::CurrentState() == GameState::PlayState;
         lastStart = now;
         lastCpu = cpuNow;
         PressScriptedTaps(vp);
@@ -243,6 +255,13 @@ int WindowGame::Run() {
         std::snprintf(line, sizeof line, "Window run: %llu frames in %.1f s, %.1f fps, %.2f ms CPU per frame (%dx%d)",
                       static_cast<unsigned long long>(frames), wall, frames / wall, 1000.0 * cpu / frames,
                       window_.framebufferWidth(), window_.framebufferHeight());
+        Debug::Log(line);
+    }
+    if (playFrames > 0 && playWall > 0) {
+        char line[200];
+        std::snprintf(line, sizeof line, "In play: %llu frames in %.1f s, %.1f fps, %.2f ms per frame, %.2f ms CPU per frame",
+                      static_cast<unsigned long long>(playFrames), playWall, playFrames / playWall,
+                      1000.0 * playWall / playFrames, 1000.0 * playCpu / playFrames);
         Debug::Log(line);
     }
     engine.SendApplicationQuit();

@@ -21,6 +21,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderWorld.h"
 #include "platform/tween/Tweens.h"
 #include "scene/EnemyScene.h"
 #include "world/CameraController.h"
@@ -371,6 +372,8 @@ GameObject* MeshObject(Scene& scene, const std::string& name, Transform* parent,
 
 GroundManager* BuildGround(Scene& scene, const WorldDef& w) {
     static const std::shared_ptr<Material> material = std::make_shared<Material>(Color::White());
+    // The ground receives the planar shadows; it casts none (its own would cover the field).
+    material->castShadows = false;
     constexpr float half = GroundManager::kSegmentLength * 0.5f;
     GameObject* root = scene.CreateObject("GroundManager");
     auto* ground = root->AddComponent<GroundManager>();
@@ -464,6 +467,8 @@ void BuildWorldScene(Scene& scene, GameManager& gm) {
     GameObject* sun = scene.CreateObject("Sun");
     sun->transform().SetEulerAngles(Vec3(55, -35, 0));
     sun->AddComponent<Light>();
+    // Shadows lie just above the road's top, so the road does not hide them.
+    scene.engine().Module<RenderWorld>().shadowPlaneY = 0.06f;
 
     gm.mainCamera = BuildCamera(scene, w);
     gm.groundManagerInstance = BuildGround(scene, w);

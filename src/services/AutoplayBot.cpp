@@ -9,7 +9,6 @@
 #include "enemies/Enemy.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
-#include "platform/Log.h"
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Button.h"
@@ -17,6 +16,7 @@
 #include "player/PlayerController.h"
 #include "player/PowerUp.h"
 #include "player/Vehicle.h"
+#include "ui/ButtonDownTrigger.h"
 
 namespace {
 
@@ -106,23 +106,34 @@ void AutoplayBot::Walk(GameObject& g, View& view, std::unordered_map<const void*
     for (Transform* child : g.transform().children()) Walk(child->gameObject(), view, now);
 }
 
+namespace {
+
+// A button takes a press when it is showing and interactable: a click button, or one that
+// acts as soon as it is pressed down.
+bool TakesPresses(const GameObject& g) {
+    if (!g.activeInHierarchy()) return false;
+    if (const Button* b = g.GetComponent<Button>()) return b->IsInteractable();
+    if (const ButtonDownTrigger* d = g.GetComponent<ButtonDownTrigger>()) return d->interactable;
+    return false;
+}
+
+GameObject* FindNamed(GameObject& g, const std::string& name) {
+    if (!g.activeInHierarchy()) return nullptr;
+    if (g.name() == name) return &g;
+    for (Transform* child : g.transform().children())
+        if (GameObject* found = FindNamed(child->gameObject(), name)) return found;
+    return nullptr;
+}
+
+}  // namespace
+
 AutoplayBot::ButtonSeen AutoplayBot::FindButton(const std::string& panel, const std::string& name) {
     ButtonSeen out;
     GameObject* root = engine().scene().Find(panel);
-    Transform* t = root ? root->transform().Find(name) : nullptr;
-    if (!t) {
-        // The button may sit deeper under the panel than its direct children.
-        for (Button* b : root ? root->GetComponentsInChildren<Button>() : std::vector<Button*>{})
-            if (b->gameObject().name() == name) {
-                t = &b->gameObject().transform();
-                break;
-            }
-    }
-    GameObject* g = t ? &t->gameObject() : nullptr;
-    const Button* button = g ? g->GetComponent<Button>() : nullptr;
+    GameObject* g = root ? FindNamed(*root, name) : nullptr;
     const RectTransform* rt = g ? g->GetComponent<RectTransform>() : nullptr;
     const std::string key = panel + "/" + name;
-    if (!button || !rt || !g->activeInHierarchy() || !button->IsInteractable()) {
+    if (!rt || !TakesPresses(*g)) {
         lastButtonCenters_.erase(key);
         return out;
     }
@@ -324,6 +335,14 @@ void AutoplayBot::AfterLateUpdate() {
 
     if (state == GameState::MenuState) {
         if (fingerDown_) FingerUp();
+        // A page over the menu (idle income on return, for one) is closed first.
+        for (const char* name : {"CollectButton", "CloseButton"}) {
+            const ButtonSeen close = FindButton("MasterMenuManager", name);
+            if (close.visible) {
+                PressWhenReady(close, name);
+                return;
+            }
+        }
         // Look at the menu for a moment, then press the playfield; press again if nothing
         // happened a couple of seconds later.
         if (menuFrames_ == 0) reactionLeft_ = random_.Range(0.6f, 1.4f);

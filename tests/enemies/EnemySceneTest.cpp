@@ -76,6 +76,13 @@ TEST(EnemyScene, WavesOfThePlainKindsComeDownAndCountTheirDestroyedEnemies) {
     EXPECT_GT(w.gm().currentScore, 0);
 }
 
+// Frees every one-shot source, so a request is not dropped for the gun's shots.
+void QuietOneShots() {
+    if (SoundManager* s = SoundManager::instance.Get())
+        for (const Handle<AudioSource>& h : s->audioSourceArray)
+            if (AudioSource* src = h.Get()) src->Stop();
+}
+
 // Which clip each one-shot source of the sound manager is playing.
 std::vector<const AudioClip*> PlayingClips() {
     std::vector<const AudioClip*> out;
@@ -100,6 +107,7 @@ TEST(EnemyScene, DestructionAndCollectionAreHeardThroughTheOneShotSources) {
     e->destroyedArraySFX = {boom};
     e->destroyedSFXLength = 1;
     e->powerUpDropProbability = 0.0f;
+    QuietOneShots();
     e->DestroyEnemy();
     std::vector<const AudioClip*> playing = PlayingClips();
     EXPECT_NE(std::find(playing.begin(), playing.end(), boom.get()), playing.end());
@@ -110,6 +118,7 @@ TEST(EnemyScene, DestructionAndCollectionAreHeardThroughTheOneShotSources) {
             if (h->activeSelf()) coin = h->GetComponent<CoinController>();
     ASSERT_NE(coin, nullptr);
     coin->randomCollectSFX = {ding};
+    QuietOneShots();
     coin->Taken();
     playing = PlayingClips();
     EXPECT_NE(std::find(playing.begin(), playing.end(), ding.get()), playing.end());

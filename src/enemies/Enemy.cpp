@@ -4,16 +4,15 @@
 #include "core/CONSTANTS.h"
 #include "core/EventManager.h"
 #include "core/GameManager.h"
-#include "player/Bullet.h"
-#include "player/HealthBarController.h"
 #include "platform/Random.h"
 #include "platform/Time.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/tween/RenderAudioTweens.h"
 #include "platform/tween/Tweens.h"
+#include "player/Bullet.h"
+#include "player/HealthBarController.h"
 #include "world/WaveManager.h"
-
 
 namespace {
 
@@ -52,7 +51,9 @@ void Enemy::Awake() {
     OnAwakeFunction();
 }
 
-void Enemy::Start() { OnStartFunction(); }
+void Enemy::Start() {
+    OnStartFunction();
+}
 
 void Enemy::OnEnable() {
     destroyed = false;
@@ -68,7 +69,9 @@ void Enemy::OnDisable() {
     CancelInvoke();
 }
 
-void Enemy::Update() { Drift(); }
+void Enemy::Update() {
+    Drift();
+}
 
 void Enemy::Drift() {
     Vec3 p = transform().position();
@@ -101,7 +104,8 @@ void Enemy::SetupHealthBar() {
     if (!made) return;
     HealthBarController* bar = made->GetComponent<HealthBarController>();
     if (!bar) bar = made->AddComponent<HealthBarController>();
-    if (GameObject* canvas = GameManager::WorldCanvas()) made->transform().SetParent(&canvas->transform(), true);
+    if (GameObject* canvas = GameManager::WorldCanvas())
+        made->transform().SetParent(&canvas->transform(), true);
     const Vec3 p = transform().position();
     made->transform().SetPosition(Vec3(p.x, p.y, p.z - healthBarOffset.z));
     made->SetActive(false);
@@ -143,7 +147,9 @@ void Enemy::OnTriggerExit(Collider& other) {
     }
 }
 
-void Enemy::OnTriggerEnemyTriggerDisabler() { gameObject().SetActive(false); }
+void Enemy::OnTriggerEnemyTriggerDisabler() {
+    gameObject().SetActive(false);
+}
 
 // ---------------------------------------------------------------- hits and damage
 

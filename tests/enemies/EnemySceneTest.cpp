@@ -4,10 +4,10 @@
 
 #include <set>
 
+#include "audio/SoundManager.h"
 #include "core/CONSTANTS.h"
 #include "core/GameManager.h"
 #include "core/MasterPoolManager.h"
-#include "audio/SoundManager.h"
 #include "enemies/CoinController.h"
 #include "enemies/EnemyNormal.h"
 #include "enemies/ExtraScoreController.h"
@@ -30,7 +30,8 @@ TEST(EnemyScene, ThePlainKindsArePooledUnderTheirTypeAndThePickupsAreTheControll
     World w;
     w.Frames(1);
     MasterPoolManager& master = *w.gm().masterPoolManagerInstance;
-    for (NormalType t : {NormalType::Enemy01, NormalType::Enemy02, NormalType::Enemy03, NormalType::Enemy04}) {
+    for (NormalType t :
+         {NormalType::Enemy01, NormalType::Enemy02, NormalType::Enemy03, NormalType::Enemy04}) {
         PoolManager* pool = master.enemyTypePool[static_cast<size_t>(t)].Get();
         ASSERT_NE(pool, nullptr) << static_cast<int>(t);
         ASSERT_EQ(pool->pooledObjectsList.size(), static_cast<size_t>(pool->pooledAmount));

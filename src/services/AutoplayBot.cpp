@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/CONSTANTS.h"
 #include "core/GameManager.h"
 #include "enemies/BulletEnemy.h"
 #include "enemies/CoinController.h"
@@ -65,13 +66,15 @@ void AutoplayBot::BeforeSceneLoad() {
 
 void AutoplayBot::Look(View& view) {
     camera_ = Camera::main();
-    std::unordered_map<const void*, Vec3> now;
-    for (Transform* root : engine().scene().roots()) Walk(root->gameObject(), view, now);
-    lastPositions_ = std::move(now);
+    seenNow_.clear();  // keeps its buckets: no allocation once warm
+    for (Transform* root : engine().scene().roots()) Walk(root->gameObject(), view, seenNow_);
+    std::swap(lastPositions_, seenNow_);
 }
 
 void AutoplayBot::Walk(GameObject& g, View& view, std::unordered_map<const void*, Vec3>& now) {
     if (!g.activeInHierarchy() || g.IsDestroyPending()) return;
+    // Screens and bars are looked at by button name, not here; their trees are most of the scene.
+    if (!g.transform().children().empty() && g.GetComponent<RectTransform>()) return;
     const Vec3 p = g.transform().position();
     auto onScreen = [this, &p] {
         if (!camera_) return false;
@@ -87,21 +90,32 @@ void AutoplayBot::Walk(GameObject& g, View& view, std::unordered_map<const void*
         if (auto it = lastPositions_.find(&g); it != lastPositions_.end() && dt > 0.0f) s.velocity = (p - it->second) / dt;
         into.push_back(s);
     };
-    if (g.GetComponent<Vehicle>()) {
-        // The tank the finger drives is the one riding under the player.
-        const Transform* parent = g.transform().parent();
-        if (parent && parent->gameObject().GetComponent<PlayerController>()) {
-            view.hasVehicle = true;
-            view.vehicle = p;
-        }
-    } else if (const Enemy* e = g.GetComponent<Enemy>()) {
-        if (e->currentHealth > 0) seen(view.enemies);
-    } else if (g.GetComponent<BulletEnemy>()) {
-        seen(view.enemyBullets);
-    } else if (const CoinController* c = g.GetComponent<CoinController>()) {
-        if (!c->isTaken) seen(view.pickups);
-    } else if (g.GetComponent<PowerUp>()) {
-        seen(view.pickups);
+    // What can touch the tank is on the layers its contacts read; nothing else is looked at.
+    switch (g.layer()) {
+        case CONSTANTS::LAYER_PLAYER:
+            if (g.GetComponent<Vehicle>()) {
+                // The tank the finger drives is the one riding under the player.
+                const Transform* parent = g.transform().parent();
+                if (parent && parent->gameObject().GetComponent<PlayerController>()) {
+                    view.hasVehicle = true;
+                    view.vehicle = p;
+                }
+            }
+            break;
+        case CONSTANTS::LAYER_ENEMY:
+        case CONSTANTS::LAYER_ENEMY_BOSS:
+            if (const Enemy* e = g.GetComponent<Enemy>(); e && e->currentHealth > 0) seen(view.enemies);
+            break;
+        case CONSTANTS::LAYER_ENEMY_BULLET:
+            if (g.GetComponent<BulletEnemy>()) seen(view.enemyBullets);
+            break;
+        case CONSTANTS::LAYER_COIN:
+            if (const CoinController* c = g.GetComponent<CoinController>(); c && !c->isTaken) seen(view.pickups);
+            break;
+        case CONSTANTS::LAYER_POWER_UP:
+            if (g.GetComponent<PowerUp>()) seen(view.pickups);
+            break;
+        default: break;
     }
     for (Transform* child : g.transform().children()) Walk(child->gameObject(), view, now);
 }
@@ -304,8 +318,11 @@ void AutoplayBot::AfterLateUpdate() {
     Look(view);
     const GameState state = GameManager::CurrentState();
 
-    // Screens first: their buttons are what a person looks at when they show.
-    const ButtonSeen cont = FindButton("Continue", "ContinueFree");
+    // Screens first: their buttons are what a person looks at when they show. The run's end
+    // and the pause are the only times they show over play.
+    const bool overPlay =
+        state != GameState::GameOverState && state != GameState::ResultState && state != GameState::PauseState;
+    const ButtonSeen cont = overPlay ? ButtonSeen{} : FindButton("Continue", "ContinueFree");
     if (cont.visible) {
         if (fingerDown_) FingerUp();
         const bool accept = continuesThisRun_ < continuesToAccept;
@@ -321,7 +338,7 @@ void AutoplayBot::AfterLateUpdate() {
         }
         return;
     }
-    const ButtonSeen again = FindButton("Result", "RestartButton");
+    const ButtonSeen again = overPlay ? ButtonSeen{} : FindButton("Result", "RestartButton");
     if (again.visible) {
         if (fingerDown_) FingerUp();
         if (!PressWhenReady(again, "restart") && again.settled) ++restartsPressed;

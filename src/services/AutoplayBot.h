@@ -82,7 +82,7 @@ private:
     bool FreePlayfieldPoint(Vec2& out);
 
     RandomSource random_;
-    std::unordered_map<const void*, Vec3> lastPositions_;
+    std::unordered_map<const void*, Vec3> lastPositions_, seenNow_;
     std::unordered_map<std::string, Vec2> lastButtonCenters_;
     Camera* camera_ = nullptr;
     float dt_ = 1.0f / 60.0f;

@@ -47,7 +47,10 @@ constexpr float kSettledPixels = 0.5f;
 
 }  // namespace
 
-AutoplayBot::AutoplayBot(Engine& engine) : EngineModule(engine), random_(engine.config().seed ^ kSeedSalt) {}
+AutoplayBot::AutoplayBot(Engine& engine) : EngineModule(engine), random_(engine.config().seed ^ kSeedSalt) {
+    // How quickly this player notices a bullet; a different person for every seed.
+    reactionTime_ = random_.Range(0.12f, 0.25f);
+}
 
 void AutoplayBot::BeforeSceneLoad() {
     // Everything it remembered belongs to the old scene; the finger was lifted with it.
@@ -71,7 +74,7 @@ void AutoplayBot::Look(View& view) {
     std::swap(lastPositions_, seenNow_);
 }
 
-void AutoplayBot::Walk(GameObject& g, View& view, std::unordered_map<const void*, Vec3>& now) {
+void AutoplayBot::Walk(GameObject& g, View& view, std::unordered_map<const void*, Track>& now) {
     if (!g.activeInHierarchy() || g.IsDestroyPending()) return;
     // Screens and bars are looked at by button name, not here; their trees are most of the scene.
     if (!g.transform().children().empty() && g.GetComponent<RectTransform>()) return;
@@ -85,9 +88,14 @@ void AutoplayBot::Walk(GameObject& g, View& view, std::unordered_map<const void*
         if (!onScreen()) return;
         Seen s;
         s.position = p;
-        now[&g] = p;
+        Track& t = now[&g];
+        t.position = p;
         const float dt = engine().time().deltaTime;
-        if (auto it = lastPositions_.find(&g); it != lastPositions_.end() && dt > 0.0f) s.velocity = (p - it->second) / dt;
+        if (auto it = lastPositions_.find(&g); it != lastPositions_.end()) {
+            t.watched = it->second.watched + dt_;
+            if (dt > 0.0f) s.velocity = (p - it->second.position) / dt;
+        }
+        s.watched = t.watched;
         into.push_back(s);
     };
     // What can touch the tank is on the layers its contacts read; nothing else is looked at.
@@ -231,6 +239,7 @@ float AutoplayBot::ChooseTargetX(const View& view) {
         float score = 0.0f;
         // Enemy bullets on their way to the vehicle's row.
         for (const Seen& b : view.enemyBullets) {
+            if (b.watched < reactionTime_) continue;  // not noticed yet
             const float ahead = b.position.z - v.z;
             if (ahead < -1.5f) continue;  // already past
             float t = 0.0f;
@@ -323,10 +332,11 @@ void AutoplayBot::AfterLateUpdate() {
     const bool overPlay =
         state != GameState::GameOverState && state != GameState::ResultState && state != GameState::PauseState;
     const ButtonSeen cont = overPlay ? ButtonSeen{} : FindButton("Continue", "ContinueFree");
-    if (cont.visible) {
+    const ButtonSeen reject = overPlay ? ButtonSeen{} : FindButton("Continue", "RejectButton");
+    if (cont.visible || reject.visible) {
         if (fingerDown_) FingerUp();
-        const bool accept = continuesThisRun_ < continuesToAccept;
-        const ButtonSeen reject = FindButton("Continue", "RejectButton");
+        // Only the free continue is ever taken; a screen without it is declined.
+        const bool accept = cont.visible && continuesThisRun_ < continuesToAccept;
         const ButtonSeen& press = accept ? cont : reject;
         if (!PressWhenReady(press, accept ? "continue" : "reject") && press.settled) {
             if (accept) {

@@ -413,6 +413,8 @@ PoolManager* MakePool(Scene& scene, Transform* parent, const std::string& name, 
 
 void LoadEnemyContent() { (void)Content(); }
 
+Prefab EnemyHealthBarTemplate() { return HealthBarTemplate(Content().bar); }
+Prefab EnemyDestroyedEffectTemplate() { return DestroyedEffectTemplate(Content().effect); }
 void CheckEnemyContent(const ContentFile& enemies, const ContentFile& pickups, const ContentFile& popups) {
     (void)Parse(enemies, pickups, popups);
 }

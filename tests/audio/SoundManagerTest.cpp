@@ -127,6 +127,18 @@ TEST(Effects, SwitchingOffSilencesLoopsAlreadyPlayingAndKeepsThemRunning) {
     EXPECT_EQ(loop->volume, 0.0f);
     SoundManager::UnMutePlayerLoopSFX();
     EXPECT_EQ(loop->volume, 1.0f);
+
+    // Remembered: a new launch starts with every effect source silent.
+    SoundManager::SetSFXOn(false);
+    w.Relaunch();
+    SoundManager& again = *SoundManager::instance;
+    EXPECT_FALSE(SoundManager::IsSFXOn());
+    EXPECT_EQ(again.sfxAudio->volume, 0.0f);
+    EXPECT_EQ(again.powerUpRandomiserSource->volume, 0.0f);
+    for (const Handle<AudioSource>& h : again.audioSourceArray) EXPECT_EQ(h->volume, 0.0f);
+    for (const Handle<AudioSource>& h : again.animalAudioSourceArray) EXPECT_EQ(h->volume, 0.0f);
+    SoundManager::PlaySFXInArray(Clip("hit"), Vec3(0.0f), 1.0f);
+    EXPECT_EQ(again.audioSourceArray[0]->volume, 0.0f);
 }
 
 TEST(Effects, PauseHoldsTheThreeLoopSources) {

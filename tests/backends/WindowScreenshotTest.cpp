@@ -338,6 +338,12 @@ TEST(WindowOptions, MistakesAreUsageErrors) {
         {"--headless", "--screenshot", "x.png"},         // a headless run has no window to shoot
         {"--headless", "--size", "540x960"},
         {"--screenshot", "x.png", "--at", "-1"},
+        {"--press-at", "soon"},
+        {"--press-at", "5@0.5"},                         // a place needs both fractions
+        {"--press-at", "5@1.5,0.5"},                     // outside the screen
+        {"--press-at", "-1"},
+        {"--press-at", "nan"},
+        {"--headless", "--press-at", "5"},
     };
     for (const auto& c : cases) {
         std::vector<std::string> args = {TREADFIRE_BINARY};

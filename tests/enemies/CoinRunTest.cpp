@@ -8,6 +8,7 @@
 #include "enemies/CoinController.h"
 #include "persistence/DataSaved.h"
 #include "player/PlayerController.h"
+#include "services/AutoplayBot.h"
 #include "support/World.h"
 
 namespace {
@@ -62,6 +63,23 @@ TEST_F(CoinRun, TheMagnetRadarPullsAFarCoinIn) {
     w.Step(0.5f);
     EXPECT_TRUE(coin->isTaken);
     EXPECT_FALSE(coin->gameObject().activeSelf());
+}
+
+// The bot plays as a person would (it only touches the screen): it clears waves of the plain
+// kinds and drives over their coins, and every pickup it takes is credited and saved.
+TEST(AutoplayCoins, TheBotClearsWavesAndItsCoinsAreCredited) {
+    World w(World::Options{.seed = 3});
+    w.engine().Module<AutoplayBot>();
+    int shot = 0, cleared = 0;
+    EventManager::StartListening(CONSTANTS::M_SHOOT_TOTAL, EventListener(&shot, "n", [&shot] { ++shot; }));
+    EventManager::StartListening(CONSTANTS::M_WAVE_CLEARED, EventListener(&cleared, "n", [&cleared] { ++cleared; }));
+    w.Step(50.0f);
+    EXPECT_EQ(GameManager::CurrentState(), GameState::PlayState);
+    EXPECT_GE(shot, 25);
+    EXPECT_GE(cleared, 4);
+    EXPECT_GT(GameManager::ThisGameCoin(), 0);
+    EXPECT_EQ(DataSaved::Get_Sum_Coin(), GameManager::ThisGameCoin());
+    EXPECT_EQ(DataSaved::Get_Sum_Gem(), GameManager::ThisGameGem());
 }
 
 }  // namespace

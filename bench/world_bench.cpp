@@ -61,8 +61,12 @@ void BM_SpawnWave12(benchmark::State& state) {
         GameObject* instance = Instantiate(wave.prefab);
         benchmark::DoNotOptimize(instance->GetComponent<WaveManager>()->SpawnEnemy(&master, false));
         state.PauseTiming();
+        // Back to their pools before the wave goes: destroying it would take its children.
         for (PoolManager* p : pools)
-            for (auto& h : p->pooledObjectsList) h->SetActive(false);
+            for (auto& h : p->pooledObjectsList) {
+                h->SetActive(false);
+                h->transform().SetParent(&p->transform(), false);
+            }
         Destroy(instance);
         engine.Frame(1.0f / 60);
         state.ResumeTiming();

@@ -1,9 +1,12 @@
 // The level number and the wave clock, driven through the real scene.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "audio/SoundManager.h"
 #include "core/CONSTANTS.h"
 #include "core/GameManager.h"
+#include "enemies/Enemy.h"
 #include "platform/Log.h"
 #include "platform/store/Prefs.h"
 #include "player/PlayerController.h"
@@ -179,23 +182,54 @@ TEST(LevelSave, ADamagedSavedLevelStartsAtLevelOne) {
     }
 }
 
-TEST(WaveClock, ARunOnTheShippedWavesReachesTheBossWithoutTemplates) {
-    // No enemy or boss templates exist yet beyond the placeholder: the waves still come on
-    // time, the boss wave arrives and holds the level, and nothing breaks.
+int ActivePickups(GameManager& gm) {
+    int n = 0;
+    for (auto* list : {&gm.coinList, &gm.coinBigList, &gm.boltList})
+        for (auto& h : *list)
+            if (h && h->activeSelf()) ++n;
+    return n;
+}
+
+TEST(WaveClock, ARunOnTheShippedWavesMeetsAStandInBossWhoseDestructionEndsTheLevel) {
+    // The boss kinds are not built yet; every boss wave brings the stand-in, which must end
+    // the level like a boss would.
     LevelWorld w;
     GameManager::StartGame();
-    // Nobody steers: the team is kept alive so the run lasts until the boss.
-    PlayerController& player = *w.gm().playerInstance;
-    for (int i = 0; i < 90; ++i) {
-        player.isInvincible = true;
-        w.Step(1.0f);
-    }
-    EXPECT_EQ(GameManager::CurrentState(), GameState::PlayState);
-    EXPECT_GT(w.waves(), 8);
-    EXPECT_TRUE(w.level().stopAutoSpawning);
-    const int held = w.waves();
-    w.Step(30.0f);
-    EXPECT_EQ(w.waves(), held);
+    // Nothing may end the run: the enemies' rams are the player's business, not this test's.
+    PlayerController& player = *GameManager::Player();
+    auto step = [&](float seconds) {
+        for (float t = 0; t < seconds; t += 0.05f) {
+            player.isInvincible = true;
+            w.Step(0.05f);
+        }
+    };
+    for (int i = 0; i < 120 * 10 && !w.level().stopAutoSpawning; ++i) step(0.1f);
+    ASSERT_TRUE(w.level().stopAutoSpawning) << "level 1 reaches its boss within two minutes";
+    const int waves = w.waves();
+    step(2.3f);
+    ASSERT_EQ(w.waves(), waves + 1);
+    GameObject* boss = w.engine().scene().Find("Boss01");
+    ASSERT_NE(boss, nullptr);
+    step(1.2f);
+    EXPECT_NEAR(boss->transform().position().z, 20.0f, 0.01f) << "entered to z = 20";
+    step(5.0f);
+    EXPECT_NEAR(boss->transform().position().z, 20.0f, 0.01f) << "no drift";
+    EXPECT_LE(std::fabs(boss->transform().position().x), 5.0f + 1e-3f);
+    EXPECT_EQ(w.waves(), waves + 1) << "the clock is held while it lives";
+
+    auto* enemy = boss->GetComponent<Enemy>();
+    ASSERT_NE(enemy, nullptr);
+    EXPECT_EQ(enemy->enemyHP, Enemy::ScaleByLevel(enemy->maxHealth, 1));
+    const int pickups = ActivePickups(w.gm());
+    enemy->DestroyEnemy();
+    const int dropped = ActivePickups(w.gm()) - pickups;
+    EXPECT_GE(dropped, 30);
+    EXPECT_LE(dropped, 34);
+    EXPECT_FALSE(boss->activeSelf());
+    EXPECT_EQ(GameManager::CurrentLevel(), 2);
+    step(4.1f);
+    EXPECT_EQ(w.waves(), waves + 2) << "the next level's first wave";
+    EXPECT_FALSE(w.level().stopAutoSpawning);
 }
 
 }  // namespace

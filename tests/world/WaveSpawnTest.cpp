@@ -182,7 +182,8 @@ TEST(BossWave, PutsTheBossInTheFirstSlotAndHoldsTheClock) {
     EXPECT_EQ(boss->GetComponent<TestEnemy>()->waveParentInstance.Get(), wave);
     EXPECT_EQ(wave->numberOfEnemy, 0);
 
-    // A boss kind with no template: nothing placed, no crash, the clock is still held.
+    // A boss kind with no pool: nothing placed, no crash, the clock is still held.
+    UsePool(BossType::Boss20, nullptr);
     def.bossType = BossType::Boss20;
     auto* missing = BuildWave<EnemyBossWaveManager>(def);
     EXPECT_FLOAT_EQ(missing->SpawnEnemy(w.pools(), false), 1000000.0f);

@@ -7,12 +7,12 @@
 #include <tuple>
 #include <vector>
 
+#include "audio/SoundManager.h"
 #include "core/CONSTANTS.h"
 #include "core/EventManager.h"
 #include "core/GameManager.h"
 #include "core/MasterPoolManager.h"
 #include "enemies/Enemy.h"
-#include "enemies/EnemySFX.h"
 #include "platform/Engine.h"
 #include "platform/Random.h"
 #include "platform/Scene.h"
@@ -106,7 +106,9 @@ public:
         const Vec3 position = transform().position();
         OnEnemyDestroyed();
         if (destroyedParticle.valid()) Instantiate(destroyedParticle, position, Quat(1, 0, 0, 0));
-        if (destroyedSFXLength > 0) EnemySFX::PlayOneOf(destroyedArraySFX, position, 1.0f);
+        if (destroyedSFXLength > 0)
+            SoundManager::PlaySFXInArray(
+                destroyedArraySFX[static_cast<size_t>(Random::Range(0, destroyedSFXLength))], position, 1.0f);
         EventManager::TriggerEvent(CONSTANTS::M_SHOOT_TOTAL);
         destroyed = true;
         const int coins = Random::Range(minCoinDrop, maxCoinDrop);

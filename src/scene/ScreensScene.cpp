@@ -529,7 +529,11 @@ RectTransform* Iris(const std::string& name, RectTransform* ui, Color color, con
     // A disc that covers the whole screen at scale 4 (600 × 4 is more than the diagonal).
     RectTransform* disc = Node(name, ui, kCenter, Vec2(0.0f), Vec2(640.0f, 640.0f));
     Paint(disc, color, UiShape::Circle);
-    if (!title.empty()) Label(Node("Title", disc, kCenter, Vec2(0.0f), Vec2(600.0f, 60.0f)), title, 40.0f, kWhite);
+    if (!title.empty()) {
+        Text* t = Label(Node("Title", disc, kCenter, Vec2(0.0f), Vec2(600.0f, 60.0f)), title, 40.0f, kWhite);
+        // Drawn at scale 4: a quarter of the usual outline keeps it a crisp edge.
+        if (Outline* o = t->gameObject().GetComponent<Outline>()) o->effectDistance = Vec2(1.0f, -1.0f);
+    }
     disc->gameObject().SetActive(false);
     return disc;
 }

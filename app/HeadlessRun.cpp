@@ -6,6 +6,7 @@
 #include "platform/Engine.h"
 #include "platform/store/StoreModule.h"
 #include "scene/GameScene.h"
+#include "services/AutoplayBot.h"
 
 int RunHeadless(const Options& opt) {
     EngineConfig cfg;
@@ -16,6 +17,8 @@ int RunHeadless(const Options& opt) {
     engine.Module<StoreModule>();  // the save is open (or set aside) before any component runs
     engine.SetSceneBuilder(BuildGameScene);
     if (opt.summary) engine.Module<SummaryCounters>();  // before the load, so it sees the first bus
+    // The bot only queues touches; it looks at each frame after the game has run it.
+    if (opt.autoplay) engine.Module<AutoplayBot>();
     engine.LoadScene();
     const float frameSeconds = 1.0f / 60.0f;
     // With neither limit given, a headless run lasts one simulated minute.

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/Log.h"
 
@@ -18,5 +19,10 @@ struct Options {
     double screenshotAt = 0.0;   // simulated seconds at which the shot is taken
     bool overlay = false;        // start with the F3 frame-time overlay shown
     bool uncapped = false;       // no vsync, no frame cap (speed measurements)
+    // Scripted taps: "SECONDS" (the screen's centre) or "SECONDS@X,Y" (X, Y fractions of the
+    // screen from its top-left corner), at these game seconds.
+    std::vector<std::string> pressAt;
     bool summary = false;
+    // Headless: the autoplay bot plays (starts runs, steers, takes or declines continues).
+    bool autoplay = false;
 };

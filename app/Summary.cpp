@@ -9,6 +9,7 @@
 #include "core/GameManager.h"
 #include "persistence/DataSaved.h"
 #include "platform/Engine.h"
+#include "services/AutoplayBot.h"
 #include "world/LevelManager.h"
 
 namespace {
@@ -27,7 +28,13 @@ std::string Number(double v) {
 
 }  // namespace
 
-void SummaryCounters::BeforeSceneLoad() { wavesFromEarlierLoads_ += CurrentWaves(); }
+void SummaryCounters::BeforeSceneLoad() {
+    wavesFromEarlierLoads_ += CurrentWaves();
+    if (GameManager::instance) {
+        coinsFromEarlierLoads_ += GameManager::ThisGameCoin();
+        boltsFromEarlierLoads_ += GameManager::ThisGameGem();
+    }
+}
 
 void SummaryCounters::AfterSceneLoad() {
     // Each load brings a new bus; subscribe to this one.
@@ -36,6 +43,14 @@ void SummaryCounters::AfterSceneLoad() {
 }
 
 int SummaryCounters::wavesSpawned() const { return wavesFromEarlierLoads_ + CurrentWaves(); }
+
+int SummaryCounters::coinsEarned() const {
+    return coinsFromEarlierLoads_ + (GameManager::instance ? GameManager::ThisGameCoin() : 0);
+}
+
+int SummaryCounters::boltsEarned() const {
+    return boltsFromEarlierLoads_ + (GameManager::instance ? GameManager::ThisGameGem() : 0);
+}
 
 double FrameCost::Percentile(double q) const {
     if (ms_.empty()) return 0.0;
@@ -72,6 +87,12 @@ std::string SummaryJson(Engine& engine, const FrameCost& cost) {
     field("continues", integer(GameManager::ContinueAmount()));
     field("wavesSpawned", integer(counters ? counters->wavesSpawned() : CurrentWaves()));
     field("enemiesDestroyed", integer(counters ? counters->enemiesDestroyed : 0));
+    field("coinsEarned", integer(counters ? counters->coinsEarned() : GameManager::ThisGameCoin()));
+    field("boltsEarned", integer(counters ? counters->boltsEarned() : GameManager::ThisGameGem()));
+    if (const AutoplayBot* bot = engine.FindModule<AutoplayBot>())
+        field("autoplay", "{\"runsStarted\": " + integer(bot->runsStarted) + ", \"continuesAccepted\": " +
+                              integer(bot->continuesAccepted) + ", \"continuesDeclined\": " + integer(bot->continuesDeclined) +
+                              ", \"restartsPressed\": " + integer(bot->restartsPressed) + "}");
     field("frameMs", "{\"p50\": " + Number(cost.Percentile(0.5)) + ", \"p99\": " + Number(cost.Percentile(0.99)) +
                          ", \"max\": " + Number(cost.Max()) + "}");
     out += "}";

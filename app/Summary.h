@@ -19,10 +19,15 @@ public:
     void AfterSceneLoad() override;
 
     int wavesSpawned() const;
+    // Coins and bolts picked up in play over every run (each load's run keeps only its own).
+    int coinsEarned() const;
+    int boltsEarned() const;
     int enemiesDestroyed = 0;
 
 private:
     int wavesFromEarlierLoads_ = 0;
+    int coinsFromEarlierLoads_ = 0;
+    int boltsFromEarlierLoads_ = 0;
 };
 
 // Wall-clock cost of each frame.

@@ -1,13 +1,17 @@
 #include "app/WindowRun.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <vector>
 
 #include <CLI/CLI.hpp>
 
+#include "core/GameManager.h"
+#include "core/GameState.h"
 #include "platform/Application.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
@@ -43,6 +47,33 @@ bool ParseWindowSize(const std::string& text, int& width, int& height) {
     return true;
 }
 
+namespace {
+// The whole text as a finite number in [lo, hi].
+bool ParseNumber(const std::string& text, double lo, double hi, double& out) {
+    if (text.empty() || text.size() > 32) return false;
+    char* end = nullptr;
+    const double v = std::strtod(text.c_str(), &end);
+    if (end != text.c_str() + text.size() || !std::isfinite(v) || v < lo || v > hi) return false;
+    out = v;
+    return true;
+}
+}  // namespace
+
+bool ParseScriptedTap(const std::string& text, ScriptedTap& tap) {
+    ScriptedTap t;
+    const size_t at = text.find('@');
+    if (!ParseNumber(text.substr(0, at), 0.0, 3600.0, t.seconds)) return false;
+    if (at != std::string::npos) {
+        const std::string where = text.substr(at + 1);
+        const size_t comma = where.find(',');
+        if (comma == std::string::npos || !ParseNumber(where.substr(0, comma), 0.0, 1.0, t.x) ||
+            !ParseNumber(where.substr(comma + 1), 0.0, 1.0, t.y))
+            return false;
+    }
+    tap = t;
+    return true;
+}
+
 void AddWindowOptions(CLI::App& cli, Options& opt, CLI::Option* headlessFlag) {
     auto* size = cli.add_option("--size", opt.windowSize, "Window size WxH in pixels, e.g. 540x960 (default: fits the screen)")
                      ->check([](const std::string& s) {
@@ -55,9 +86,18 @@ void AddWindowOptions(CLI::App& cli, Options& opt, CLI::Option* headlessFlag) {
                    ->check(CLI::Range(0.0, 3600.0));
     auto* overlay = cli.add_flag("--overlay", opt.overlay, "Start with the frame-time overlay (F3) shown");
     auto* uncapped = cli.add_flag("--uncapped", opt.uncapped, "No vsync and no frame cap, to measure speed");
+    auto* press = cli.add_option("--press-at", opt.pressAt,
+                                 "Tap at these seconds: S taps the middle, S@X,Y taps at X,Y (fractions of the "
+                                 "screen from its top-left), e.g. --press-at 4.5 to start a run before a screenshot")
+                      ->check([](const std::string& s) {
+                          ScriptedTap t;
+                          return ParseScriptedTap(s, t) ? std::string()
+                                                        : std::string("expected SECONDS or SECONDS@X,Y (X, Y in 0..1)");
+                      })
+                      ->expected(1, 64);
     at->needs(shot);
     if (headlessFlag)
-        for (CLI::Option* o : {size, shot, overlay, uncapped}) o->excludes(headlessFlag);
+        for (CLI::Option* o : {size, shot, overlay, uncapped, press}) o->excludes(headlessFlag);
 }
 
 #if !TREADFIRE_HAS_WINDOW
@@ -104,6 +144,7 @@ public:
 
 private:
     void HandleEvents();
+    void PressScriptedTaps(const PixelRect& viewport);
     void DrawFrame();
     std::string OverlayText() const;
 
@@ -116,6 +157,8 @@ private:
     FrameStats stats_;
     WindowInputRouter router_;
     bool showOverlay_ = false;
+    size_t nextPress_ = 0;  // into taps_
+    std::vector<ScriptedTap> taps_;
 };
 
 int WindowGame::Run() {
@@ -147,6 +190,12 @@ int WindowGame::Run() {
     }
     overlay_.Init();
     showOverlay_ = opt_.overlay;
+    for (const std::string& text : opt_.pressAt) {
+        ScriptedTap t;
+        if (ParseScriptedTap(text, t)) taps_.push_back(t);
+    }
+    std::stable_sort(taps_.begin(), taps_.end(),
+                     [](const ScriptedTap& a, const ScriptedTap& b) { return a.seconds < b.seconds; });
     // A screenshot is a picture, not a performance: no sound device for it.
     AlOutput audio;
     const bool sound = !shooting && audio.Open();
@@ -165,6 +214,10 @@ int WindowGame::Run() {
     const double startWall = glfwGetTime(), startCpu = CpuSeconds();
     double lastStart = startWall, lastCpu = startCpu;  // the previous frame's start
     uint64_t frames = 0;
+    // Frames that began in play (a run under way), measured apart from menus and loading.
+    uint64_t playFrames = 0;
+    double playWall = 0.0, playCpu = 0.0;
+    bool lastFrameInPlay = false;
     bool swapsChecked = false, swapsPaced = true;
 
     while (!window_.closeRequested() && !engine.quitRequested()) {
@@ -199,9 +252,19 @@ int WindowGame::Run() {
         const double now = glfwGetTime();
         const float dt = shooting ? fixedStep : static_cast<float>(now - lastStart);
         const double cpuNow = CpuSeconds();
-        if (frames > 0) stats_.Add(now - lastStart, cpuNow - lastCpu);
+        if (frames > 0) {
+            stats_.Add(now - lastStart, cpuNow - lastCpu);
+            if (lastFrameInPlay) {
+                ++playFrames;
+                playWall += now - lastStart;
+                playCpu += cpuNow - lastCpu;
+            }
+        }
+        lastFrameInPlay = GameManager::CurrentState() == GameState::PlayState;
         lastStart = now;
         lastCpu = cpuNow;
+        PressScriptedTaps(vp);
+        router_.Steer(dt, GameManager::CurrentState() == GameState::PlayState, vp.w, vp.h);
         engine.Frame(dt);
         DrawFrame();
         ++frames;
@@ -230,6 +293,13 @@ int WindowGame::Run() {
                       window_.framebufferWidth(), window_.framebufferHeight());
         Debug::Log(line);
     }
+    if (playFrames > 0 && playWall > 0) {
+        char line[200];
+        std::snprintf(line, sizeof line, "In play: %llu frames in %.1f s, %.1f fps, %.2f ms per frame, %.2f ms CPU per frame",
+                      static_cast<unsigned long long>(playFrames), playWall, playFrames / playWall,
+                      1000.0 * playWall / playFrames, 1000.0 * playCpu / playFrames);
+        Debug::Log(line);
+    }
     engine.SendApplicationQuit();
     Application::SetUrlOpener(nullptr);
     ReapUrlOpeners();
@@ -241,10 +311,32 @@ int WindowGame::Run() {
     return exitCode;
 }
 
+// --press-at: a tap through the same queue as the mouse, in the frame whose game time
+// (unscaled, so a pause does not hold it back) reaches the given second.
+void WindowGame::PressScriptedTaps(const PixelRect& vp) {
+    const double now = engine_->time().unscaledTime + 1e-6;
+    while (nextPress_ < taps_.size() && taps_[nextPress_].seconds <= now) {
+        const ScriptedTap& t = taps_[nextPress_];
+        // Our pixels run bottom-up; the fractions are given top-down, as one reads a picture.
+        const Vec2 p(static_cast<float>(t.x * vp.w), static_cast<float>((1.0 - t.y) * vp.h));
+        Input::PushPointerDown(0, p);
+        Input::PushPointerUp(0, p);
+        ++nextPress_;
+    }
+}
+
 void WindowGame::HandleEvents() {
     const WindowInputRouter::Requests r = router_.Route(window_.TakeEvents(), *engine_);
     if (r.toggleOverlay) showOverlay_ = !showOverlay_;
     if (r.toggleFullscreen) window_.ToggleFullscreen();
+    // P is a pause key: it pauses a run in play and, pressed again, resumes it as the back
+    // key does (through the countdown).
+    if (r.pause) {
+        if (GameManager::CurrentState() == GameState::PlayState)
+            GameManager::PauseGame();
+        else if (GameManager::CurrentState() == GameState::PauseState)
+            GameManager::ResumeGame();
+    }
 }
 
 void WindowGame::DrawFrame() {

@@ -17,6 +17,14 @@ void AddWindowOptions(CLI::App& cli, Options& options, CLI::Option* headlessFlag
 // "540x960" → 540, 960. False for anything else, or a size outside 90×160 … 8192×8192.
 bool ParseWindowSize(const std::string& text, int& width, int& height);
 
+// One --press-at value: "4.5" taps the centre at 4.5 s; "9@0.9,0.05" taps near the top-right
+// corner at 9 s. False for anything else (times 0 … 3600 s, fractions 0 … 1).
+struct ScriptedTap {
+    double seconds = 0.0;
+    double x = 0.5, y = 0.5;  // fractions of the screen, from the top-left
+};
+bool ParseScriptedTap(const std::string& text, ScriptedTap& tap);
+
 // Runs the game in a window until it is closed (or --frames/--seconds/--screenshot end it);
 // returns the exit status. Without a display it says so and returns 1.
 int RunWindow(const Options& options);

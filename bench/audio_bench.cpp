@@ -64,5 +64,16 @@ void BM_SequenceShippedMusic(benchmark::State& state) {
 }
 BENCHMARK(BM_SequenceShippedMusic)->Unit(benchmark::kMillisecond);
 
+// Headless start-up: the same content read into length-only clips (checked, not rendered).
+void BM_LengthOnlyShippedSoundsAndMusic(benchmark::State& state) {
+    ContentFile sounds = ContentFile::Load("sounds.json");
+    ContentFile music = ContentFile::Load("music.json");
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(Synth::LoadSounds(sounds.Root(), ClipData::LengthOnly));
+        benchmark::DoNotOptimize(Sequencer::LoadMusic(music.Root(), ClipData::LengthOnly));
+    }
+}
+BENCHMARK(BM_LengthOnlyShippedSoundsAndMusic)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 BENCHMARK_MAIN();

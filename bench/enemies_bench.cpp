@@ -3,6 +3,7 @@
 // play frame with a screen full of enemies drifting, hit and dropping coins.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <filesystem>
 
 #include "core/GameManager.h"
@@ -30,10 +31,13 @@ struct BenchEngine {
 };
 
 // Each iteration is one scene load: everything of the last one destroyed, the scene built
-// afresh and every pool filled (the first load, outside the timing, reads the content).
+// afresh and every pool filled. The first load, outside the timing, also reads the content;
+// its time is reported as the firstLoadMs counter (only the process's first run reads it).
 void BM_LoadSceneWithEnemyPools(benchmark::State& state) {
     BenchEngine b;
+    const auto t0 = std::chrono::steady_clock::now();
     b.engine->LoadScene();
+    const double firstLoadMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
     size_t enemies = 0;
     for (auto _ : state) {
         b.engine->LoadScene();
@@ -45,6 +49,7 @@ void BM_LoadSceneWithEnemyPools(benchmark::State& state) {
         state.ResumeTiming();
     }
     state.counters["pooledEnemies"] = static_cast<double>(enemies);
+    state.counters["firstLoadMs"] = firstLoadMs;
     state.counters["objects"] = static_cast<double>(b.engine->scene().objectCount());
 }
 BENCHMARK(BM_LoadSceneWithEnemyPools)->Unit(benchmark::kMillisecond);

@@ -1,9 +1,9 @@
 #include "enemies/CoinController.h"
 
+#include "audio/SoundManager.h"
 #include "core/CONSTANTS.h"
 #include "core/EventManager.h"
 #include "core/GameManager.h"
-#include "enemies/EnemySFX.h"
 #include "enemies/GemController.h"
 #include "platform/Random.h"
 #include "platform/Time.h"
@@ -71,7 +71,10 @@ void CoinController::OnTriggerEnter(Collider& other) {
 void CoinController::Taken() {
     if (isTaken) return;
     Tweens::Kill(&gameObject());
-    EnemySFX::PlayOneOf(randomCollectSFX, transform().position(), 1.0f);
+    if (!randomCollectSFX.empty())
+        SoundManager::PlaySFXInArray(
+            randomCollectSFX[static_cast<size_t>(Random::Range(0, static_cast<int>(randomCollectSFX.size())))],
+            transform().position(), 1.0f);
     isTaken = true;
     if (magnetInstance.WasSet()) {
         EventManager::TriggerEvent(CONSTANTS::M_COLLECT_COIN_MAGNET_POWER_UP);

@@ -1,7 +1,7 @@
 #include "enemies/CoinUIAnimationController.h"
 
+#include "audio/SoundManager.h"
 #include "core/GameManager.h"
-#include "enemies/EnemySFX.h"
 #include "platform/tween/Tweens.h"
 
 void CoinUIAnimationController::AnimateAmountWithScaleDown(int amount, bool shouldScaleDown) {
@@ -20,7 +20,7 @@ void CoinUIAnimationController::AnimateAmountWithScaleDown(int amount, bool shou
                    amount, 0.25f)
             .SetTarget(this)
             .SetDelay(0.2f)
-            .OnStart([this] { EnemySFX::Play(countingUpSFX, transform().position(), 1.0f); })
+            .OnStart([this] { SoundManager::PlaySFXInArray(countingUpSFX, transform().position(), 1.0f); })
             .OnComplete([shouldScaleDown, &t] {
                 if (shouldScaleDown) Tweens::Scale(t, 0.0f, 0.25f).SetDelay(1.5f);
             });

@@ -1,9 +1,9 @@
 #include "enemies/Enemy.h"
 
+#include "audio/SoundManager.h"
 #include "core/CONSTANTS.h"
 #include "core/EventManager.h"
 #include "core/GameManager.h"
-#include "enemies/EnemySFX.h"
 #include "player/HealthBarController.h"
 #include "platform/Random.h"
 #include "platform/Time.h"
@@ -201,7 +201,9 @@ void Enemy::DestroyEnemy() {
     if (destroyed) return;
     const Vec3 position = transform().position();
     if (destroyedParticle.valid()) Instantiate(destroyedParticle, position, Quat(1, 0, 0, 0));
-    if (destroyedSFXLength > 0) EnemySFX::PlayOneOf(destroyedArraySFX, position, 1.0f);
+    if (destroyedSFXLength > 0)
+        SoundManager::PlaySFXInArray(
+            destroyedArraySFX[static_cast<size_t>(Random::Range(0, destroyedSFXLength))], position, 1.0f);
     OnEnemyDestroyed();
     EventManager::TriggerEvent(CONSTANTS::M_SHOOT_TOTAL);
 

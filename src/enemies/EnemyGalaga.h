@@ -1,9 +1,9 @@
 #pragma once
 // The snake-formation enemy. The snake wave places it itself and then starts its path
 // flight; the flight belongs to the enemy kinds' work.
-#include "enemies/Enemy.h"
+#include "enemies/EnemyNormal.h"
 
-class EnemyGalaga : public Enemy {
+class EnemyGalaga : public EnemyNormal {
 public:
     // The snake wave sets the position, so nothing happens here.
     void SetInitialPosition(Vec3, bool) override {}

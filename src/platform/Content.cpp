@@ -32,6 +32,14 @@ std::vector<std::string> ContentNode::Keys() const {
     return out;
 }
 
+void ContentNode::OnlyKeys(std::initializer_list<const char*> allowed) const {
+    for (const std::string& key : Keys()) {
+        bool known = false;
+        for (const char* a : allowed) known = known || key == a;
+        if (!known) (*this)[key].Fail("unknown field");
+    }
+}
+
 int ContentNode::Int() const {
     if (!value_->is_number_integer()) Fail("expected a whole number");
     const auto v = value_->get<int64_t>();

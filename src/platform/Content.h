@@ -2,6 +2,7 @@
 // Reading game data from content/*.json. Content is outside input: every missing or
 // malformed value raises ContentError naming the file, the field and the reason, which
 // start-up reports before exiting; nothing here crashes on bad data.
+#include <initializer_list>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -31,6 +32,9 @@ public:
     ContentNode operator[](size_t index) const;            // required element
     size_t size() const;                                   // array length (must be an array)
     std::vector<std::string> Keys() const;                 // object keys (must be an object)
+    // Fails on a key not in `allowed`: a misspelt optional field would otherwise be ignored
+    // silently and its default used.
+    void OnlyKeys(std::initializer_list<const char*> allowed) const;
 
     int Int() const;
     float Float() const;

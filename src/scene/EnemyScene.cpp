@@ -19,6 +19,7 @@
 #include "player/HealthBarController.h"
 #include "platform/Content.h"
 #include "platform/Engine.h"
+#include "platform/Log.h"
 #include "platform/Scene.h"
 #include "platform/audio/AudioLibrary.h"
 #include "platform/physics/Collider.h"
@@ -134,10 +135,10 @@ FloatRange RangeOf(const ContentNode& n) {
     return FloatRange(n[0].Float(), n[1].Float());
 }
 
-void ReadEnemies(EnemyContent& c) {
-    const ContentFile file = ContentFile::Load("enemies.json");
-    const ContentNode root = file.Root();
+void ReadEnemies(const ContentNode& root, EnemyContent& c) {
+    root.OnlyKeys({"healthBar", "destroyedEffect", "normal"});
     const ContentNode bar = root["healthBar"];
+    bar.OnlyKeys({"size", "scale", "faceEuler", "backColor", "fillColor"});
     c.bar.size = Vec2(bar["size"][0].FloatIn(1, 4096), bar["size"][1].FloatIn(1, 4096));
     c.bar.scale = bar["scale"].FloatIn(0.0001f, 10.0f);
     c.bar.faceEuler = bar["faceEuler"].ToVec3();
@@ -145,6 +146,7 @@ void ReadEnemies(EnemyContent& c) {
     c.bar.fillColor = bar["fillColor"].ToColor();
 
     const ContentNode fx = root["destroyedEffect"];
+    fx.OnlyKeys({"duration", "burst", "lifetime", "speed", "size", "colors"});
     c.effect.duration = fx["duration"].FloatIn(0.05f, 10.0f);
     c.effect.burst = fx["burst"].IntIn(0, 1000);
     c.effect.lifetime = RangeOf(fx["lifetime"]);
@@ -162,6 +164,8 @@ void ReadEnemies(EnemyContent& c) {
         const ContentNode k = normal[key];
         auto it = kinds.find(key);
         if (it == kinds.end()) k.Fail("not a plain enemy kind (Enemy01 … Enemy04)");
+        k.OnlyKeys({"maxHealth", "enemySpeed", "scoreValue", "powerUpDropProbability", "healthBarOffset",
+                    "colliderRadius", "pooledAmount", "destroyedSFX", "color", "model"});
         EnemyDef d;
         d.type = it->second;
         d.name = key;
@@ -179,9 +183,8 @@ void ReadEnemies(EnemyContent& c) {
     }
 }
 
-void ReadPickups(EnemyContent& c) {
-    const ContentFile file = ContentFile::Load("pickups.json");
-    const ContentNode root = file.Root();
+void ReadPickups(const ContentNode& root, EnemyContent& c) {
+    root.OnlyKeys({"dropWeights", "colliderRadius", "coin", "bigCoin", "bolt"});
     const ContentNode weights = root["dropWeights"];
     if (weights.size() != 2) weights.Fail("expected the coin and big-coin weights");
     c.dropWeights = {weights[0].FloatIn(0, 1), weights[1].FloatIn(0, 1)};
@@ -190,6 +193,7 @@ void ReadPickups(EnemyContent& c) {
     const char* keys[3] = {"coin", "bigCoin", "bolt"};
     for (int i = 0; i < 3; ++i) {
         const ContentNode p = root[keys[i]];
+        p.OnlyKeys({"value", "collectSFX", "model"});
         PickupDef& d = c.pickups[i];
         d.name = keys[i];
         d.value = p["value"].IntIn(1, 1000000);
@@ -198,24 +202,77 @@ void ReadPickups(EnemyContent& c) {
     }
 }
 
-void ReadPopups(EnemyContent& c) {
-    const ContentFile file = ContentFile::Load("popups.json");
-    const ContentNode p = file.Root()["extraScore"];
+void ReadPopups(const ContentNode& root, EnemyContent& c) {
+    root.OnlyKeys({"extraScore"});
+    const ContentNode p = root["extraScore"];
+    p.OnlyKeys({"size", "fontSize", "faceEuler", "colors"});
     c.popup.size = Vec2(p["size"][0].FloatIn(1, 4096), p["size"][1].FloatIn(1, 4096));
     c.popup.fontSize = p["fontSize"].FloatIn(1, 1000);
     c.popup.faceEuler = p["faceEuler"].ToVec3();
     const ContentNode colors = p["colors"];
+    colors.OnlyKeys({"Damage", "Coin"});
     c.popup.colors = {colors["Damage"].ToColor(), colors["Coin"].ToColor()};
+}
+
+std::unique_ptr<EnemyContent> Parse(const ContentFile& enemies, const ContentFile& pickups,
+                                    const ContentFile& popups) {
+    auto c = std::make_unique<EnemyContent>();
+    ReadEnemies(enemies.Root(), *c);
+    ReadPickups(pickups.Root(), *c);
+    ReadPopups(popups.Root(), *c);
+    return c;
+}
+
+// What plays when a shipped file is damaged: the four plain kinds as plain shapes, the
+// three pickups and the popup, so the game still starts and can be played.
+std::unique_ptr<EnemyContent> BuiltIn() {
+    static const char* const kEnemies = R"({
+        "healthBar": {"size": [160, 22], "scale": 0.012, "faceEuler": [52, 0, 0],
+                      "backColor": "#1E1E28CC", "fillColor": "#FF4D4D"},
+        "destroyedEffect": {"duration": 0.6, "burst": 24, "lifetime": [0.3, 0.6], "speed": [4, 9],
+                            "size": [0.25, 0.5], "colors": ["#FFD23F", "#FF6B35"]},
+        "normal": {
+          "Enemy01": {"maxHealth": 1000, "scoreValue": 10, "powerUpDropProbability": 0.04,
+                      "healthBarOffset": [0, 2.2, 1.6], "colliderRadius": 1.1, "pooledAmount": 20,
+                      "destroyedSFX": ["explosion_small"],
+                      "model": [{"shape": "sphere", "position": [0, 1, 0], "scale": [2, 1.6, 2], "color": "#7BD389"}]},
+          "Enemy02": {"maxHealth": 1600, "enemySpeed": 5, "scoreValue": 15, "powerUpDropProbability": 0.05,
+                      "healthBarOffset": [0, 2.4, 1.8], "colliderRadius": 1.2, "pooledAmount": 20,
+                      "destroyedSFX": ["explosion_small"],
+                      "model": [{"shape": "box", "position": [0, 1, 0], "scale": [2, 1.6, 2], "color": "#5DA9E9"}]},
+          "Enemy03": {"maxHealth": 2400, "enemySpeed": 4.5, "scoreValue": 20, "powerUpDropProbability": 0.06,
+                      "healthBarOffset": [0, 2.6, 2.0], "colliderRadius": 1.3, "pooledAmount": 20,
+                      "destroyedSFX": ["explosion_big"],
+                      "model": [{"shape": "cylinder", "position": [0, 0.8, 0], "scale": [2.4, 1.6, 2.4], "color": "#B388EB"}]},
+          "Enemy04": {"maxHealth": 600, "enemySpeed": 8, "scoreValue": 12, "powerUpDropProbability": 0.03,
+                      "healthBarOffset": [0, 2.0, 1.4], "colliderRadius": 0.9, "pooledAmount": 20,
+                      "destroyedSFX": ["explosion_small"],
+                      "model": [{"shape": "capsule", "position": [0, 0.9, 0], "euler": [90, 0, 0], "scale": [1.2, 1.1, 1.2], "color": "#FFB347"}]}}})";
+    static const char* const kPickups = R"({
+        "dropWeights": [0.78, 0.17], "colliderRadius": 0.9,
+        "coin": {"value": 1, "collectSFX": ["coin"],
+                 "model": [{"shape": "cylinder", "position": [0, 0.4, 0], "euler": [0, 0, 90], "scale": [0.9, 0.18, 0.9], "color": "#FFD23F"}]},
+        "bigCoin": {"value": 5, "collectSFX": ["coin"],
+                    "model": [{"shape": "cylinder", "position": [0, 0.6, 0], "euler": [0, 0, 90], "scale": [1.4, 0.25, 1.4], "color": "#FFB000"}]},
+        "bolt": {"value": 1, "collectSFX": ["bolt"],
+                 "model": [{"shape": "cylinder", "position": [0, 0.5, 0], "scale": [0.35, 0.9, 0.35], "color": "#B8C4D6"}]}})";
+    static const char* const kPopups = R"({
+        "extraScore": {"size": [260, 90], "fontSize": 64, "faceEuler": [52, 0, 0],
+                       "colors": {"Damage": "#FFFFFF", "Coin": "#FFD23F"}}})";
+    return Parse(ContentFile::FromText("built-in enemies", kEnemies), ContentFile::FromText("built-in pickups", kPickups),
+                 ContentFile::FromText("built-in popups", kPopups));
 }
 
 const EnemyContent& Content() {
     static std::unique_ptr<EnemyContent> loaded;
     if (!loaded) {
-        auto c = std::make_unique<EnemyContent>();
-        ReadEnemies(*c);
-        ReadPickups(*c);
-        ReadPopups(*c);
-        loaded = std::move(c);
+        try {
+            loaded = Parse(ContentFile::Load("enemies.json"), ContentFile::Load("pickups.json"),
+                           ContentFile::Load("popups.json"));
+        } catch (const ContentError& e) {
+            Debug::LogError(std::string(e.what()) + " (playing the built-in enemies and pickups instead)");
+            loaded = BuiltIn();
+        }
     }
     return *loaded;
 }
@@ -244,9 +301,13 @@ Prefab HealthBarTemplate(const BarDef& bar) {
         root->AddComponent<EnemyCanvasController>();
         root->transform().SetLocalScale(Vec3(bar.scale));
         root->transform().SetLocalEulerAngles(bar.faceEuler);
-        UiChild(s, "Back", root)->AddComponent<Image>()->color = bar.backColor;
+        // The bar only shows; it must not catch the finger that steers under it.
+        auto* back = UiChild(s, "Back", root)->AddComponent<Image>();
+        back->color = bar.backColor;
+        back->raycastTarget = false;
         auto* fill = UiChild(s, "Fill", root)->AddComponent<Image>();
         fill->color = bar.fillColor;
+        fill->raycastTarget = false;
         fill->type = ImageType::Filled;
         fill->fillMethod = FillMethod::Horizontal;
         root->AddComponent<HealthBarController>()->healthBarImage = fill;
@@ -284,7 +345,9 @@ void AddLook(Scene& s, GameObject* parent, const Look& look) {
 }
 
 Prefab EnemyTemplate(const EnemyDef& d, Prefab healthBar, Prefab effect) {
-    return Prefab(d.name, [d, healthBar, effect](Scene& s) {
+    // Clips are looked up once per scene build, not for every pooled copy.
+    const std::vector<AudioClipPtr> destroyedSFX = Clips(d.destroyedSFX);
+    return Prefab(d.name, [d, healthBar, effect, destroyedSFX](Scene& s) {
         GameObject* g = s.CreateObject(d.name);
         g->SetLayer(CONSTANTS::LAYER_ENEMY);
         g->AddComponent<SphereCollider>(d.colliderRadius)->SetCenter(Vec3(0, 1, 0));
@@ -297,7 +360,7 @@ Prefab EnemyTemplate(const EnemyDef& d, Prefab healthBar, Prefab effect) {
         e->healthBarOffset = d.healthBarOffset;
         e->healthBarTemplate = healthBar;
         e->destroyedParticle = effect;
-        e->destroyedArraySFX = Clips(d.destroyedSFX);
+        e->destroyedArraySFX = destroyedSFX;
         // Enemies face the player (down the screen).
         g->transform().SetLocalEulerAngles(Vec3(0, 180, 0));
         return g;
@@ -305,14 +368,15 @@ Prefab EnemyTemplate(const EnemyDef& d, Prefab healthBar, Prefab effect) {
 }
 
 Prefab PickupTemplate(const PickupDef& d, float radius, bool bolt) {
-    return Prefab(d.name, [d, radius, bolt](Scene& s) {
+    const std::vector<AudioClipPtr> collectSFX = Clips(d.collectSFX);
+    return Prefab(d.name, [d, radius, bolt, collectSFX](Scene& s) {
         GameObject* g = s.CreateObject(d.name);
         g->SetLayer(CONSTANTS::LAYER_COIN);
         g->AddComponent<SphereCollider>(radius);
         AddLook(s, g, d.look);
         CoinController* c = bolt ? g->AddComponent<GemController>() : g->AddComponent<CoinController>();
         c->value = d.value;
-        c->randomCollectSFX = Clips(d.collectSFX);
+        c->randomCollectSFX = collectSFX;
         return g;
     });
 }
@@ -351,6 +415,11 @@ void LoadEnemyContent() { (void)Content(); }
 
 Prefab EnemyHealthBarTemplate() { return HealthBarTemplate(Content().bar); }
 Prefab EnemyDestroyedEffectTemplate() { return DestroyedEffectTemplate(Content().effect); }
+void CheckEnemyContent(const ContentFile& enemies, const ContentFile& pickups, const ContentFile& popups) {
+    (void)Parse(enemies, pickups, popups);
+}
+
+void CheckBuiltInEnemyContent() { (void)BuiltIn(); }
 
 void BuildEnemyScene(Scene& scene, GameManager& gm, MasterPoolManager& pools) {
     const EnemyContent& c = Content();

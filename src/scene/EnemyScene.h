@@ -5,17 +5,22 @@
 // weights and the popup to the game controller. Kinds without a template keep an empty
 // pool entry (the wave gets nothing for them).
 //
-// The content is read and validated once per process; a bad value stops start-up with the
-// file, field and reason (ContentError).
+// The content is read and validated once per process. A bad value is logged with the file,
+// field and reason, and the game plays the built-in enemies and pickups instead.
 #include "platform/Prefab.h"
 
+class ContentFile;
 class GameManager;
 class MasterPoolManager;
 class Scene;
 
 void BuildEnemyScene(Scene& scene, GameManager& gm, MasterPoolManager& pools);
-// Reads and checks the three content files now (start-up calls this before the first build).
+// Reads and checks the three content files now (the first build does it otherwise).
 void LoadEnemyContent();
 // The health bar and destruction burst every enemy shares, for enemies built elsewhere.
 Prefab EnemyHealthBarTemplate();
 Prefab EnemyDestroyedEffectTemplate();
+// Checks the three files as given; raises ContentError naming the file, field and reason.
+void CheckEnemyContent(const ContentFile& enemies, const ContentFile& pickups, const ContentFile& popups);
+// Checks the built-in fallback (it must always read).
+void CheckBuiltInEnemyContent();

@@ -181,6 +181,8 @@ public:
         set.secondaryMax = g.Has("secondaryMaxNumberOfBullets") ? g["secondaryMaxNumberOfBullets"].IntIn(0, 1000) : 5;
         set.travelDistance = g.Float("bulletTravelDistance", 45.0f);
         set.travelDuration = g.Has("bulletTravelDuration") ? g["bulletTravelDuration"].FloatIn(0.05f, 30.0f) : 1.5f;
+        set.travelDurationAutoShoot =
+            g.Has("bulletTravelDurationAutoShoot") ? g["bulletTravelDurationAutoShoot"].FloatIn(0.02f, 30.0f) : 0.2f;
         set.throwerSounds = ClipList(g, "throwerSounds");
         if (kind == "GunWideThrower") {
             if (!g.Has("invisibleBullet")) g.Fail("a GunWideThrower needs an \"invisibleBullet\"");
@@ -204,6 +206,7 @@ private:
         int secondaryMax = 5;
         float travelDistance = 45.0f;
         float travelDuration = 1.5f;
+        float travelDurationAutoShoot = 0.2f;
         std::vector<AudioClipPtr> throwerSounds;
         Prefab invisible;
     };
@@ -328,6 +331,7 @@ private:
         gun->secondaryMaxNumberOfBullets = set.secondaryMax;
         gun->bulletTravelDistance = set.travelDistance;
         gun->bulletTravelDuration = set.travelDuration;
+        gun->bulletTravelDurationAutoShoot = set.travelDurationAutoShoot;
         return g;
     }
 
@@ -460,29 +464,32 @@ void BuildPlayerScene(Scene& scene, GameManager& gm) {
     Transform* pt = &playerObject->transform();
     player->vehicleManagerInstance = roster;
     player->healthBarInstance = BuildHealthBar(scene, pt);
-    player->shieldDamage = 600;
-    player->shieldShootRate = 0.25f;
-    player->horizontalSpeed = 4.0f;
-    player->minX = -7.0f;
-    player->maxX = 7.0f;
-    player->minZ = -2.0f;
-    player->maxZ = 25.0f;
-    player->currentForwardSpeed = 10;
+    const ContentNode tuning = lib.vehicles().Root()["player"];
+    player->shieldDamage = tuning["shieldDamage"].IntIn(0, 100000000);
+    player->shieldShootRate = tuning["shieldShootRate"].FloatIn(0.01f, 10.0f);
+    player->horizontalSpeed = tuning["horizontalSpeed"].FloatIn(0.1f, 100.0f);
+    player->minX = tuning["minX"].FloatIn(-100.0f, 0.0f);
+    player->maxX = tuning["maxX"].FloatIn(0.0f, 100.0f);
+    player->minZ = tuning["minZ"].FloatIn(-100.0f, 0.0f);
+    player->maxZ = tuning["maxZ"].FloatIn(0.0f, 100.0f);
+    player->currentForwardSpeed = tuning["currentForwardSpeed"].IntIn(0, 1000);
+    const float shieldRadius = tuning["shieldRadius"].FloatIn(0.5f, 20.0f);
+    const float magnetRadius = tuning["magnetRadius"].FloatIn(0.5f, 50.0f);
 
     GameObject* shield = scene.CreateObject("Shield", pt);
     shield->SetLayer(CONSTANTS::LAYER_SHIELD_BULLETS);
     shield->transform().SetLocalPosition(Vec3(0, 1, 0));
-    shield->AddComponent<SphereCollider>(2.6f);
+    shield->AddComponent<SphereCollider>(shieldRadius);
     shield->AddComponent<BulletShieldBall>()->impactArraySFX = {PlayerSound::Clip("enemy_hit")};
     auto shieldMaterial = std::make_shared<Material>(Color(0.4f, 0.8f, 1.0f, 0.35f), Color(0.1f, 0.3f, 0.5f));
     shieldMaterial->castShadows = false;
-    shield->AddComponent<MeshRenderer>(std::make_shared<const Mesh>(Mesh::Sphere(2.6f, 14, 10)), shieldMaterial);
+    shield->AddComponent<MeshRenderer>(std::make_shared<const Mesh>(Mesh::Sphere(shieldRadius, 14, 10)), shieldMaterial);
     shield->SetActive(false);
     player->shieldObject = shield;
 
     GameObject* radar = scene.CreateObject("MagnetRadar", pt);
     radar->SetLayer(CONSTANTS::LAYER_MAGNET_RADAR);
-    radar->AddComponent<SphereCollider>(7.0f);
+    radar->AddComponent<SphereCollider>(magnetRadius);
     radar->SetActive(false);
     player->magnetRadar = radar;
 

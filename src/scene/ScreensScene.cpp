@@ -6,6 +6,7 @@
 #include "audio/SoundManager.h"
 #include "core/CONSTANTS.h"
 #include "core/GameManager.h"
+#include "meta/NextStepManager.h"
 #include "persistence/DataSaved.h"
 #include "platform/Engine.h"
 #include "platform/Scene.h"
@@ -31,6 +32,7 @@
 #include "ui/CountdownController.h"
 #include "ui/Global_Canvas.h"
 #include "ui/HUDMenuController.h"
+#include "ui/LocalizedText.h"
 #include "ui/MainMenuController.h"
 #include "ui/MasterMenuManager.h"
 #include "ui/MyButton.h"
@@ -98,10 +100,27 @@ Image* Icon(RectTransform* r, UiIcon icon, Color color) {
     return image;
 }
 
-Text* Label(RectTransform* r, const std::string& text, float size, Color color = kWhite, bool outline = true,
+// A label's text: as given, or a term shown (and kept) in the player's language.
+struct UiText {
+    std::string text;
+    bool term = false;
+    UiText(const char* t) : text(t) {}
+    UiText(std::string t, bool isTerm = false) : text(std::move(t)), term(isTerm) {}
+    bool empty() const { return text.empty(); }
+};
+UiText T(const char* term) { return UiText(term, true); }
+
+Text* Label(RectTransform* r, const UiText& text, float size, Color color = kWhite, bool outline = true,
             TextAnchor align = TextAnchor::MiddleCenter) {
     Text* t = r->gameObject().AddComponent<Text>();
-    t->SetText(text);
+    if (text.term) {
+        t->SetText(Localization::Term(text.text));
+        auto* loc = r->gameObject().AddComponent<LocalizedText>();
+        loc->term = text.text;
+        loc->label = t;
+    } else {
+        t->SetText(text.text);
+    }
     t->color = color;
     t->settings.fontSize = size;
     t->settings.style = FontStyle::Bold;
@@ -118,7 +137,6 @@ Text* Label(RectTransform* r, const std::string& text, float size, Color color =
     return t;
 }
 
-std::string T(const char* term) { return Localization::Term(term); }
 
 struct ButtonLook {
     Color front, back;
@@ -132,7 +150,7 @@ const ButtonLook kRedLook{kRed, kRedBack};
 // A plated button: back plate (child 0) and front plate (child 1, outlined) under a root
 // that takes the pointer. Its label and icon ride on the front plate.
 GameObject* PlateButton(const std::string& name, RectTransform* parent, Vec2 anchor, Vec2 pos, Vec2 size,
-                        const std::string& text, UiIcon icon, ButtonLook look, std::function<void()> onClick,
+                        const UiText& text, UiIcon icon, ButtonLook look, std::function<void()> onClick,
                         bool onPress = false) {
     RectTransform* root = Node(name, parent, anchor, pos, size);
     const float radius = std::min(size.x, size.y) * 0.3f;
@@ -290,7 +308,7 @@ MainMenuController* BuildMainMenu(RectTransform* ui, MasterMenuManager* master) 
                                                if (MainMenuController* m = menuHandle.Get()) m->OnPressVehicleButton();
                                            }));
     tabs->buttonList.push_back(PlateButton("PowerUpButton", tabsRoot, kCenter, Vec2(0.0f, 0.0f), Vec2(300.0f, 190.0f),
-                                           T("UPGRADES"), UiIcon::Plus, kPurpleLook, [menuHandle] {
+                                           T("POWER-UPS"), UiIcon::Plus, kPurpleLook, [menuHandle] {
                                                if (MainMenuController* m = menuHandle.Get()) m->OnPressPowerUpButton();
                                            }));
     tabs->buttonList.push_back(PlateButton("SettingButton", tabsRoot, kCenter, Vec2(330.0f, 0.0f), Vec2(300.0f, 190.0f),
@@ -301,7 +319,7 @@ MainMenuController* BuildMainMenu(RectTransform* ui, MasterMenuManager* master) 
     return menu;
 }
 
-RectTransform* Card(const std::string& name, RectTransform* parent, Vec2 size, const std::string& title) {
+RectTransform* Card(const std::string& name, RectTransform* parent, Vec2 size, const UiText& title) {
     RectTransform* card = Node(name, parent, kCenter, Vec2(0.0f), size);
     Paint(card, kPanel, UiShape::RoundedRect, 48.0f);
     Outline* o = card->gameObject().AddComponent<Outline>();
@@ -388,7 +406,7 @@ ResultManager* BuildResult(RectTransform* ui) {
     result->overlayImage = Paint(overlay, Color(0.0f, 0.0f, 0.0f, 0.0f));
     result->resultInfoText = Label(Node("Info", panel, kCenter, Vec2(0.0f, 250.0f), Vec2(1000.0f, 220.0f)), T("GAME OVER"), 140.0f, kRed);
     RectTransform* steps = Node("NextSteps", panel, kCenter, Vec2(0.0f, 150.0f), Vec2(960.0f, 900.0f));
-    result->nextStepManagerInstance = &steps->gameObject();
+    result->nextStepManagerInstance = steps->gameObject().AddComponent<NextStepManager>();
     steps->gameObject().SetActive(false);
 
     RectTransform* tabsRoot = Node("Tabs", panel, kBottom, Vec2(0.0f, 120.0f), Vec2(1000.0f, 400.0f), Vec2(0.5f, 0.0f));
@@ -456,7 +474,7 @@ void BuildConfirmation(RectTransform* ui) {
     RectTransform* panel = Full("Confirmation", ui);
     Paint(panel, kInk.WithAlpha(0.6f));
     auto* dialog = panel->gameObject().AddComponent<ConfirmationMenuManager>();
-    RectTransform* card = Card("Card", panel, Vec2(860.0f, 620.0f), T("ARE YOU SURE?"));
+    RectTransform* card = Card("Card", panel, Vec2(860.0f, 620.0f), T("Are you sure?"));
     Handle<ConfirmationMenuManager> h = dialog;
     PlateButton("YesButton", card, kBottom, Vec2(-190.0f, 140.0f), Vec2(320.0f, 150.0f), T("YES"), UiIcon::Check,
                 kGreenLook, [h] {
@@ -470,7 +488,7 @@ void BuildConfirmation(RectTransform* ui) {
 }
 
 // A page slot until its page lands: a full-screen card with its title and a close button.
-Base_UI* PlaceholderPage(const std::string& name, RectTransform* holder, const std::string& title,
+Base_UI* PlaceholderPage(const std::string& name, RectTransform* holder, const UiText& title,
                          std::function<void(Base_UI&)> close) {
     RectTransform* page = Full(name, holder);
     Paint(page, Color::FromHex(0x2B3F7A));
@@ -520,9 +538,10 @@ RectTransform* Iris(const std::string& name, RectTransform* ui, Color color, con
 
 void BuildSoundManager(Scene& scene) {
     AudioLibrary& lib = Engine::Current().Module<AudioLibrary>();
-    // Synthesising every clip takes a moment; headless runs keep the same playing state
-    // without them, so only a run with a sound device renders them.
-    if (lib.size() == 0 && !Engine::Current().config().headless) lib.LoadFromContent();
+    // Synthesising every clip takes a moment and headless runs hear nothing: they get
+    // length-only clips, so sources still play and end on the same clock as with a device.
+    if (lib.size() == 0)
+        lib.LoadFromContent(Engine::Current().config().headless ? ClipData::LengthOnly : ClipData::Samples);
 
     GameObject* object = scene.CreateObject("SoundManager");
     auto* sound = object->AddComponent<SoundManager>();
@@ -567,9 +586,9 @@ void BuildScreens(Scene& scene, GameManager& gm, DataSaved& data) {
     canvas->continueMenuInstance = BuildContinue(ui);
     canvas->resultManagerInstance = BuildResult(ui);
     canvas->bossIncomingInstance = BuildBossOverlay(ui);
-    BuildCounters(ui, data);
-    BuildConfirmation(ui);
     master = BuildMasterMenu(ui);
+    BuildCounters(ui, data);  // over the pages too: they sell for coins and bolts
+    BuildConfirmation(ui);
     canvas->mainMenuInstance = BuildMainMenu(menuSlot, master);
     gm.masterMenuManagerInstance = master;
     gm.splashScreenInstance = Iris("SplashScreen", ui, kSplash, "TREADFIRE")->gameObject().AddComponent<SplashScreenController>();

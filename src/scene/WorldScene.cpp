@@ -7,12 +7,12 @@
 #include <tuple>
 #include <vector>
 
+#include "audio/SoundManager.h"
 #include "core/CONSTANTS.h"
 #include "core/EventManager.h"
 #include "core/GameManager.h"
 #include "core/MasterPoolManager.h"
 #include "enemies/Enemy.h"
-#include "enemies/EnemySFX.h"
 #include "platform/Engine.h"
 #include "platform/Random.h"
 #include "platform/Scene.h"
@@ -21,6 +21,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderWorld.h"
 #include "platform/tween/Tweens.h"
 #include "scene/EnemyScene.h"
 #include "world/CameraController.h"
@@ -105,7 +106,9 @@ public:
         const Vec3 position = transform().position();
         OnEnemyDestroyed();
         if (destroyedParticle.valid()) Instantiate(destroyedParticle, position, Quat(1, 0, 0, 0));
-        if (destroyedSFXLength > 0) EnemySFX::PlayOneOf(destroyedArraySFX, position, 1.0f);
+        if (destroyedSFXLength > 0)
+            SoundManager::PlaySFXInArray(
+                destroyedArraySFX[static_cast<size_t>(Random::Range(0, destroyedSFXLength))], position, 1.0f);
         EventManager::TriggerEvent(CONSTANTS::M_SHOOT_TOTAL);
         destroyed = true;
         const int coins = Random::Range(minCoinDrop, maxCoinDrop);
@@ -371,6 +374,8 @@ GameObject* MeshObject(Scene& scene, const std::string& name, Transform* parent,
 
 GroundManager* BuildGround(Scene& scene, const WorldDef& w) {
     static const std::shared_ptr<Material> material = std::make_shared<Material>(Color::White());
+    // The ground receives the planar shadows; it casts none (its own would cover the field).
+    material->castShadows = false;
     constexpr float half = GroundManager::kSegmentLength * 0.5f;
     GameObject* root = scene.CreateObject("GroundManager");
     auto* ground = root->AddComponent<GroundManager>();
@@ -462,6 +467,8 @@ void BuildWorldScene(Scene& scene, GameManager& gm) {
     GameObject* sun = scene.CreateObject("Sun");
     sun->transform().SetEulerAngles(Vec3(55, -35, 0));
     sun->AddComponent<Light>();
+    // Shadows lie just above the road's top, so the road does not hide them.
+    scene.engine().Module<RenderWorld>().shadowPlaneY = 0.06f;
 
     gm.mainCamera = BuildCamera(scene, w);
     gm.groundManagerInstance = BuildGround(scene, w);

@@ -1,6 +1,6 @@
 #include "ui/Base_UI.h"
 
-#include "audio/SoundManager.h"
+#include "audio/SoundController.h"
 
 void Base_UI::Open_UI() {
     isUIOpening = false;
@@ -30,7 +30,6 @@ void Base_UI::Close_UI() {
 }
 
 void Base_UI::_Btn_Close_OnClick() {
-    // The small UI click sound; the game's one sound front plays it.
-    SoundManager::PlayTapSFX();
+    SoundController::PlaySound(SoundType::Click);
     Close_UI();
 }

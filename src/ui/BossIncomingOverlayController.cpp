@@ -3,6 +3,7 @@
 #include "audio/SoundManager.h"
 #include "core/GameManager.h"
 #include "core/GameSingleton.h"
+#include "platform/localization/Localization.h"
 #include "platform/tween/Tweens.h"
 #include "platform/tween/UiTweens.h"
 
@@ -14,7 +15,7 @@ void BossIncomingOverlayController::Start() {
 }
 
 void BossIncomingOverlayController::OnEnable() {
-    if (Text* t = levelText.Get()) t->SetText("LEVEL " + std::to_string(GameManager::CurrentLevel()));
+    if (Text* t = levelText.Get()) t->SetText(Localization::Term("LEVEL") + " " + std::to_string(GameManager::CurrentLevel()));
 }
 
 void BossIncomingOverlayController::StartBlinkingTexts() {

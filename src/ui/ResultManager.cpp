@@ -5,11 +5,16 @@
 #include "platform/localization/Localization.h"
 #include "platform/tween/Tweens.h"
 #include "platform/tween/UiTweens.h"
+#include "player/PowerUpManager.h"
+#include "player/VehicleManager.h"
 
 void ResultManager::OnEnable() {
-    // The upgrade badges on the navigation buttons are refreshed here once the vehicle and
-    // power-up pages provide them.
     CancelInvoke("DeactivateResultScreen");  // shown again within a second of being hidden
+    // The upgrade badges on the navigation buttons.
+    if (GameManager* gm = GameManager::instance.Get()) {
+        if (PowerUpManager* p = gm->powerUpManagerInstance.Get()) p->UpdateNotificationBadge();
+        if (VehicleManager* v = gm->vehicleManagerInstance.Get()) v->UpdateNotificationBadge();
+    }
 }
 
 void ResultManager::ShowStageClearResult(bool isStageCleared) {
@@ -27,7 +32,7 @@ void ResultManager::ShowStageClearResult(bool isStageCleared) {
         Tweens::Fade(*info, 1.0f, 0.2f);
     }
     stageCleared = isStageCleared;
-    if (GameObject* steps = nextStepManagerInstance.Get()) steps->SetActive(false);
+    if (NextStepManager* steps = nextStepManagerInstance.Get()) steps->gameObject().SetActive(false);
     if (TabsButtonController* tabs = tabButtons.Get()) tabs->gameObject().SetActive(false);
 }
 
@@ -36,14 +41,16 @@ void ResultManager::ShowNextSteps() {
         Tweens::Kill(info);
         Tweens::Fade(*info, 0.0f, 0.2f);
     }
-    if (GameObject* steps = nextStepManagerInstance.Get()) steps->SetActive(true);
-    if (decideNextSteps) decideNextSteps();
-    if (animateNextStep) animateNextStep();
+    if (NextStepManager* steps = nextStepManagerInstance.Get()) {
+        steps->gameObject().SetActive(true);
+        steps->DecideNextSteps();
+        steps->AnimateNextStep();
+    }
     if (TabsButtonController* tabs = tabButtons.Get()) tabs->ShowGameOverButtonWithDelayAndRestartButton(0.5f, false);
 }
 
 void ResultManager::HideResultScreen() {
-    if (hideNextSteps) hideNextSteps();
+    if (NextStepManager* steps = nextStepManagerInstance.Get()) steps->HideNextSteps();
     if (TabsButtonController* tabs = tabButtons.Get()) tabs->HideTabsButton();
     if (Image* overlay = overlayImage.Get()) {
         Tweens::Kill(overlay);

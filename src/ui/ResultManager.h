@@ -1,12 +1,7 @@
 #pragma once
 // The result screen: a dark backdrop with "GAME OVER" (or "STAGE CLEARED"), which gives way
 // after a second to the next-step suggestions and the navigation buttons.
-//
-// The next-step cards belong to the missions side; until their manager is plugged in here,
-// the panel object is shown and hidden and the three hooks (decide, animate, hide) are left
-// empty.
-#include <functional>
-
+#include "meta/NextStepManager.h"
 #include "platform/GameObject.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -17,8 +12,7 @@ public:
     Handle<Image> overlayImage;
     Handle<Text> resultInfoText;
     bool stageCleared = false;
-    Handle<GameObject> nextStepManagerInstance;  // the next-step panel
-    std::function<void()> decideNextSteps, animateNextStep, hideNextSteps;
+    Handle<NextStepManager> nextStepManagerInstance;  // on the next-step panel
     Handle<TabsButtonController> tabButtons;
 
     void OnEnable() override;

@@ -8,6 +8,8 @@
 #include "audio/SoundManager.h"
 #include "core/CONSTANTS.h"
 #include "persistence/PrefsX.h"
+#include "platform/Log.h"
+#include "platform/audio/AudioLibrary.h"
 #include "support/World.h"
 
 namespace {
@@ -125,6 +127,18 @@ TEST(Effects, SwitchingOffSilencesLoopsAlreadyPlayingAndKeepsThemRunning) {
     EXPECT_EQ(loop->volume, 0.0f);
     SoundManager::UnMutePlayerLoopSFX();
     EXPECT_EQ(loop->volume, 1.0f);
+
+    // Remembered: a new launch starts with every effect source silent.
+    SoundManager::SetSFXOn(false);
+    w.Relaunch();
+    SoundManager& again = *SoundManager::instance;
+    EXPECT_FALSE(SoundManager::IsSFXOn());
+    EXPECT_EQ(again.sfxAudio->volume, 0.0f);
+    EXPECT_EQ(again.powerUpRandomiserSource->volume, 0.0f);
+    for (const Handle<AudioSource>& h : again.audioSourceArray) EXPECT_EQ(h->volume, 0.0f);
+    for (const Handle<AudioSource>& h : again.animalAudioSourceArray) EXPECT_EQ(h->volume, 0.0f);
+    SoundManager::PlaySFXInArray(Clip("hit"), Vec3(0.0f), 1.0f);
+    EXPECT_EQ(again.audioSourceArray[0]->volume, 0.0f);
 }
 
 TEST(Effects, PauseHoldsTheThreeLoopSources) {
@@ -163,6 +177,34 @@ TEST(Effects, TapsPickFromTheTapClipsAndSurviveARestart) {
     w.Frames(2);
     EXPECT_EQ(SoundManager::instance.Get(), before);
     EXPECT_EQ(before->gameObject().GetComponents<SoundManager>().size(), 1u);
+}
+
+// Headless runs hear nothing but keep the same playing state: every clip the scene names
+// exists with its true length, so the music and the taps run and end on the same clock as
+// with a sound device.
+TEST(HeadlessSound, SceneClipsExistWithTheirRealLengths) {
+    LogCapture log;
+    World w;
+    w.Step(0.5f);
+    EXPECT_EQ(log.Count("No audio clip named"), 0) << log.Text();
+    SoundManager& s = *SoundManager::instance;
+    AudioSource& music = *s.musicAudio;
+    ASSERT_TRUE(music.clip);
+    EXPECT_EQ(music.clip, AudioLibrary::Clip("main_theme"));
+    EXPECT_NEAR(music.clip->length(), 16.0f, 1e-3f);
+    EXPECT_TRUE(music.isPlaying());
+    for (const AudioClipPtr& c : s.tapSound) ASSERT_TRUE(c);
+    ASSERT_FALSE(s.tapSound.empty());
+
+    s.tapSound = {AudioLibrary::Clip("tap")};
+    const float length = s.tapSound[0]->length();
+    ASSERT_GT(length, 0.03f);
+    SoundManager::PlayTapSFX();
+    EXPECT_TRUE(s.sfxAudio->isPlaying());
+    w.Step(length - 2 * World::kFrame);
+    EXPECT_TRUE(s.sfxAudio->isPlaying());
+    w.Step(3 * World::kFrame);
+    EXPECT_FALSE(s.sfxAudio->isPlaying());
 }
 
 }  // namespace

@@ -101,6 +101,72 @@ TEST_F(RouterFixture, KeysReachInputAndF3F11AreReportedBack) {
     EXPECT_TRUE(router.Route({KeyEvent(GLFW_KEY_F3, true)}, engine).toggleOverlay);
     EXPECT_FALSE(router.Route({KeyEvent(GLFW_KEY_F3, false)}, engine).toggleOverlay);
     EXPECT_TRUE(router.Route({KeyEvent(GLFW_KEY_F11, true)}, engine).toggleFullscreen);
+    EXPECT_TRUE(router.Route({KeyEvent(GLFW_KEY_P, true)}, engine).pause);
+    EXPECT_FALSE(router.Route({KeyEvent(GLFW_KEY_P, false)}, engine).pause);
+    engine.RunFrames(1);
+
+    // Alt+Enter is the window's fullscreen toggle; the game sees no Enter.
+    WindowEvent altEnter = KeyEvent(GLFW_KEY_ENTER, true);
+    altEnter.alt = true;
+    EXPECT_TRUE(router.Route({altEnter}, engine).toggleFullscreen);
+    engine.RunFrames(1);
+    EXPECT_FALSE(Input::GetKey(Key::Enter));
+    EXPECT_FALSE(router.Route({KeyEvent(GLFW_KEY_ENTER, true)}, engine).toggleFullscreen);
+    engine.RunFrames(1);
+    EXPECT_TRUE(Input::GetKey(Key::Enter));
+}
+
+// The steering keys hold a finger of their own (id 1) low in the middle and slide it.
+TEST_F(RouterFixture, SteeringKeysDragAFingerWhileInPlay) {
+    WindowInputRouter router(true);
+    const float dt = 0.1f;
+    auto frame = [&](bool inPlay) {
+        router.Steer(dt, inPlay, 540, 960);
+        engine.RunFrames(1);
+    };
+    // Outside play a key puts no finger down (it must not press a button or start a run).
+    router.Route({KeyEvent(GLFW_KEY_RIGHT, true)}, engine);
+    frame(false);
+    EXPECT_EQ(Input::touchCount(), 0);
+
+    frame(true);
+    ASSERT_EQ(Input::touchCount(), 1);
+    EXPECT_EQ(Input::GetTouch(0).fingerId, 1);
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Began);
+    EXPECT_FLOAT_EQ(Input::GetTouch(0).position.x, 270);
+    EXPECT_FLOAT_EQ(Input::GetTouch(0).position.y, 192);
+    frame(true);
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Moved);
+    EXPECT_FLOAT_EQ(Input::GetTouch(0).position.x, 270 + KeySteering::kPixelsPerSecond * dt);
+
+    // Both directions held cancel out: the finger lifts.
+    router.Route({KeyEvent(GLFW_KEY_A, true)}, engine);
+    frame(true);
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Ended);
+    // Turning round: after one frame with no finger, a fresh drag from the middle, leftward.
+    router.Route({KeyEvent(GLFW_KEY_RIGHT, false)}, engine);
+    frame(true);
+    EXPECT_EQ(Input::touchCount(), 0);
+    frame(true);
+    ASSERT_EQ(Input::touchCount(), 1);
+    EXPECT_FLOAT_EQ(Input::GetTouch(0).position.x, 270);
+    frame(true);
+    EXPECT_FLOAT_EQ(Input::GetTouch(0).position.x, 270 - KeySteering::kPixelsPerSecond * dt);
+
+    // The mouse takes over: the key finger lifts and stays up while the button is held.
+    router.Route({Pointer(WindowEvent::Type::PointerDown, 100, 100)}, engine);
+    frame(true);
+    frame(true);
+    ASSERT_EQ(Input::touchCount(), 1);
+    EXPECT_EQ(Input::GetTouch(0).fingerId, 0);
+
+    // Leaving the window drops everything; coming back with no key held puts no finger down.
+    router.Route({Focus(false)}, engine);
+    frame(true);
+    router.Route({Focus(true)}, engine);
+    frame(true);
+    frame(true);
+    EXPECT_EQ(Input::touchCount(), 0);
 }
 
 TEST_F(RouterFixture, FocusLossPausesLikeAPhoneAppAndReleasesHeldInput) {

@@ -6,6 +6,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -137,6 +139,22 @@ bool IsGrass(const Rgb& c) { return c.g > c.r + 25 && c.g > c.b + 40; }
 bool IsDirt(const Rgb& c) { return c.r > c.g + 15 && c.g > c.b + 15 && c.r > 120; }
 bool IsGround(const Rgb& c) { return IsGrass(c) || IsDirt(c); }
 bool IsSky(const Rgb& c) { return c.b > c.r + 50 && c.b >= c.g && c.b > 150; }
+bool IsKerb(const Rgb& c) { return std::abs(c.r - c.g) < 25 && std::abs(c.g - c.b) < 40 && c.r > 150; }
+// The first vehicle's light green body: bluer than the grass around it.
+bool IsVehicleGreen(const Rgb& c) { return c.b > c.r + 5 && c.g > 150 && c.g > c.b + 60; }
+// Not the field: enemies, pickups, bullets, rocks, shadows.
+bool IsNotField(const Rgb& c) { return !IsGround(c) && !IsKerb(c); }
+bool IsWhite(const Rgb& c) { return c.r > 230 && c.g > 230 && c.b > 230; }
+bool IsHudNavy(const Rgb& c) { return c.b > c.r + 20 && c.Brightness() < 200; }
+
+// The fraction of [x0,x1) × [y0,y1), given as fractions of the picture, where pred holds.
+template <class Pred>
+double Share(const Png& shot, double x0, double y0, double x1, double y1, Pred pred) {
+    const int ax = static_cast<int>(x0 * shot.w), ay = static_cast<int>(y0 * shot.h);
+    const int bx = static_cast<int>(x1 * shot.w), by = static_cast<int>(y1 * shot.h);
+    const int area = (bx - ax) * (by - ay);
+    return area > 0 ? static_cast<double>(shot.Count(ax, ay, bx, by, pred)) / area : 0.0;
+}
 
 TEST_F(WindowScreenshot, MenuShotShowsTheMeadowUnderTheSky) {
     for (const char* size : {"540x960", "1080x1920"}) {
@@ -167,7 +185,42 @@ TEST_F(WindowScreenshot, MenuShotShowsTheMeadowUnderTheSky) {
         EXPECT_GT(shot.Count(0, h / 2, w, h, IsGround), w * h / 2 * 6 / 10) << "the lower half is not ground";
         EXPECT_GT(shot.Count(0, h / 2, w, h, IsGrass), w * h / 2 / 20) << "no grass in the lower half";
         EXPECT_GT(shot.Count(0, 0, w, h / 4, IsSky), w * h / 4 / 20) << "no sky at the top";
+        // The vehicle waits left of the middle, seen from close by; the three tab buttons
+        // (orange, purple, blue) stand along the bottom.
+        EXPECT_GT(Share(shot, 0.0, 0.42, 0.55, 0.68, IsVehicleGreen), 0.12) << "no vehicle left of the middle";
+        auto orange = [](const Rgb& c) { return c.r > 200 && c.g > 110 && c.g < 200 && c.b < 90; };
+        auto purple = [](const Rgb& c) { return c.b > 200 && c.r > 100 && c.g < c.r - 20; };
+        auto blue = [](const Rgb& c) { return c.b > 200 && c.r < 110 && c.g > 130 && c.g < 200; };
+        EXPECT_GT(Share(shot, 0.06, 0.85, 0.32, 0.93, orange), 0.3) << "no orange tab at the bottom left";
+        EXPECT_GT(Share(shot, 0.37, 0.85, 0.63, 0.93, purple), 0.3) << "no purple tab at the bottom middle";
+        EXPECT_GT(Share(shot, 0.68, 0.85, 0.94, 0.93, blue), 0.3) << "no blue tab at the bottom right";
     }
+}
+
+TEST_F(WindowScreenshot, PlayShotShowsTheVehicleOnTheRoadAWaveAndTheHud) {
+    // A tap after the splash starts the run; by 10 s the first wave has come down the road.
+    ASSERT_EQ(Shoot({"--size", "540x960", "--press-at", "4.5", "--at", "10"}, "play.png"), 0) << log_;
+    Png shot;
+    ASSERT_TRUE(LoadPng(dir_ / "play.png", shot));
+    ASSERT_EQ(shot.w, 540);
+    ASSERT_EQ(shot.h, 960);
+    EXPECT_LT(shot.w * shot.h - shot.CountBrighter(0, 0, shot.w, shot.h, 30), shot.w * shot.h / 10);
+    // Ground: the road runs up the middle between grass on both sides.
+    EXPECT_GT(Share(shot, 0.42, 0.55, 0.58, 0.72, IsDirt), 0.8) << "no road ahead of the vehicle";
+    EXPECT_GT(Share(shot, 0.0, 0.5, 0.2, 0.9, IsGrass), 0.6) << "no grass left of the road";
+    EXPECT_GT(Share(shot, 0.8, 0.4, 1.0, 0.7, IsGrass), 0.6) << "no grass right of the road";
+    // The vehicle sits on the road near the bottom, from behind; its green is nowhere at the sides.
+    EXPECT_GT(Share(shot, 0.35, 0.74, 0.65, 0.92, IsVehicleGreen), 0.15) << "no vehicle at the bottom middle";
+    EXPECT_LT(Share(shot, 0.0, 0.74, 0.25, 0.92, IsVehicleGreen), 0.05);
+    // A wave: a field that is nearly all ground and road without one has things standing on it.
+    EXPECT_GT(Share(shot, 0.0, 0.16, 1.0, 0.6, IsNotField), 0.03) << "no enemies on the field";
+    // The HUD: the dark round pause button top right, the white level label top middle,
+    // the yellow charge fill at the left end of its bar, the coin counter's icon top left.
+    EXPECT_GT(Share(shot, 0.85, 0.025, 0.95, 0.08, IsHudNavy), 0.6) << "no pause button";
+    EXPECT_GT(Share(shot, 0.36, 0.08, 0.64, 0.12, IsWhite), 0.1) << "no level label";
+    auto yellow = [](const Rgb& c) { return c.r > 230 && c.g > 190 && c.b < 120; };
+    EXPECT_GT(Share(shot, 0.155, 0.14, 0.19, 0.16, yellow), 0.5) << "no charge fill";
+    EXPECT_GT(Share(shot, 0.04, 0.025, 0.12, 0.07, yellow), 0.2) << "no coin icon";
 }
 
 TEST_F(WindowScreenshot, OddWindowShapeIsLetterBoxedAndTheShotIsUpright) {
@@ -214,6 +267,61 @@ TEST_F(WindowScreenshot, UnwritablePathFailsWithAMessage) {
     EXPECT_FALSE(fs::exists(missing));
 }
 
+// The software mixer's output through OpenAL: OpenAL Soft's file writer stands in for a
+// sound card, so the menu music the game plays must arrive in the WAV it writes.
+TEST_F(WindowScreenshot, MenuMusicReachesTheOpenAlDevice) {
+    const fs::path wav = dir_ / "out.wav", conf = dir_ / "alsoft.conf";
+    {
+        std::ofstream c(conf);
+        c << "[general]\ndrivers=wave\nsample-type=int16\nchannels=stereo\n[wave]\nfile=" << wav.string() << "\n";
+    }
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e)
+        if (std::string(*e).rfind("ALSOFT_", 0) != 0) env.emplace_back(*e);
+    env.push_back("ALSOFT_CONF=" + conf.string());
+    const std::vector<std::string> args = {xvfbRun_, "-a", "-s", "-screen 0 800x1000x24", TREADFIRE_BINARY,
+                                           "--save-dir", (dir_ / "save").string(), "--size", "540x960",
+                                           "--seconds", "4"};
+    ASSERT_EQ(RunProgram(args, dir_ / "sound.log", &env), 0) << ReadFile(dir_ / "sound.log");
+    const std::string log = ReadFile(dir_ / "sound.log");
+    ASSERT_NE(log.find("Audio: OpenAL output"), std::string::npos) << log;
+
+    // A plain 16-bit stereo WAV: find the data chunk and measure it.
+    const std::string bytes = ReadFile(wav);
+    ASSERT_GT(bytes.size(), 44u);
+    ASSERT_EQ(bytes.substr(0, 4), "RIFF");
+    auto u32 = [&](size_t at) {
+        uint32_t v = 0;
+        for (int i = 3; i >= 0; --i) v = v << 8 | static_cast<uint8_t>(bytes[at + static_cast<size_t>(i)]);
+        return v;
+    };
+    size_t at = 12, dataAt = 0, dataSize = 0;
+    while (at + 8 <= bytes.size()) {
+        const uint32_t size = u32(at + 4);
+        if (bytes.compare(at, 4, "data") == 0) {
+            dataAt = at + 8;
+            dataSize = std::min<size_t>(size, bytes.size() - dataAt);
+            break;
+        }
+        at += 8 + size + (size & 1);
+    }
+    ASSERT_GT(dataSize, 0u) << "no samples written";
+    const size_t samples = dataSize / 2;
+    double sum = 0.0;
+    int loud = 0;
+    for (size_t i = 0; i < samples; ++i) {
+        const int16_t v = static_cast<int16_t>(static_cast<uint8_t>(bytes[dataAt + 2 * i]) |
+                                               static_cast<uint8_t>(bytes[dataAt + 2 * i + 1]) << 8);
+        sum += static_cast<double>(v) * v;
+        loud += std::abs(v) > 1000;
+    }
+    const double rms = std::sqrt(sum / static_cast<double>(samples)) / 32768.0;
+    EXPECT_GT(samples / 2, 44100u) << "less than a second of sound";
+    EXPECT_GT(rms, 0.01) << "the device got silence";
+    EXPECT_LT(rms, 0.5) << "the device got noise or clipping";
+    EXPECT_GT(loud, static_cast<int>(samples / 20));
+}
+
 // Command-line mistakes about the window are usage errors (exit 2), caught before any
 // window or display is needed.
 TEST(WindowOptions, MistakesAreUsageErrors) {
@@ -230,6 +338,12 @@ TEST(WindowOptions, MistakesAreUsageErrors) {
         {"--headless", "--screenshot", "x.png"},         // a headless run has no window to shoot
         {"--headless", "--size", "540x960"},
         {"--screenshot", "x.png", "--at", "-1"},
+        {"--press-at", "soon"},
+        {"--press-at", "5@0.5"},                         // a place needs both fractions
+        {"--press-at", "5@1.5,0.5"},                     // outside the screen
+        {"--press-at", "-1"},
+        {"--press-at", "nan"},
+        {"--headless", "--press-at", "5"},
     };
     for (const auto& c : cases) {
         std::vector<std::string> args = {TREADFIRE_BINARY};

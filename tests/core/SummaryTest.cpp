@@ -53,12 +53,33 @@ TEST(HeadlessSummary, PrintsOneJsonObjectWithTheRunsFigures) {
     EXPECT_EQ(j["state"], "MenuState");  // past the splash, nobody pressed anything
     EXPECT_EQ(j["level"], 1);
     for (const char* key : {"score", "thisGameCoin", "thisGameBolt", "coinBalance", "boltBalance", "continues",
-                            "wavesSpawned", "enemiesDestroyed"})
+                            "wavesSpawned", "enemiesDestroyed", "coinsEarned", "boltsEarned"})
         EXPECT_EQ(j[key], 0) << key;
     const auto& ms = j["frameMs"];
     EXPECT_GE(ms["p50"].get<double>(), 0.0);
     EXPECT_LE(ms["p50"].get<double>(), ms["p99"].get<double>());
     EXPECT_LE(ms["p99"].get<double>(), ms["max"].get<double>());
+    EXPECT_FALSE(j.contains("autoplay"));
+}
+
+TEST(HeadlessSummary, AnAutoplayRunShowsEnemiesDestroyedAndCoinsEarned) {
+    const auto dir = std::filesystem::temp_directory_path() / ("treadfire-autoplay-" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    int status = 0;
+    const std::string out = RunProgram({TREADFIRE_BINARY, "--headless", "--autoplay", "--summary", "--seconds", "40", "--seed",
+                                        "3", "--save-dir", dir.string(), "--log-level", "off"},
+                                       status);
+    std::filesystem::remove_all(dir);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << out;
+    const nlohmann::json j = nlohmann::json::parse(out);
+    EXPECT_GT(j["enemiesDestroyed"].get<int>(), 0);
+    EXPECT_GT(j["coinsEarned"].get<int>(), 0);
+    EXPECT_EQ(j["coinBalance"], j["coinsEarned"]);  // a fresh save: every coin came from play
+    EXPECT_EQ(j["autoplay"]["runsStarted"], 1);
+
+    // The bot plays headless only.
+    const std::string refused = RunProgram({TREADFIRE_BINARY, "--autoplay", "--log-level", "off"}, status);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << refused;
 }
 
 }  // namespace

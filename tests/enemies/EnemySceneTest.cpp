@@ -7,11 +7,13 @@
 #include "core/CONSTANTS.h"
 #include "core/GameManager.h"
 #include "core/MasterPoolManager.h"
+#include "audio/SoundManager.h"
 #include "enemies/CoinController.h"
 #include "enemies/EnemyNormal.h"
 #include "enemies/ExtraScoreController.h"
 #include "enemies/GemController.h"
 #include "platform/Scene.h"
+#include "platform/audio/AudioSource.h"
 #include "support/World.h"
 #include "world/WaveManager.h"
 
@@ -72,6 +74,45 @@ TEST(EnemyScene, WavesOfThePlainKindsComeDownAndCountTheirDestroyedEnemies) {
     for (WaveManager* wave : waves) after += wave->numberOfChildrenEnemyDestroyed;
     EXPECT_EQ(after - before, static_cast<int>(enemies.size()));
     EXPECT_GT(w.gm().currentScore, 0);
+}
+
+// Which clip each one-shot source of the sound manager is playing.
+std::vector<const AudioClip*> PlayingClips() {
+    std::vector<const AudioClip*> out;
+    if (SoundManager* s = SoundManager::instance.Get())
+        for (const Handle<AudioSource>& h : s->audioSourceArray)
+            if (AudioSource* src = h.Get(); src && src->isPlaying()) out.push_back(src->clip.get());
+    return out;
+}
+
+TEST(EnemyScene, DestructionAndCollectionAreHeardThroughTheOneShotSources) {
+    World w;
+    w.Step(4.0f);
+    GameManager::StartGame();
+    w.Frames(1);
+    ASSERT_NE(SoundManager::instance.Get(), nullptr);
+    auto boom = std::make_shared<AudioClip>("boom", 1, 44100, std::vector<float>(44100, 0.1f));
+    auto ding = std::make_shared<AudioClip>("ding", 1, 44100, std::vector<float>(44100, 0.1f));
+
+    GameObject* g = w.gm().masterPoolManagerInstance->GetNormalEnemyType(NormalType::Enemy01);
+    ASSERT_NE(g, nullptr);
+    Enemy* e = g->GetComponent<Enemy>();
+    e->destroyedArraySFX = {boom};
+    e->destroyedSFXLength = 1;
+    e->powerUpDropProbability = 0.0f;
+    e->DestroyEnemy();
+    std::vector<const AudioClip*> playing = PlayingClips();
+    EXPECT_NE(std::find(playing.begin(), playing.end(), boom.get()), playing.end());
+
+    CoinController* coin = nullptr;
+    for (auto* list : {&w.gm().coinList, &w.gm().coinBigList, &w.gm().boltList})
+        for (const auto& h : *list)
+            if (h->activeSelf()) coin = h->GetComponent<CoinController>();
+    ASSERT_NE(coin, nullptr);
+    coin->randomCollectSFX = {ding};
+    coin->Taken();
+    playing = PlayingClips();
+    EXPECT_NE(std::find(playing.begin(), playing.end(), ding.get()), playing.end());
 }
 
 }  // namespace

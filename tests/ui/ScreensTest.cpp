@@ -8,13 +8,16 @@
 #include "audio/SoundManager.h"
 #include "core/GameManager.h"
 #include "core/GameSingleton.h"
+#include "platform/Engine.h"
 #include "platform/Time.h"
 #include "platform/input/Input.h"
+#include "platform/localization/Localization.h"
 #include "platform/ui/RectTransform.h"
-#include "support/World.h"
 #include "player/PlayerController.h"
+#include "support/World.h"
 #include "ui/CanvasManager.h"
 #include "ui/CountdownController.h"
+#include "ui/LocalizedText.h"
 
 namespace {
 
@@ -173,7 +176,7 @@ TEST(ResultScreen, GameOverTextGivesWayToTheNextStepsAfterOneSecond) {
     EXPECT_NEAR(info.color.a, 1.0f, 1e-3f);
     w.Step(0.3f);
     EXPECT_LT(info.color.a, 0.01f);
-    EXPECT_TRUE(result.nextStepManagerInstance->activeSelf());
+    EXPECT_TRUE(result.nextStepManagerInstance->gameObject().activeSelf());
     EXPECT_TRUE(result.tabButtons->gameObject().activeSelf());
     w.Step(0.5f);
     EXPECT_NEAR(result.tabButtons->buttonList[0]->transform().localScale().x, 1.0f, 1e-3f);
@@ -296,6 +299,30 @@ TEST(Hud, LevelLabelAndPauseButtonFollowThePlay) {
     w.Step(0.25f);
     EXPECT_LT(pauseImage.color.a, 0.01f);
     EXPECT_TRUE(w.canvas().pauseMenuInstance->gameObject().activeSelf());
+}
+
+// Screen texts are the player's language and follow a change of it, also on screens that
+// are hidden at the time.
+TEST(ScreenTexts, FollowThePlayersLanguage) {
+    InPlay w;
+    PauseMenuController& pause = *w.canvas().pauseMenuInstance;
+    auto label = [&](const char* term) -> Text* {
+        for (LocalizedText* t : pause.gameObject().GetComponentsInChildren<LocalizedText>(true))
+            if (t->term == term) return t->label.Get();
+        return nullptr;
+    };
+    ASSERT_TRUE(label("PAUSED"));
+    EXPECT_EQ(label("PAUSED")->GetText(), "PAUSED");
+    ASSERT_TRUE(w.engine().Module<Localization>().SetCurrentLanguage("de"));
+    GameManager::PauseGame();
+    w.Frames(1);
+    EXPECT_EQ(label("PAUSED")->GetText(), "PAUSIERT");
+    EXPECT_EQ(label("RESUME")->GetText(), "FORTSETZEN");
+    GameManager::ResumeGame();
+    w.Step(2.5f);
+    w.ToContinue();
+    w.cont().OnPressRejectButton();
+    EXPECT_EQ(w.result().resultInfoText->GetText(), "SPIEL VORBEI");
 }
 
 }  // namespace

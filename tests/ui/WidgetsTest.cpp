@@ -13,7 +13,9 @@
 #include "platform/ui/Toggle.h"
 #include "platform/ui/UiEventSystem.h"
 #include "support/World.h"
+#include "platform/render/Camera.h"
 #include "ui/BalanceLabels.h"
+#include "ui/DisplayUtilities.h"
 #include "ui/Base_UI.h"
 #include "ui/MyButton.h"
 #include "ui/MyToggle.h"
@@ -226,6 +228,36 @@ TEST(SlotRow, FollowsItsTargetWithinItsBounds) {
     row->maxX = 100.0f;
     row->ResetMinMaxToOriginal();
     EXPECT_FLOAT_EQ(row->maxX, 3.0f);
+}
+
+// An animation state with AutoDisable hides its object when the animator leaves it; a
+// background fills an orthographic camera's whole view.
+TEST(DisplayUtilities, AutoDisableOnLeavingAndBackgroundFillingTheView) {
+    Widgets w;
+    GameObject* toast = GameObject::Create("Toast");
+    auto* animator = toast->AddComponent<Animator>();
+    AnimatorState in;
+    in.name = "In";
+    in.length = 0.5f;
+    in.next = "Idle";
+    animator->AddState(AutoDisable::Attach(in, *animator));
+    AnimatorState idle;
+    idle.name = "Idle";
+    animator->AddState(idle);
+    w.Step(0.3f);
+    EXPECT_TRUE(toast->activeSelf());
+    w.Step(0.3f);
+    EXPECT_FALSE(toast->activeSelf());
+
+    GameObject* camObject = GameObject::Create("Camera");
+    camObject->SetTag("MainCamera");
+    auto* cam = camObject->AddComponent<Camera>();
+    cam->orthographic = true;
+    cam->orthographicSize = 5.0f;
+    auto* back = GameObject::Create("Background")->AddComponent<FillScreenBackground>();
+    w.Frames(1);
+    EXPECT_NEAR(back->size.y, 10.0f, 1e-3f);
+    EXPECT_NEAR(back->size.x, 10.0f * 1080.0f / 1920.0f, 1e-3f);
 }
 
 }  // namespace

@@ -14,12 +14,19 @@ AudioClip::AudioClip(std::string name, int channels, int frequency, std::vector<
         frequency_ = 44100;
         samples_.clear();
     }
+    frames_ = samples_.size() / static_cast<size_t>(channels_);
+}
+
+std::shared_ptr<const AudioClip> AudioClip::LengthOnly(std::string name, int frequency, size_t frames) {
+    auto clip = std::make_shared<AudioClip>(std::move(name), 1, frequency, std::vector<float>());
+    clip->frames_ = clip->frequency_ == frequency ? frames : 0;
+    return clip;
 }
 
 void AudioClip::SampleAt(double frame, bool wrap, float& left, float& right) const {
     left = right = 0.0f;
     const size_t n = frameCount();
-    if (n == 0) return;
+    if (n == 0 || samples_.empty()) return;
     if (wrap) {
         frame = std::fmod(frame, static_cast<double>(n));
         if (frame < 0) frame += static_cast<double>(n);

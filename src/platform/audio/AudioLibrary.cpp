@@ -14,9 +14,10 @@ std::map<std::string, std::vector<AudioClipPtr>>& Rendered() {
 }
 
 template <class Make>
-const std::vector<AudioClipPtr>& Cached(const std::string& file, Make make) {
+const std::vector<AudioClipPtr>& Cached(const std::string& file, ClipData data, Make make) {
     ContentFile f = ContentFile::Load(file);
-    const std::string key = f.name() + "\n" + f.Root().json().dump();
+    const std::string key =
+        f.name() + (data == ClipData::Samples ? "\nsamples\n" : "\nlength\n") + f.Root().json().dump();
     auto& cache = Rendered();
     auto it = cache.find(key);
     if (it == cache.end()) it = cache.emplace(key, make(f.Root())).first;
@@ -26,9 +27,11 @@ const std::vector<AudioClipPtr>& Cached(const std::string& file, Make make) {
 
 AudioLibrary::AudioLibrary(Engine& engine) : EngineModule(engine) {}
 
-void AudioLibrary::LoadFromContent() {
-    for (const AudioClipPtr& c : Cached("sounds.json", [](const ContentNode& r) { return Synth::LoadSounds(r); })) Add(c);
-    for (const AudioClipPtr& c : Cached("music.json", [](const ContentNode& r) { return Sequencer::LoadMusic(r); })) Add(c);
+void AudioLibrary::LoadFromContent(ClipData data) {
+    for (const AudioClipPtr& c : Cached("sounds.json", data, [data](const ContentNode& r) { return Synth::LoadSounds(r, data); }))
+        Add(c);
+    for (const AudioClipPtr& c : Cached("music.json", data, [data](const ContentNode& r) { return Sequencer::LoadMusic(r, data); }))
+        Add(c);
 }
 
 void AudioLibrary::AddSounds(const ContentNode& root) {

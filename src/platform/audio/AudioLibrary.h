@@ -21,8 +21,9 @@ class AudioLibrary : public EngineModule {
 public:
     explicit AudioLibrary(Engine& engine);
 
-    // Reads content/sounds.json and content/music.json.
-    void LoadFromContent();
+    // Reads content/sounds.json and content/music.json. LengthOnly (headless runs) checks
+    // the same content and gives every clip its true length without synthesising it.
+    void LoadFromContent(ClipData data = ClipData::Samples);
     // The same from documents already read (tests, tools).
     void AddSounds(const ContentNode& root);
     void AddMusic(const ContentNode& root);

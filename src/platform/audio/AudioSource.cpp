@@ -110,7 +110,7 @@ void AudioSource::MixVoice(const Voice& v, bool wrap, double advance, float* out
                            float panL, float panR) const {
     const AudioClip& c = *v.clip;
     const size_t n = c.frameCount();
-    if (n == 0) return;
+    if (n == 0 || !c.hasSamples()) return;  // a length-only clip is silence
     const double rate = c.frequency();
     const double end = static_cast<double>(n);
     double pos = v.position * rate;

@@ -55,7 +55,7 @@ bool Sequencer::NoteFrequency(const std::string& token, float& hz) {
     return true;
 }
 
-AudioClipPtr Sequencer::RenderTrack(const ContentNode& track, const std::string& name) {
+AudioClipPtr Sequencer::RenderTrack(const ContentNode& track, const std::string& name, ClipData data) {
     if (!track.json().is_object()) track.Fail("expected an object");
     for (const std::string& key : track.Keys())
         if (key != "tempo" && key != "stepsPerBeat" && key != "volume" && key != "instruments" && key != "patterns" &&
@@ -142,6 +142,7 @@ AudioClipPtr Sequencer::RenderTrack(const ContentNode& track, const std::string&
     }
 
     const size_t frames = static_cast<size_t>(std::llround(totalSteps * step * Synth::kSampleRate));
+    if (data == ClipData::LengthOnly) return AudioClip::LengthOnly(name, Synth::kSampleRate, std::max<size_t>(frames, 1));
     std::vector<float> mix(std::max<size_t>(frames, 1), 0.0f);
     uint32_t noteIndex = 0;
     for (const auto& [pattern, firstStep] : placed) {
@@ -164,9 +165,9 @@ AudioClipPtr Sequencer::RenderTrack(const ContentNode& track, const std::string&
     return std::make_shared<AudioClip>(name, 1, Synth::kSampleRate, std::move(mix));
 }
 
-std::vector<AudioClipPtr> Sequencer::LoadMusic(const ContentNode& root) {
+std::vector<AudioClipPtr> Sequencer::LoadMusic(const ContentNode& root, ClipData data) {
     const ContentNode tracks = root["tracks"];
     std::vector<AudioClipPtr> out;
-    for (const std::string& name : tracks.Keys()) out.push_back(RenderTrack(tracks[name], name));
+    for (const std::string& name : tracks.Keys()) out.push_back(RenderTrack(tracks[name], name, data));
     return out;
 }

@@ -20,9 +20,11 @@
 class Sequencer {
 public:
     // One track from its JSON node; `name` names the clip and seeds the noise.
-    static AudioClipPtr RenderTrack(const ContentNode& track, const std::string& name);
+    // LengthOnly checks the track the same way and gives a length-only clip of its length.
+    static AudioClipPtr RenderTrack(const ContentNode& track, const std::string& name,
+                                    ClipData data = ClipData::Samples);
     // Every track under "tracks" of a music.json document.
-    static std::vector<AudioClipPtr> LoadMusic(const ContentNode& root);
+    static std::vector<AudioClipPtr> LoadMusic(const ContentNode& root, ClipData data = ClipData::Samples);
 
     // "A4" → 440 Hz. False when the token is not a note name (octaves 0..8).
     static bool NoteFrequency(const std::string& token, float& hz);

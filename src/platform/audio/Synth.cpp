@@ -178,21 +178,29 @@ void Synth::RenderVoice(const SynthVoice& v, std::vector<float>& out, size_t off
     }
 }
 
-AudioClipPtr Synth::Render(const std::string& name, const SynthSound& sound) {
+size_t Synth::FrameCount(const SynthSound& sound) {
     // A loop lasts exactly its longest held layer and tails wrap to the front; a one-shot
     // lasts until its last release has died away.
     double span = 0.0;
     for (const SynthVoice& v : sound.layers)
         span = std::max(span, static_cast<double>(v.start) + (sound.loop ? v.duration : v.Span()));
-    std::vector<float> samples(std::max<size_t>(1, static_cast<size_t>(std::llround(span * kSampleRate))), 0.0f);
+    return std::max<size_t>(1, static_cast<size_t>(std::llround(span * kSampleRate)));
+}
+
+AudioClipPtr Synth::Render(const std::string& name, const SynthSound& sound) {
+    std::vector<float> samples(FrameCount(sound), 0.0f);
     for (const SynthVoice& v : sound.layers) RenderVoice(v, samples, 0, sound.loop);
     for (float& s : samples) s = std::clamp(s * sound.volume, -1.0f, 1.0f);
     return std::make_shared<AudioClip>(name, 1, kSampleRate, std::move(samples));
 }
 
-std::vector<AudioClipPtr> Synth::LoadSounds(const ContentNode& root) {
+std::vector<AudioClipPtr> Synth::LoadSounds(const ContentNode& root, ClipData data) {
     const ContentNode sounds = root["sounds"];
     std::vector<AudioClipPtr> out;
-    for (const std::string& name : sounds.Keys()) out.push_back(Render(name, ParseSound(sounds[name], name)));
+    for (const std::string& name : sounds.Keys()) {
+        const SynthSound sound = ParseSound(sounds[name], name);
+        out.push_back(data == ClipData::Samples ? Render(name, sound)
+                                                : AudioClip::LengthOnly(name, kSampleRate, FrameCount(sound)));
+    }
     return out;
 }

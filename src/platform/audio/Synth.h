@@ -63,9 +63,12 @@ public:
     // the end wrap to the front when `wrap` is set (looping music), else are dropped.
     static void RenderVoice(const SynthVoice& voice, std::vector<float>& out, size_t offset, bool wrap);
     static AudioClipPtr Render(const std::string& name, const SynthSound& sound);
+    // The clip's length in frames, as Render makes it, without rendering.
+    static size_t FrameCount(const SynthSound& sound);
 
-    // Every entry under "sounds" of a sounds.json document, in name order.
-    static std::vector<AudioClipPtr> LoadSounds(const ContentNode& root);
+    // Every entry under "sounds" of a sounds.json document, in name order. LengthOnly
+    // checks the entries the same way but renders nothing.
+    static std::vector<AudioClipPtr> LoadSounds(const ContentNode& root, ClipData data = ClipData::Samples);
 
     static uint32_t SeedFor(const std::string& name);
     static Waveform ParseWaveform(const ContentNode& node);

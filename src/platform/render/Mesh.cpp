@@ -71,7 +71,10 @@ void Mesh::Append(const Mesh& other, const Mat4& m, const Color& tint) {
     const glm::mat3 nm = glm::transpose(glm::inverse(glm::mat3(m)));
     // A mirroring transform flips the winding; swap two vertices to keep fronts in front.
     const bool mirrored = glm::determinant(glm::mat3(m)) < 0.0f;
-    vertices_.reserve(vertices_.size() + other.vertices_.size());
+    // Grow geometrically: reserving the exact size on every append would copy the whole
+    // vertex list each time a model is built part by part (quadratic in the part count).
+    const size_t needed = vertices_.size() + other.vertices_.size();
+    if (needed > vertices_.capacity()) vertices_.reserve(std::max(needed, 2 * vertices_.capacity()));
     for (size_t i = 0; i + 2 < other.vertices_.size(); i += 3) {
         MeshVertex tri[3];
         for (int k = 0; k < 3; ++k) {

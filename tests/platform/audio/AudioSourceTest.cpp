@@ -205,19 +205,23 @@ TEST_F(Sources, DestroyedSourcesLeaveTheMixer) {
 }
 
 // The output only adds samples: with it on, the same frames give the same states, and the
-// samples made add up to the clock's time.
+// samples made add up to the clock's time. Length-only clips (headless) keep the same states
+// too and mix as silence.
 TEST_F(Sources, OutputOnOrOffGivesTheSameStates) {
-    auto run = [](bool output) {
+    auto run = [](bool output, bool lengthOnly) {
+        auto clip = [lengthOnly](AudioClipPtr c) {
+            return lengthOnly ? AudioClip::LengthOnly(c->name(), c->frequency(), c->frameCount()) : c;
+        };
         Engine e;
         if (output) e.Module<Mixer>().EnableOutput(48000, 2.0);
         auto* s = GameObject::Create("s")->AddComponent<AudioSource>();
-        s->clip = Tone("music", 0.75f, 220.0f);
+        s->clip = clip(Tone("music", 0.75f, 220.0f));
         s->loop = true;
         s->Play();
         auto* fx = GameObject::Create("fx")->AddComponent<AudioSource>();
         std::vector<float> trace;
         for (int i = 0; i < 90; ++i) {
-            if (i == 10) fx->PlayOneShot(Tone("fx", 0.3f, 880.0f, 48000));
+            if (i == 10) fx->PlayOneShot(clip(Tone("fx", 0.3f, 880.0f, 48000)));
             if (i == 40) s->Pause();
             if (i == 50) s->UnPause();
             if (i == 60) Time::SetTimeScale(0.0f);
@@ -233,8 +237,12 @@ TEST_F(Sources, OutputOnOrOffGivesTheSameStates) {
             EXPECT_EQ(m.ReadOutput(out.data(), made), made);
             float peak = 0;
             for (float v : out) peak = std::max(peak, std::fabs(v));
-            EXPECT_GT(peak, 0.3f);
-            EXPECT_LE(peak, 1.0f);
+            if (lengthOnly) {
+                EXPECT_EQ(peak, 0.0f);
+            } else {
+                EXPECT_GT(peak, 0.3f);
+                EXPECT_LE(peak, 1.0f);
+            }
             EXPECT_EQ(m.queuedFrames(), 0u);
         }
         const double seconds = e.time().unscaledTime;
@@ -243,7 +251,10 @@ TEST_F(Sources, OutputOnOrOffGivesTheSameStates) {
         }
         return trace;
     };
-    EXPECT_EQ(run(false), run(true));
+    const std::vector<float> reference = run(false, false);
+    EXPECT_EQ(run(true, false), reference);
+    EXPECT_EQ(run(false, true), reference);
+    EXPECT_EQ(run(true, true), reference);
 }
 
 // Levels on a steady clip: volume, pan, mute, one-shot scale and master volume multiply;

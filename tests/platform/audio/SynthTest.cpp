@@ -235,4 +235,35 @@ TEST(AudioLibrary, ShippedContentLoads) {
     EXPECT_EQ(lib2.Get("boss_theme"), lib.Get("boss_theme"));
 }
 
+// Headless runs load length-only clips: the same names and frame counts as the rendered
+// ones, no samples, and the same checks on bad content.
+TEST(AudioLibrary, LengthOnlyClipsMatchTheRenderedLengths) {
+    Engine rendered;
+    AudioLibrary& full = rendered.Module<AudioLibrary>();
+    full.LoadFromContent();
+    Engine headless;
+    AudioLibrary& light = headless.Module<AudioLibrary>();
+    light.LoadFromContent(ClipData::LengthOnly);
+    ASSERT_EQ(light.Names(), full.Names());
+    for (const std::string& name : full.Names()) {
+        SCOPED_TRACE(name);
+        AudioClipPtr a = full.Get(name), b = light.Get(name);
+        EXPECT_EQ(b->frameCount(), a->frameCount());
+        EXPECT_EQ(b->frequency(), a->frequency());
+        EXPECT_TRUE(a->hasSamples());
+        EXPECT_FALSE(b->hasSamples());
+        EXPECT_TRUE(b->samples().empty());
+    }
+    float l = 1, r = 1;
+    light.Get("tap")->SampleAt(10.0, false, l, r);
+    EXPECT_EQ(l + r, 0.0f);
+
+    const char* badTrack = R"({"tracks": {"t": {"tempo": 120, "instruments": {"lead": {"wave": "sine"}},
+        "patterns": {"A": {"lead": "C4 ."}}, "order": ["B"]}}})";
+    EXPECT_THROW(Sequencer::LoadMusic(ContentFile::FromText("content/music.json", badTrack).Root(), ClipData::LengthOnly),
+                 ContentError);
+    EXPECT_THROW(Synth::LoadSounds(Doc(R"({"sounds": {"x": {"wave": "hum"}}})").Root(), ClipData::LengthOnly),
+                 ContentError);
+}
+
 }  // namespace

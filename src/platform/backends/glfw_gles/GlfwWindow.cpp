@@ -192,13 +192,14 @@ void GlfwWindow::OnCursorPos(GLFWwindow* w, double x, double y) {
     self->events_.push_back(e);
 }
 
-void GlfwWindow::OnKey(GLFWwindow* w, int key, int /*scancode*/, int action, int /*mods*/) {
+void GlfwWindow::OnKey(GLFWwindow* w, int key, int /*scancode*/, int action, int mods) {
     GlfwWindow* self = Self(w);
     if (!self || action == GLFW_REPEAT) return;
     WindowEvent e;
     e.type = WindowEvent::Type::Key;
     e.glfwKey = key;
     e.down = action == GLFW_PRESS;
+    e.alt = (mods & GLFW_MOD_ALT) != 0;
     self->events_.push_back(e);
 }
 

@@ -26,6 +26,7 @@ struct WindowEvent {
     Vec2 position{0.0f};  // pointer events: game pixels, origin bottom-left of the viewport
     int glfwKey = 0;      // Key: the GLFW key code
     bool down = false;    // Key: pressed or released; Focus: gained; Iconify: minimised
+    bool alt = false;     // Key: an Alt key was held
 };
 
 class GlfwWindow {

@@ -2,7 +2,10 @@
 
 #include <GLES2/gl2.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
+#include <vector>
 #include <fstream>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
@@ -39,7 +42,9 @@ void main() {
 )";
 
 // Shapes by signed distance in the shape's own frame (centre origin, half size h); the
-// coverage of a pixel is its distance over the anti-aliasing width.
+// coverage of a pixel is its distance over the anti-aliasing width. Compiled three ways
+// (GLYPHS; SHAPES; FULL: shapes with triangles and radial fills) because a software rasteriser
+// runs every branch of a shader for every pixel: the plain variants cost a fraction.
 const char* kFragment = R"(
 #ifdef GL_FRAGMENT_PRECISION_HIGH
 precision highp float;
@@ -60,6 +65,7 @@ float sdBox(vec2 p, vec2 b) {
 float sdEllipse(vec2 p, vec2 h) {
     return (length(p / h) - 1.0) * min(h.x, h.y);
 }
+#ifdef FULL
 // Apex at (h.x, 0), base from (-h.x, -h.y) to (-h.x, h.y).
 float sdTriangle(vec2 p, vec2 h) {
     vec2 p0 = vec2(h.x, 0.0), p1 = vec2(-h.x, h.y), p2 = vec2(-h.x, -h.y);
@@ -74,6 +80,7 @@ float sdTriangle(vec2 p, vec2 h) {
                  vec2(dot(pq2, pq2), s * (v2.x * e2.y - v2.y * e2.x)));
     return -sqrt(d.x) * sign(d.y);
 }
+#endif
 // Whether the fill keeps this point: method 0 horizontal, 1 vertical, 2 radial.
 float filled(vec2 p, vec2 h) {
     float method = vFill.x;
@@ -82,6 +89,9 @@ float filled(vec2 p, vec2 h) {
     float origin = vFill.z;
     vec2 uv = p / (2.0 * h) + 0.5;
     if (method < 0.5) return origin < 0.5 ? step(uv.x, amount) : step(1.0 - amount, uv.x);
+#ifndef FULL
+    return origin < 0.5 ? step(uv.y, amount) : step(1.0 - amount, uv.y);
+#else
     if (method < 1.5) return origin < 0.5 ? step(uv.y, amount) : step(1.0 - amount, uv.y);
     // Radial: the sweep starts at the bottom, right, top or left (origin 0..3).
     float start = origin < 0.5 ? -1.5707963 : (origin < 1.5 ? 0.0 : (origin < 2.5 ? 1.5707963 : 3.1415926));
@@ -89,30 +99,52 @@ float filled(vec2 p, vec2 h) {
     float t = vFill.w > 0.5 ? start - a : a - start;
     t = fract(t / 6.2831853 + 1.0);
     return step(t, amount);
+#endif
+}
+#ifdef GLYPHS
+float glyph() {
+    float d = texture2D(uAtlas, vUv).a;
+    float soft = max(vShape.z, 0.001);
+    return smoothstep(0.502 - soft, 0.502 + soft, d);
+}
+#endif
+float shape() {
+    float kind = vShape.x;
+    vec2 p = vFrame.xy, h = vFrame.zw;
+    float aa = max(vShape.w, 0.0001);
+    float d;
+    if (kind < 0.5) d = sdBox(p, h);
+    else if (kind < 1.5) d = sdBox(p, h - vec2(vShape.y)) - vShape.y;
+    else if (kind < 2.5) d = sdEllipse(p, h);
+#ifdef FULL
+    else if (kind < 3.5) { float o = sdEllipse(p, h); d = max(o, -(o + vShape.z)); }
+    else d = sdTriangle(p, h);
+#else
+    else { float o = sdEllipse(p, h); d = max(o, -(o + vShape.z)); }
+#endif
+    return clamp(0.5 - d / aa, 0.0, 1.0) * filled(p, h);
 }
 void main() {
-    float kind = vShape.x;
-    float alpha;
-    if (kind > 4.5) {
-        float d = texture2D(uAtlas, vUv).a;
-        float soft = max(vShape.z, 0.001);
-        alpha = smoothstep(0.502 - soft, 0.502 + soft, d);
-    } else {
-        vec2 p = vFrame.xy, h = vFrame.zw;
-        float aa = max(vShape.w, 0.0001);
-        float d;
-        if (kind < 0.5) d = sdBox(p, h);
-        else if (kind < 1.5) d = sdBox(p, h - vec2(vShape.y)) - vShape.y;
-        else if (kind < 2.5) d = sdEllipse(p, h);
-        else if (kind < 3.5) { float o = sdEllipse(p, h); d = max(o, -(o + vShape.z)); }
-        else d = sdTriangle(p, h);
-        alpha = clamp(0.5 - d / aa, 0.0, 1.0) * filled(p, h);
-    }
+#ifdef GLYPHS
+    float alpha = glyph();
+#else
+    float alpha = shape();
+#endif
     alpha *= vColor.a;
     if (alpha <= 0.0) discard;
     gl_FragColor = vec4(vColor.rgb, alpha);
 }
 )";
+
+// Attribute slots, the same in every variant, so one set of pointers serves them all.
+enum : GLuint { kPos = 0, kFrame = 1, kColor = 2, kShape = 3, kFill = 4, kUv = 5, kAttribCount = 6 };
+
+// Which variant a quad needs: glyphs alone, the common shapes, or the costly rest.
+int VariantOf(const UiVertex& v) {
+    if (v.kind > 4.5f) return 0;
+    if (v.kind > 3.5f || v.fillMethod > 1.5f) return 2;
+    return 1;
+}
 
 GLuint Compile(GLenum type, const char* src) {
     GLuint s = glCreateShader(type);
@@ -136,36 +168,38 @@ bool UiPainter::Init(const std::string& fontPath) {
     if (!fontPath.empty() && !std::ifstream(fontPath, std::ios::binary))
         Debug::LogWarning("UiPainter: font " + fontPath +
                           " not readable; text uses the faces in content/fonts");
-    GLuint vs = Compile(GL_VERTEX_SHADER, kVertex), fs = Compile(GL_FRAGMENT_SHADER, kFragment);
-    if (!vs || !fs) {
-        if (vs) glDeleteShader(vs);
-        if (fs) glDeleteShader(fs);
-        return false;
+    const char* defines[kVariants] = {"#define GLYPHS\n", "#define SHAPES\n", "#define FULL\n"};
+    for (int i = 0; i < kVariants; ++i) {
+        const std::string fragment = std::string(defines[i]) + kFragment;
+        GLuint vs = Compile(GL_VERTEX_SHADER, kVertex), fs = Compile(GL_FRAGMENT_SHADER, fragment.c_str());
+        if (!vs || !fs) {
+            if (vs) glDeleteShader(vs);
+            if (fs) glDeleteShader(fs);
+            Shutdown();
+            return false;
+        }
+        GLuint program = glCreateProgram();
+        glAttachShader(program, vs);
+        glAttachShader(program, fs);
+        const char* names[kAttribCount] = {"aPos", "aFrame", "aColor", "aShape", "aFill", "aUv"};
+        for (GLuint a = 0; a < kAttribCount; ++a) glBindAttribLocation(program, a, names[a]);
+        glLinkProgram(program);
+        glDeleteShader(vs);
+        glDeleteShader(fs);
+        GLint ok = 0;
+        glGetProgramiv(program, GL_LINK_STATUS, &ok);
+        if (!ok) {
+            char log[1024] = {};
+            glGetProgramInfoLog(program, sizeof log, nullptr, log);
+            Debug::LogError(std::string("UiPainter: shader did not link: ") + log);
+            glDeleteProgram(program);
+            Shutdown();
+            return false;
+        }
+        programs_[i].id = program;
+        programs_[i].uMatrix = glGetUniformLocation(program, "uMatrix");
+        programs_[i].uAtlas = glGetUniformLocation(program, "uAtlas");
     }
-    program_ = glCreateProgram();
-    glAttachShader(program_, vs);
-    glAttachShader(program_, fs);
-    glLinkProgram(program_);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    GLint ok = 0;
-    glGetProgramiv(program_, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        char log[1024] = {};
-        glGetProgramInfoLog(program_, sizeof log, nullptr, log);
-        Debug::LogError(std::string("UiPainter: shader did not link: ") + log);
-        glDeleteProgram(program_);
-        program_ = 0;
-        return false;
-    }
-    uMatrix_ = glGetUniformLocation(program_, "uMatrix");
-    uAtlas_ = glGetUniformLocation(program_, "uAtlas");
-    aPos_ = glGetAttribLocation(program_, "aPos");
-    aFrame_ = glGetAttribLocation(program_, "aFrame");
-    aColor_ = glGetAttribLocation(program_, "aColor");
-    aShape_ = glGetAttribLocation(program_, "aShape");
-    aFill_ = glGetAttribLocation(program_, "aFill");
-    aUv_ = glGetAttribLocation(program_, "aUv");
     GLuint bufs[2];
     glGenBuffers(2, bufs);
     vbo_ = bufs[0];
@@ -202,9 +236,6 @@ void UiPainter::UploadAtlas(int face) {
 void UiPainter::Submit(const Mat4& matrix, int viewportX, int viewportY, float toViewportX,
                        float toViewportY) {
     if (list_.batches().empty()) return;
-    glUseProgram(program_);
-    glUniformMatrix4fv(uMatrix_, 1, GL_FALSE, glm::value_ptr(matrix));
-    glUniform1i(uAtlas_, 0);
     glActiveTexture(GL_TEXTURE0);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list_.vertices().size() * sizeof(UiVertex)),
@@ -212,29 +243,40 @@ void UiPainter::Submit(const Mat4& matrix, int viewportX, int viewportY, float t
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(list_.indices().size() * sizeof(uint16_t)),
                  list_.indices().data(), GL_STREAM_DRAW);
-    const int attribs[6] = {aPos_, aFrame_, aColor_, aShape_, aFill_, aUv_};
-    for (int a : attribs)
-        if (a >= 0) glEnableVertexAttribArray(static_cast<GLuint>(a));
+    for (GLuint a = 0; a < kAttribCount; ++a) glEnableVertexAttribArray(a);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
 
-    const GLsizei stride = sizeof(UiVertex);
-    auto attrib = [&](int loc, int size, size_t offset, size_t firstVertex) {
-        if (loc < 0) return;
-        const size_t at = firstVertex * sizeof(UiVertex) + offset;
-        glVertexAttribPointer(static_cast<GLuint>(loc), size, GL_FLOAT, GL_FALSE, stride,
-                              reinterpret_cast<const void*>(at));
+    bool matrixSet[kVariants] = {};
+    int current = -1;
+    auto use = [&](int variant) {
+        if (variant == current) return;
+        current = variant;
+        const Program& p = programs_[variant];
+        glUseProgram(p.id);
+        if (!matrixSet[variant]) {
+            glUniformMatrix4fv(p.uMatrix, 1, GL_FALSE, glm::value_ptr(matrix));
+            glUniform1i(p.uAtlas, 0);
+            matrixSet[variant] = true;
+        }
     };
+
+    const GLsizei stride = sizeof(UiVertex);
+    auto attrib = [&](GLuint loc, int size, size_t offset, size_t firstVertex) {
+        const size_t at = firstVertex * sizeof(UiVertex) + offset;
+        glVertexAttribPointer(loc, size, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(at));
+    };
+    const std::vector<UiVertex>& vertices = list_.vertices();
     int boundAtlas = -2;
     for (const UiDrawBatch& b : list_.batches()) {
-        attrib(aPos_, 3, offsetof(UiVertex, x), b.firstVertex);
-        attrib(aFrame_, 4, offsetof(UiVertex, lx), b.firstVertex);
-        attrib(aColor_, 4, offsetof(UiVertex, r), b.firstVertex);
-        attrib(aShape_, 4, offsetof(UiVertex, kind), b.firstVertex);
-        attrib(aFill_, 4, offsetof(UiVertex, fillMethod), b.firstVertex);
-        attrib(aUv_, 2, offsetof(UiVertex, u), b.firstVertex);
+        attrib(kPos, 3, offsetof(UiVertex, x), b.firstVertex);
+        attrib(kFrame, 4, offsetof(UiVertex, lx), b.firstVertex);
+        attrib(kColor, 4, offsetof(UiVertex, r), b.firstVertex);
+        attrib(kShape, 4, offsetof(UiVertex, kind), b.firstVertex);
+        attrib(kFill, 4, offsetof(UiVertex, fillMethod), b.firstVertex);
+        attrib(kUv, 2, offsetof(UiVertex, u), b.firstVertex);
         if (b.atlas >= 0 && b.atlas != boundAtlas) {
             UploadAtlas(b.atlas);
             boundAtlas = b.atlas;
@@ -251,12 +293,27 @@ void UiPainter::Submit(const Mat4& matrix, int viewportX, int viewportY, float t
         } else {
             glDisable(GL_SCISSOR_TEST);
         }
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.indexCount), GL_UNSIGNED_SHORT,
-                       reinterpret_cast<const void*>(b.firstIndex * sizeof(uint16_t)));
+        // Runs of quads that need the same variant, in drawing order (blending needs it).
+        const size_t quads = b.indexCount / 6;
+        size_t runStart = 0;
+        int runVariant = -1;
+        auto flush = [&](size_t end) {
+            if (runVariant < 0 || end <= runStart) return;
+            use(runVariant);
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>((end - runStart) * 6), GL_UNSIGNED_SHORT,
+                           reinterpret_cast<const void*>((b.firstIndex + runStart * 6) * sizeof(uint16_t)));
+        };
+        for (size_t q = 0; q < quads; ++q) {
+            const int v = VariantOf(vertices[b.firstVertex + q * 4]);
+            if (v == runVariant) continue;
+            flush(q);
+            runStart = q;
+            runVariant = v;
+        }
+        flush(quads);
     }
     glDisable(GL_SCISSOR_TEST);
-    for (int a : attribs)
-        if (a >= 0) glDisableVertexAttribArray(static_cast<GLuint>(a));
+    for (GLuint a = 0; a < kAttribCount; ++a) glDisableVertexAttribArray(a);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
     glBindTexture(GL_TEXTURE_2D, 0);
@@ -289,12 +346,15 @@ void UiPainter::DrawWorldCanvases(const Mat4& viewProjection, int viewportW, int
 }
 
 void UiPainter::Shutdown() {
-    if (program_) glDeleteProgram(program_);
+    for (Program& p : programs_) {
+        if (p.id) glDeleteProgram(p.id);
+        p = Program{};
+    }
     if (vbo_) glDeleteBuffers(1, &vbo_);
     if (ibo_) glDeleteBuffers(1, &ibo_);
     for (unsigned& t : atlasTex_)
         if (t) glDeleteTextures(1, &t);
-    program_ = vbo_ = ibo_ = 0;
+    vbo_ = ibo_ = 0;
     atlasTex_[0] = atlasTex_[1] = 0;
     ready_ = false;
 }

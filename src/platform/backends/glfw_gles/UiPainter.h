@@ -5,7 +5,8 @@
 // engine's canvases each frame and uploaded as it is: one stream buffer, one shader that
 // evaluates every procedural shape and fill per pixel (signed distances, so edges are
 // anti-aliased at any size), and one alpha texture per font face holding its signed-distance
-// glyphs. Batches change only the scissor rectangle and the atlas texture. GLSL ES 1.00 only,
+// glyphs. Batches change only the scissor rectangle and the atlas texture; within a batch,
+// runs of quads switch between three builds of that shader (glyphs, plain shapes, the rest). GLSL ES 1.00 only,
 // so the same code serves WebGL 1. Expects the state GlRenderer leaves (blending on, depth
 // test off) and leaves the same.
 #include <string>
@@ -30,11 +31,15 @@ class UiPainter {
     void UploadAtlas(int face);
 
     UiDrawList list_;
-    unsigned program_ = 0;
+    // Shader variants: glyphs only, common shapes, everything (triangles, radial fills).
+    static constexpr int kVariants = 3;
+    struct Program {
+        unsigned id = 0;
+        int uMatrix = -1, uAtlas = -1;
+    };
+    Program programs_[kVariants];
     unsigned vbo_ = 0, ibo_ = 0;
     unsigned atlasTex_[2] = {0, 0};
     unsigned long long atlasVersion_[2] = {0, 0};
-    int uMatrix_ = -1, uAtlas_ = -1;
-    int aPos_ = -1, aFrame_ = -1, aColor_ = -1, aShape_ = -1, aFill_ = -1, aUv_ = -1;
     bool ready_ = false;
 };

@@ -27,15 +27,29 @@ WindowInputRouter::Requests WindowInputRouter::Route(const std::vector<WindowEve
     for (const WindowEvent& e : events) {
         switch (e.type) {
             // The left button is finger 0, the only finger a mouse has.
-            case WindowEvent::Type::PointerDown: Input::PushPointerDown(0, e.position); break;
-            case WindowEvent::Type::PointerMove: Input::PushPointerMove(0, e.position); break;
-            case WindowEvent::Type::PointerUp: Input::PushPointerUp(0, e.position); break;
-            case WindowEvent::Type::PointerCancel: Input::PushPointerCancel(0); break;
-            case WindowEvent::Type::Key:
-                if (e.down && e.glfwKey == GLFW_KEY_F3) r.toggleOverlay = !r.toggleOverlay;
-                if (e.down && e.glfwKey == GLFW_KEY_F11) r.toggleFullscreen = !r.toggleFullscreen;
-                Input::PushKey(KeyFromGlfw(e.glfwKey), e.down);
+            case WindowEvent::Type::PointerDown:
+                Input::PushPointerDown(0, e.position);
+                steering_.SetMouseHeld(true);
                 break;
+            case WindowEvent::Type::PointerMove: Input::PushPointerMove(0, e.position); break;
+            case WindowEvent::Type::PointerUp:
+                Input::PushPointerUp(0, e.position);
+                steering_.SetMouseHeld(false);
+                break;
+            case WindowEvent::Type::PointerCancel:
+                Input::PushPointerCancel(0);
+                steering_.SetMouseHeld(false);
+                break;
+            case WindowEvent::Type::Key: {
+                const bool altEnter = e.alt && (e.glfwKey == GLFW_KEY_ENTER || e.glfwKey == GLFW_KEY_KP_ENTER);
+                if (e.down && e.glfwKey == GLFW_KEY_F3) r.toggleOverlay = !r.toggleOverlay;
+                if (e.down && (e.glfwKey == GLFW_KEY_F11 || altEnter)) r.toggleFullscreen = !r.toggleFullscreen;
+                if (e.down && e.glfwKey == GLFW_KEY_P) r.pause = true;
+                steering_.SetKey(e.glfwKey, e.down);
+                // Alt+Enter is the window's, not an Enter for the game.
+                if (!altEnter) Input::PushKey(KeyFromGlfw(e.glfwKey), e.down);
+                break;
+            }
             case WindowEvent::Type::Focus:
                 if (followFocus_) SetFocus(e.down, engine);
                 break;
@@ -48,6 +62,7 @@ WindowInputRouter::Requests WindowInputRouter::Route(const std::vector<WindowEve
 void WindowInputRouter::SetFocus(bool focused, Engine& engine) {
     if (!focused) {
         Input::CancelAll();  // keys and buttons are released elsewhere, unseen
+        steering_.Reset();
         engine.SendApplicationFocus(false);
         if (!appPaused_) engine.SendApplicationPause(true);
         appPaused_ = true;

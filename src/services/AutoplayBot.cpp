@@ -1,0 +1,369 @@
+#include "services/AutoplayBot.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/GameManager.h"
+#include "enemies/BulletEnemy.h"
+#include "enemies/CoinController.h"
+#include "enemies/Enemy.h"
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/input/Input.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/RectTransform.h"
+#include "player/PlayerController.h"
+#include "player/PowerUp.h"
+#include "player/Vehicle.h"
+#include "ui/ButtonDownTrigger.h"
+
+namespace {
+
+// The bot's own stream, apart from the game's: same seed, different sequence.
+constexpr uint64_t kSeedSalt = 0x9E3779B97F4A7C15ull;
+
+// Where the steering finger rests, as a fraction of the screen height: the lower playfield,
+// clear of the HUD.
+constexpr float kFingerRestHeight = 0.22f;
+// Fastest finger slide, pixels per frame, and the share of the on-screen gap closed per frame.
+constexpr float kFingerMaxStep = 45.0f;
+constexpr float kFingerGain = 0.25f;
+// The finger is lifted and put down again in the middle when it gets this close to an edge.
+constexpr float kFingerEdge = 70.0f;
+
+// The sideways range the bot plans over (world units) and its step.
+constexpr float kPlanHalfWidth = 7.0f;
+constexpr float kPlanStep = 0.25f;
+// How far ahead in time an enemy bullet counts as a threat, and how wide the vehicle is
+// taken to be (half width, with a safety margin).
+constexpr float kThreatHorizon = 1.1f;
+constexpr float kVehicleHalfWidth = 1.3f;
+constexpr float kDodgeMargin = 0.7f;
+
+// A button stands still when its centre moved less than this since the last frame.
+constexpr float kSettledPixels = 0.5f;
+
+}  // namespace
+
+AutoplayBot::AutoplayBot(Engine& engine) : EngineModule(engine), random_(engine.config().seed ^ kSeedSalt) {}
+
+void AutoplayBot::BeforeSceneLoad() {
+    // Everything it remembered belongs to the old scene; the finger was lifted with it.
+    lastPositions_.clear();
+    lastButtonCenters_.clear();
+    camera_ = nullptr;
+    if (fingerDown_) FingerUp();
+    pendingPress_.clear();
+    reactionLeft_ = -1.0f;
+    settleFrames_ = 0;
+    settleOn_.clear();
+    menuFrames_ = 0;
+}
+
+// ---------------------------------------------------------------- looking
+
+void AutoplayBot::Look(View& view) {
+    camera_ = Camera::main();
+    std::unordered_map<const void*, Vec3> now;
+    for (Transform* root : engine().scene().roots()) Walk(root->gameObject(), view, now);
+    lastPositions_ = std::move(now);
+}
+
+void AutoplayBot::Walk(GameObject& g, View& view, std::unordered_map<const void*, Vec3>& now) {
+    if (!g.activeInHierarchy() || g.IsDestroyPending()) return;
+    const Vec3 p = g.transform().position();
+    auto onScreen = [this, &p] {
+        if (!camera_) return false;
+        const Vec3 v = camera_->WorldToViewportPoint(p);
+        return v.z > 0.0f && v.x > -0.05f && v.x < 1.05f && v.y > -0.05f && v.y < 1.05f;
+    };
+    auto seen = [&](std::vector<Seen>& into) {
+        if (!onScreen()) return;
+        Seen s;
+        s.position = p;
+        now[&g] = p;
+        const float dt = engine().time().deltaTime;
+        if (auto it = lastPositions_.find(&g); it != lastPositions_.end() && dt > 0.0f) s.velocity = (p - it->second) / dt;
+        into.push_back(s);
+    };
+    if (g.GetComponent<Vehicle>()) {
+        // The tank the finger drives is the one riding under the player.
+        const Transform* parent = g.transform().parent();
+        if (parent && parent->gameObject().GetComponent<PlayerController>()) {
+            view.hasVehicle = true;
+            view.vehicle = p;
+        }
+    } else if (const Enemy* e = g.GetComponent<Enemy>()) {
+        if (e->currentHealth > 0) seen(view.enemies);
+    } else if (g.GetComponent<BulletEnemy>()) {
+        seen(view.enemyBullets);
+    } else if (const CoinController* c = g.GetComponent<CoinController>()) {
+        if (!c->isTaken) seen(view.pickups);
+    } else if (g.GetComponent<PowerUp>()) {
+        seen(view.pickups);
+    }
+    for (Transform* child : g.transform().children()) Walk(child->gameObject(), view, now);
+}
+
+namespace {
+
+// A button takes a press when it is showing and interactable: a click button, or one that
+// acts as soon as it is pressed down.
+bool TakesPresses(const GameObject& g) {
+    if (!g.activeInHierarchy()) return false;
+    if (const Button* b = g.GetComponent<Button>()) return b->IsInteractable();
+    if (const ButtonDownTrigger* d = g.GetComponent<ButtonDownTrigger>()) return d->interactable;
+    return false;
+}
+
+GameObject* FindNamed(GameObject& g, const std::string& name) {
+    if (!g.activeInHierarchy()) return nullptr;
+    if (g.name() == name) return &g;
+    for (Transform* child : g.transform().children())
+        if (GameObject* found = FindNamed(child->gameObject(), name)) return found;
+    return nullptr;
+}
+
+}  // namespace
+
+AutoplayBot::ButtonSeen AutoplayBot::FindButton(const std::string& panel, const std::string& name) {
+    ButtonSeen out;
+    GameObject* root = engine().scene().Find(panel);
+    GameObject* g = root ? FindNamed(*root, name) : nullptr;
+    const RectTransform* rt = g ? g->GetComponent<RectTransform>() : nullptr;
+    const std::string key = panel + "/" + name;
+    if (!rt || !TakesPresses(*g)) {
+        lastButtonCenters_.erase(key);
+        return out;
+    }
+    out.center = rt->ScreenRect().center();
+    const Vec2 screen(static_cast<float>(Input::screenWidth()), static_cast<float>(Input::screenHeight()));
+    out.visible = out.center.x > 0.0f && out.center.y > 0.0f && out.center.x < screen.x && out.center.y < screen.y;
+    auto it = lastButtonCenters_.find(key);
+    out.settled = out.visible && it != lastButtonCenters_.end() && glm::length(it->second - out.center) < kSettledPixels;
+    lastButtonCenters_[key] = out.center;
+    return out;
+}
+
+// ---------------------------------------------------------------- fingers
+
+void AutoplayBot::FingerDown(Vec2 at) {
+    finger_ = at;
+    fingerDown_ = true;
+    Input::PushPointerDown(0, at);
+}
+
+void AutoplayBot::FingerUp() {
+    fingerDown_ = false;
+    Input::PushPointerUp(0, finger_);
+}
+
+void AutoplayBot::Tap(Vec2 at) {
+    if (fingerDown_) FingerUp();
+    // The queue keeps the up for the frame after the down.
+    Input::PushPointerDown(0, at);
+    Input::PushPointerUp(0, at);
+    finger_ = at;
+}
+
+bool AutoplayBot::FreePlayfieldPoint(Vec2& out) {
+    const float w = static_cast<float>(Input::screenWidth());
+    const float h = static_cast<float>(Input::screenHeight());
+    const Vec2 tries[] = {{0.5f, kFingerRestHeight}, {0.5f, 0.35f}, {0.3f, 0.3f}, {0.7f, 0.3f}, {0.5f, 0.5f}, {0.5f, 0.12f}};
+    for (const Vec2& f : tries) {
+        const Vec2 p(w * f.x, h * f.y);
+        if (!Input::IsPointerOverUi(p)) {
+            out = p;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool AutoplayBot::PressWhenReady(const ButtonSeen& b, const char* what) {
+    if (!b.visible) return false;
+    if (!b.settled) {
+        settleFrames_ = 0;
+        return true;  // seen; wait for it to stop moving
+    }
+    if (settleOn_ != what) {
+        settleOn_ = what;
+        settleFrames_ = 0;
+    }
+    if (pendingPress_ != what) {
+        // A person reads the screen before pressing.
+        pendingPress_ = what;
+        reactionLeft_ = random_.Range(0.5f, 1.2f);
+    }
+    ++settleFrames_;
+    reactionLeft_ -= dt_;
+    if (reactionLeft_ > 0.0f || settleFrames_ < 6) return true;
+    Tap(b.center);
+    pendingPress_.clear();
+    // Give the screen time to react before looking for the next press.
+    reactionLeft_ = -1.0f;
+    settleOn_.clear();
+    lastButtonCenters_.clear();
+    return false;
+}
+
+// ---------------------------------------------------------------- playing
+
+float AutoplayBot::ChooseTargetX(const View& view) {
+    const Vec3 v = view.vehicle;
+    float bestX = v.x, bestScore = -1e30f;
+    for (float x = -kPlanHalfWidth; x <= kPlanHalfWidth + 1e-4f; x += kPlanStep) {
+        float score = 0.0f;
+        // Enemy bullets on their way to the vehicle's row.
+        for (const Seen& b : view.enemyBullets) {
+            const float ahead = b.position.z - v.z;
+            if (ahead < -1.5f) continue;  // already past
+            float t = 0.0f;
+            if (ahead > 1.0f) {
+                if (b.velocity.z > -0.5f) continue;  // not coming this way
+                t = ahead / -b.velocity.z;
+            }
+            if (t > kThreatHorizon) continue;
+            const float predicted = b.position.x + b.velocity.x * t;
+            const float reach = kVehicleHalfWidth + kDodgeMargin;
+            const float d = std::fabs(predicted - x);
+            if (d < reach) score -= 1000.0f * (1.2f - t / kThreatHorizon) * (1.0f - 0.5f * d / reach);
+        }
+        // Enemies close enough to ram.
+        for (const Seen& e : view.enemies) {
+            const float ahead = e.position.z - v.z;
+            if (ahead < -2.0f || ahead > 6.0f) continue;
+            if (std::fabs(e.position.x - x) < 2.6f) score -= 300.0f * (1.0f - ahead / 8.0f);
+        }
+        // Pickups crossing the vehicle's row soon.
+        for (const Seen& p : view.pickups) {
+            const float ahead = p.position.z - v.z;
+            if (ahead < -1.0f || ahead > 10.0f) continue;
+            float t = 0.0f;
+            if (ahead > 0.5f && p.velocity.z < -0.2f) t = ahead / -p.velocity.z;
+            if (t > 2.5f) continue;
+            const float predicted = p.position.x + p.velocity.x * t;
+            if (std::fabs(predicted - x) < 1.3f) score += 60.0f * (1.0f - t / 3.0f);
+        }
+        // Line the gun up with enemies ahead; the nearest count most.
+        for (const Seen& e : view.enemies) {
+            const float ahead = e.position.z - v.z;
+            if (ahead < 3.0f) continue;
+            const float dx = e.position.x - x;
+            score += 100.0f / (1.0f + ahead * 0.05f) * std::exp(-dx * dx / (2.0f * 0.8f * 0.8f));
+        }
+        // Small moves are cheaper, and a goal once chosen is kept unless something is better.
+        score -= 2.0f * std::fabs(x - v.x);
+        if (std::fabs(x - targetX_) < 0.3f) score += 8.0f;
+        if (score > bestScore) {
+            bestScore = score;
+            bestX = x;
+        }
+    }
+    return bestX;
+}
+
+void AutoplayBot::SteerToward(float worldX, const View& view) {
+    if (!camera_) return;
+    if (!fingerDown_) {
+        Vec2 at;
+        if (FreePlayfieldPoint(at)) FingerDown(at);
+        return;  // the first frame of a touch only sets the steering reference
+    }
+    const float here = camera_->WorldToScreenPoint(view.vehicle).x;
+    const float there = camera_->WorldToScreenPoint(Vec3(worldX, view.vehicle.y, view.vehicle.z)).x;
+    const float gap = there - here;
+    if (std::fabs(gap) < 2.0f) return;
+    finger_.x += std::clamp(gap * kFingerGain, -kFingerMaxStep, kFingerMaxStep);
+    const float w = static_cast<float>(Input::screenWidth());
+    if (finger_.x < kFingerEdge || finger_.x > w - kFingerEdge) {
+        // Out of room: lift the finger; the next frame puts it down in the middle again.
+        finger_.x = std::clamp(finger_.x, 1.0f, w - 1.0f);
+        FingerUp();
+        return;
+    }
+    Input::PushPointerMove(0, finger_);
+}
+
+void AutoplayBot::PlayFrame(const View& view) {
+    if (!view.hasVehicle) {
+        if (fingerDown_) FingerUp();
+        return;
+    }
+    targetX_ = ChooseTargetX(view);
+    SteerToward(targetX_, view);
+}
+
+// ---------------------------------------------------------------- the frame
+
+void AutoplayBot::AfterLateUpdate() {
+    if (!GameManager::instance) return;
+    dt_ = engine().time().unscaledDeltaTime;
+    View view;
+    Look(view);
+    const GameState state = GameManager::CurrentState();
+
+    // Screens first: their buttons are what a person looks at when they show.
+    const ButtonSeen cont = FindButton("Continue", "ContinueFree");
+    if (cont.visible) {
+        if (fingerDown_) FingerUp();
+        const bool accept = continuesThisRun_ < continuesToAccept;
+        const ButtonSeen reject = FindButton("Continue", "RejectButton");
+        const ButtonSeen& press = accept ? cont : reject;
+        if (!PressWhenReady(press, accept ? "continue" : "reject") && press.settled) {
+            if (accept) {
+                ++continuesThisRun_;
+                ++continuesAccepted;
+            } else {
+                ++continuesDeclined;
+            }
+        }
+        return;
+    }
+    const ButtonSeen again = FindButton("Result", "RestartButton");
+    if (again.visible) {
+        if (fingerDown_) FingerUp();
+        if (!PressWhenReady(again, "restart") && again.settled) ++restartsPressed;
+        return;
+    }
+    if (state == GameState::PauseState) {
+        if (fingerDown_) FingerUp();
+        PressWhenReady(FindButton("PauseMenu", "ResumeButton"), "resume");
+        return;
+    }
+
+    if (state == GameState::MenuState) {
+        if (fingerDown_) FingerUp();
+        // A page over the menu (idle income on return, for one) is closed first.
+        for (const char* name : {"CollectButton", "CloseButton"}) {
+            const ButtonSeen close = FindButton("MasterMenuManager", name);
+            if (close.visible) {
+                PressWhenReady(close, name);
+                return;
+            }
+        }
+        // Look at the menu for a moment, then press the playfield; press again if nothing
+        // happened a couple of seconds later.
+        if (menuFrames_ == 0) reactionLeft_ = random_.Range(0.6f, 1.4f);
+        ++menuFrames_;
+        reactionLeft_ -= dt_;
+        if (reactionLeft_ <= 0.0f) {
+            Vec2 at;
+            if (FreePlayfieldPoint(at)) Tap(at);
+            reactionLeft_ = 2.0f;
+        }
+        return;
+    }
+    if (menuFrames_ > 0 && state == GameState::PlayState) {
+        ++runsStarted;
+        continuesThisRun_ = 0;
+    }
+    menuFrames_ = 0;
+
+    if (state == GameState::PlayState) {
+        PlayFrame(view);
+    } else if (fingerDown_) {
+        FingerUp();
+    }
+}

@@ -1,0 +1,99 @@
+#pragma once
+// The autoplay bot: a stand-in player for `treadfire --headless --autoplay`, soak runs and
+// scenario tests. An engine module (it lives across scene reloads) that looks at each
+// finished frame and queues its finger for the next one, like a person a frame behind the
+// screen.
+//
+// It sees only what is on the screen: where the vehicle, the enemies, the enemy bullets and
+// the pickups are (projected through the main camera), and which buttons are showing. It
+// acts only through the input queue's scripted touches; it never calls game code or writes
+// game state. It draws from its own random source (seeded from the engine's seed), so the
+// game's own random sequence is the one a human run with the same input would get.
+//
+// Play, in order of concern: keep out of the path of enemy bullets about to reach the
+// vehicle's row, keep out of the way of enemies about to ram it, drive over pickups
+// crossing its row, and otherwise line the gun up with the nearest enemy. Steering is one
+// finger held on the lower screen and slid sideways; when the finger nears a screen edge it
+// is lifted and put down again in the middle.
+//
+// Fixed rules: start a run with a press on the playfield once the menu shows; accept the
+// free continue `continuesToAccept` times per run and decline after; on the result screen
+// press "play again". Presses land on a button's centre once it has stopped moving.
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/EngineModule.h"
+#include "platform/Math.h"
+#include "platform/Random.h"
+
+class Camera;
+class GameObject;
+
+class AutoplayBot : public EngineModule {
+public:
+    explicit AutoplayBot(Engine& engine);
+
+    // Free continues taken per run before the bot declines.
+    int continuesToAccept = 1;
+
+    // What it has done so far (summaries and tests).
+    int runsStarted = 0;
+    int continuesAccepted = 0;
+    int continuesDeclined = 0;
+    int restartsPressed = 0;
+
+    void AfterLateUpdate() override;
+    void BeforeSceneLoad() override;
+
+private:
+    // One thing seen on the screen: its world position and the last frame's.
+    struct Seen {
+        Vec3 position{0};
+        Vec3 velocity{0};  // world units per second, from the previous frame
+    };
+    struct View {
+        bool hasVehicle = false;
+        Vec3 vehicle{0};
+        std::vector<Seen> enemies, enemyBullets, pickups;
+    };
+    // A button as it shows: centre in pixels and whether it stood still since last frame.
+    struct ButtonSeen {
+        bool visible = false;
+        Vec2 center{0};
+        bool settled = false;
+    };
+
+    void Look(View& view);
+    void Walk(GameObject& g, View& view, std::unordered_map<const void*, Vec3>& now);
+    ButtonSeen FindButton(const std::string& panel, const std::string& name);
+
+    void PlayFrame(const View& view);
+    float ChooseTargetX(const View& view);
+    void SteerToward(float worldX, const View& view);
+    void FingerDown(Vec2 at);
+    void FingerUp();
+    // A press and release where a person would put a finger: only after the button has
+    // stood still for a moment and a short reaction time has passed.
+    bool PressWhenReady(const ButtonSeen& b, const char* what);
+    void Tap(Vec2 at);
+    // A point on the playfield that no UI element covers, or false.
+    bool FreePlayfieldPoint(Vec2& out);
+
+    RandomSource random_;
+    std::unordered_map<const void*, Vec3> lastPositions_;
+    std::unordered_map<std::string, Vec2> lastButtonCenters_;
+    Camera* camera_ = nullptr;
+    float dt_ = 1.0f / 60.0f;
+
+    bool fingerDown_ = false;
+    Vec2 finger_{0};
+    float targetX_ = 0.0f;
+    float reactionLeft_ = -1.0f;  // seconds until a pending press; < 0 = none pending
+    std::string pendingPress_;
+    int menuFrames_ = 0;
+    int continuesThisRun_ = 0;
+    int settleFrames_ = 0;
+    std::string settleOn_;
+};

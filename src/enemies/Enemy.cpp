@@ -4,6 +4,7 @@
 #include "core/CONSTANTS.h"
 #include "core/EventManager.h"
 #include "core/GameManager.h"
+#include "player/Bullet.h"
 #include "player/HealthBarController.h"
 #include "platform/Random.h"
 #include "platform/Time.h"
@@ -11,20 +12,12 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/tween/RenderAudioTweens.h"
 #include "platform/tween/Tweens.h"
-
-#if __has_include("world/WaveManager.h")
 #include "world/WaveManager.h"
-#define TF_HAVE_WAVES 1
-#endif
-#if __has_include("player/Bullet.h")
-#include "player/Bullet.h"
-#define TF_HAVE_BULLETS 1
-#endif
+
 
 namespace {
 
 bool ReadPlayerBullet(Collider& other, BulletHit& hit) {
-#ifdef TF_HAVE_BULLETS
     Bullet* bullet = other.GetComponent<Bullet>();
     if (!bullet) return false;
     hit.damage = bullet->damage;
@@ -35,11 +28,6 @@ bool ReadPlayerBullet(Collider& other, BulletHit& hit) {
         if (Bullet* b = h.Get()) b->AfterHitEnemy();
     };
     return true;
-#else
-    (void)other;
-    (void)hit;
-    return false;
-#endif
 }
 
 }  // namespace
@@ -217,8 +205,6 @@ void Enemy::DestroyEnemy() {
     else
         GameManager::SpawnPowerUp(position);
 
-#ifdef TF_HAVE_WAVES
     if (WaveManager* wave = waveParentInstance.Get()) wave->EnemyGotDestroyed(scoreValue, position);
-#endif
     gameObject().SetActive(false);
 }

@@ -49,7 +49,7 @@ TEST(EnemyContentFiles, BrokenValuesNameFileAndField) {
         std::string enemies, pickups, popups;
         const char* expected;
     } rows[] = {
-        {Edit(enemies, "\"maxHealth\": 1000,", "\"maxHealth\": \"lots\","), pickups, popups,
+        {Edit(enemies, "\"maxHealth\": 2000,", "\"maxHealth\": \"lots\","), pickups, popups,
          "content/enemies.json: normal.Enemy01.maxHealth: expected a whole number"},
         {Edit(enemies, "\"enemySpeed\": 6,", "\"enemySped\": 6,"), pickups, popups,
          "content/enemies.json: normal.Enemy01.enemySped: unknown field"},

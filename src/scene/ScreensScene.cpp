@@ -11,6 +11,7 @@
 #include "platform/Engine.h"
 #include "platform/Scene.h"
 #include "platform/audio/AudioLibrary.h"
+#include "platform/audio/Mixer.h"
 #include "platform/localization/Localization.h"
 #include "platform/tween/Tweens.h"
 #include "platform/tween/UiTweens.h"
@@ -542,10 +543,14 @@ RectTransform* Iris(const std::string& name, RectTransform* ui, Color color, con
 
 void BuildSoundManager(Scene& scene) {
     AudioLibrary& lib = Engine::Current().Module<AudioLibrary>();
-    // Synthesising every clip takes a moment and headless runs hear nothing: they get
+    // Synthesising every clip takes a moment. A run that hears nothing (headless, or a window
+    // without a sound device: its output is opened before the scene is built) gets
     // length-only clips, so sources still play and end on the same clock as with a device.
-    if (lib.size() == 0)
-        lib.LoadFromContent(Engine::Current().config().headless ? ClipData::LengthOnly : ClipData::Samples);
+    if (lib.size() == 0) {
+        const Mixer* mixer = Engine::Current().FindModule<Mixer>();
+        const bool heard = !Engine::Current().config().headless && mixer && mixer->outputEnabled();
+        lib.LoadFromContent(heard ? ClipData::Samples : ClipData::LengthOnly);
+    }
 
     GameObject* object = scene.CreateObject("SoundManager");
     auto* sound = object->AddComponent<SoundManager>();

@@ -122,7 +122,7 @@ void AutoplayBot::Walk(GameObject& g, View& view, std::unordered_map<const void*
             if (g.GetComponent<BulletEnemy>()) seen(view.enemyBullets);
             break;
         case CONSTANTS::LAYER_COIN:
-            if (const CoinController* c = g.GetComponent<CoinController>(); c && !c->isTaken) seen(view.pickups);
+            if (g.GetComponent<CoinController>()) seen(view.pickups);  // a taken one is gone from the field
             break;
         case CONSTANTS::LAYER_POWER_UP:
             if (g.GetComponent<PowerUp>()) seen(view.pickups);

@@ -42,6 +42,10 @@ constexpr float kThreatHorizon = 1.1f;
 constexpr float kVehicleHalfWidth = 1.3f;
 constexpr float kDodgeMargin = 0.7f;
 
+// Cost per unit of sideways travel, and the bonus of sticking to the goal already chosen.
+constexpr float kMoveCost = 6.0f;
+constexpr float kKeepGoal = 8.0f;
+
 // A button stands still when its centre moved less than this since the last frame.
 constexpr float kSettledPixels = 0.5f;
 
@@ -118,7 +122,7 @@ void AutoplayBot::Walk(GameObject& g, View& view, std::unordered_map<const void*
             if (g.GetComponent<BulletEnemy>()) seen(view.enemyBullets);
             break;
         case CONSTANTS::LAYER_COIN:
-            if (const CoinController* c = g.GetComponent<CoinController>(); c && !c->isTaken) seen(view.pickups);
+            if (g.GetComponent<CoinController>()) seen(view.pickups);  // a taken one is gone from the field
             break;
         case CONSTANTS::LAYER_POWER_UP:
             if (g.GetComponent<PowerUp>()) seen(view.pickups);
@@ -277,8 +281,8 @@ float AutoplayBot::ChooseTargetX(const View& view) {
             score += 100.0f / (1.0f + ahead * 0.05f) * std::exp(-dx * dx / (2.0f * 0.8f * 0.8f));
         }
         // Small moves are cheaper, and a goal once chosen is kept unless something is better.
-        score -= 2.0f * std::fabs(x - v.x);
-        if (std::fabs(x - targetX_) < 0.3f) score += 8.0f;
+        score -= kMoveCost * std::fabs(x - v.x);
+        if (std::fabs(x - targetX_) < 0.3f) score += kKeepGoal;
         if (score > bestScore) {
             bestScore = score;
             bestX = x;

@@ -219,6 +219,7 @@ int WindowGame::Run() {
     double playWall = 0.0, playCpu = 0.0;
     bool lastFrameInPlay = false;
     bool swapsChecked = false, swapsPaced = true;
+    int fastFrames = 0;
 
     while (!window_.closeRequested() && !engine.quitRequested()) {
         // Pacing: the game's target frame rate when it is below the display's, and the
@@ -226,14 +227,19 @@ int WindowGame::Run() {
         // virtual screens): a game left running must not spin a core for nothing.
         const int refresh = window_.refreshRate();
         const int target = engine.time().targetFrameRate;
-        if (!swapsChecked && frames == 60) {
-            swapsChecked = true;
-            swapsPaced = (glfwGetTime() - startWall) / 60.0 > 0.6 / refresh;
+        // Frames 30 to 90, past start-up's slow ones, tell whether swaps wait: a swap that
+        // waits for the display seldom lets a frame end well inside a refresh period.
+        if (!swapsChecked && frames > 30) {
+            if (glfwGetTime() - lastStart < 0.8 / refresh) ++fastFrames;
+            if (frames == 90) {
+                swapsChecked = true;
+                swapsPaced = fastFrames < 20;
+            }
         }
         int rate = 0;
         if (!shooting && !opt_.uncapped) {
             if (target > 0 && target < refresh - 1) rate = target;
-            else if (frames >= 60 && !swapsPaced) rate = target > 0 ? target : refresh;
+            else if (swapsChecked && !swapsPaced) rate = target > 0 ? target : refresh;
         }
         if (router_.iconified()) {
             window_.PollEvents(0.25);  // a minimised app gets no frames, as in the background on a phone

@@ -110,11 +110,14 @@ int RunWindow(const Options&) {
 #else
 
 namespace {
-double CpuSeconds() {
+double CpuSeconds(clockid_t clock = CLOCK_PROCESS_CPUTIME_ID) {
     timespec ts{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    clock_gettime(clock, &ts);
     return static_cast<double>(ts.tv_sec) + ts.tv_nsec * 1e-9;
 }
+// The main thread alone: the game, the draw calls and handing frames to the display,
+// without the driver's worker threads (software GL renders on several).
+double MainThreadCpuSeconds() { return CpuSeconds(CLOCK_THREAD_CPUTIME_ID); }
 
 std::string FontPath() {
     namespace fs = std::filesystem;
@@ -216,7 +219,8 @@ int WindowGame::Run() {
     uint64_t frames = 0;
     // Frames that began in play (a run under way), measured apart from menus and loading.
     uint64_t playFrames = 0;
-    double playWall = 0.0, playCpu = 0.0;
+    double playWall = 0.0, playCpu = 0.0, playMainCpu = 0.0;
+    double lastMainCpu = MainThreadCpuSeconds();
     bool lastFrameInPlay = false;
     bool swapsChecked = false, swapsPaced = true;
     int fastFrames = 0;
@@ -257,18 +261,20 @@ int WindowGame::Run() {
         Input::SetScreenSize(vp.w, vp.h);
         const double now = glfwGetTime();
         const float dt = shooting ? fixedStep : static_cast<float>(now - lastStart);
-        const double cpuNow = CpuSeconds();
+        const double cpuNow = CpuSeconds(), mainCpuNow = MainThreadCpuSeconds();
         if (frames > 0) {
             stats_.Add(now - lastStart, cpuNow - lastCpu);
             if (lastFrameInPlay) {
                 ++playFrames;
                 playWall += now - lastStart;
                 playCpu += cpuNow - lastCpu;
+                playMainCpu += mainCpuNow - lastMainCpu;
             }
         }
         lastFrameInPlay = GameManager::CurrentState() == GameState::PlayState;
         lastStart = now;
         lastCpu = cpuNow;
+        lastMainCpu = mainCpuNow;
         PressScriptedTaps(vp);
         router_.Steer(dt, GameManager::CurrentState() == GameState::PlayState, vp.w, vp.h);
         engine.Frame(dt);
@@ -300,10 +306,13 @@ int WindowGame::Run() {
         Debug::Log(line);
     }
     if (playFrames > 0 && playWall > 0) {
-        char line[200];
-        std::snprintf(line, sizeof line, "In play: %llu frames in %.1f s, %.1f fps, %.2f ms per frame, %.2f ms CPU per frame",
+        char line[240];
+        std::snprintf(line, sizeof line,
+                      "In play: %llu frames in %.1f s, %.1f fps, %.2f ms per frame, %.2f ms CPU per frame "
+                      "(%.2f ms on the main thread)",
                       static_cast<unsigned long long>(playFrames), playWall, playFrames / playWall,
-                      1000.0 * playWall / playFrames, 1000.0 * playCpu / playFrames);
+                      1000.0 * playWall / playFrames, 1000.0 * playCpu / playFrames,
+                      1000.0 * playMainCpu / playFrames);
         Debug::Log(line);
     }
     engine.SendApplicationQuit();

@@ -37,7 +37,8 @@ void BM_LoadSceneWithEnemyPools(benchmark::State& state) {
     BenchEngine b;
     const auto t0 = std::chrono::steady_clock::now();
     b.engine->LoadScene();
-    const double firstLoadMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    const double firstLoadMs =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
     size_t enemies = 0;
     for (auto _ : state) {
         b.engine->LoadScene();
@@ -64,7 +65,8 @@ void BM_PlayFrameFortyEnemies(benchmark::State& state) {
     std::vector<Enemy*> field;
     for (int i = 0; i < 40; ++i) {
         GameObject* g = master.GetNormalEnemyType(static_cast<NormalType>(i % 4));
-        g->transform().SetPosition(Vec3(static_cast<float>(i % 8) - 4.0f, 0, 10.0f + static_cast<float>(i / 8) * 3.0f));
+        g->transform().SetPosition(
+            Vec3(static_cast<float>(i % 8) - 4.0f, 0, 10.0f + static_cast<float>(i / 8) * 3.0f));
         Enemy* e = g->GetComponent<Enemy>();
         e->currentEnemySpeed = 0.0f;
         field.push_back(e);

@@ -12,10 +12,14 @@
 
 namespace {
 // Uniform in [lo, hi).
-float Between(float lo, float hi) { return lo + (hi - lo) * Random::Source().NextFloat01(); }
+float Between(float lo, float hi) {
+    return lo + (hi - lo) * Random::Source().NextFloat01();
+}
 }  // namespace
 
-void CoinController::Awake() { isTaken = false; }  // every collider here is a trigger already
+void CoinController::Awake() {
+    isTaken = false;
+}  // every collider here is a trigger already
 
 void CoinController::OnEnable() {
     isTaken = false;
@@ -72,9 +76,9 @@ void CoinController::Taken() {
     if (isTaken) return;
     Tweens::Kill(&gameObject());
     if (!randomCollectSFX.empty())
-        SoundManager::PlaySFXInArray(
-            randomCollectSFX[static_cast<size_t>(Random::Range(0, static_cast<int>(randomCollectSFX.size())))],
-            transform().position(), 1.0f);
+        SoundManager::PlaySFXInArray(randomCollectSFX[static_cast<size_t>(
+                                         Random::Range(0, static_cast<int>(randomCollectSFX.size())))],
+                                     transform().position(), 1.0f);
     isTaken = true;
     if (magnetInstance.WasSet()) {
         EventManager::TriggerEvent(CONSTANTS::M_COLLECT_COIN_MAGNET_POWER_UP);
@@ -84,7 +88,9 @@ void CoinController::Taken() {
     gameObject().SetActive(false);
 }
 
-void CoinController::DeliverValueToGM() { GameManager::ExtraCoinFromGameplay(value, transform().position()); }
+void CoinController::DeliverValueToGM() {
+    GameManager::ExtraCoinFromGameplay(value, transform().position());
+}
 
 void GemController::DeliverValueToGM() {
     EventManager::TriggerEvent(CONSTANTS::M_COLLECT_BOLTS);

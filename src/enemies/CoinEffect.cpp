@@ -31,7 +31,8 @@ void CoinEffect::Split(int maxCoins, int startCoin, int finalCoin, int& coins, i
     step = coins > 0 ? diff / coins : 0;
 }
 
-void CoinEffect::AddCoins(Vec3 collectedCoinPosition, int startCoin, int finalCoin, std::function<void()> anim_Done) {
+void CoinEffect::AddCoins(Vec3 collectedCoinPosition, int startCoin, int finalCoin,
+                          std::function<void()> anim_Done) {
     m_Anim_Done = std::move(anim_Done);
     StartFlight(collectedCoinPosition, startCoin, finalCoin);
 }
@@ -51,8 +52,8 @@ void CoinEffect::AddCoins(bool is_UI_In_Camera, Text* _coinUIText, Transform* ne
                           int finalCoin, std::function<void()> anim_Done) {
     if (newTarget) {
         Camera* cam = Camera::main();
-        targetPosition = (is_UI_In_Camera && cam) ? cam->WorldToScreenPoint(newTarget->position())
-                                                  : newTarget->position();
+        targetPosition =
+            (is_UI_In_Camera && cam) ? cam->WorldToScreenPoint(newTarget->position()) : newTarget->position();
     }
     if (_coinUIText) coinUIText = _coinUIText;
     AddCoins(startCoin, finalCoin, std::move(anim_Done));
@@ -62,7 +63,9 @@ void CoinEffect::StartFlight(Vec3 start, int startCoin, int finalCoin) {
     // Each request owns its callback, so a later request does not steal an earlier one's.
     std::function<void()> done = m_Anim_Done;
     Routine r;
-    r.WaitRealtime(delayShowTime).Do([this, start, startCoin, finalCoin, done] { Launch(start, startCoin, finalCoin, done); });
+    r.WaitRealtime(delayShowTime).Do([this, start, startCoin, finalCoin, done] {
+        Launch(start, startCoin, finalCoin, done);
+    });
     // An inactive effect runs no routine: the counter still ends where it was asked to.
     if (StartRoutine(std::move(r)) == 0) {
         Flight f{0, 0, finalCoin, done};
@@ -88,9 +91,9 @@ void CoinEffect::Launch(Vec3 start, int startCoin, int finalCoin, std::function<
         const float duration = Random::Range(minAnimationDuration, maxAnimationDuration);
         ++flight->remaining;
         Handle<GameObject> h(coin);
-        Tweens::Move(coin->transform(), targetPosition, duration).SetEase(easeType).OnComplete([this, flight, h] {
-            Land(flight, h.Get());
-        });
+        Tweens::Move(coin->transform(), targetPosition, duration)
+            .SetEase(easeType)
+            .OnComplete([this, flight, h] { Land(flight, h.Get()); });
     }
     if (flight->remaining == 0) Finish(*flight, *this);
 }

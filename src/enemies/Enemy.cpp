@@ -4,27 +4,19 @@
 #include "core/CONSTANTS.h"
 #include "core/EventManager.h"
 #include "core/GameManager.h"
-#include "player/HealthBarController.h"
 #include "platform/Random.h"
 #include "platform/Time.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/tween/RenderAudioTweens.h"
 #include "platform/tween/Tweens.h"
-
-#if __has_include("world/WaveManager.h")
-#include "world/WaveManager.h"
-#define TF_HAVE_WAVES 1
-#endif
-#if __has_include("player/Bullet.h")
 #include "player/Bullet.h"
-#define TF_HAVE_BULLETS 1
-#endif
+#include "player/HealthBarController.h"
+#include "world/WaveManager.h"
 
 namespace {
 
 bool ReadPlayerBullet(Collider& other, BulletHit& hit) {
-#ifdef TF_HAVE_BULLETS
     Bullet* bullet = other.GetComponent<Bullet>();
     if (!bullet) return false;
     hit.damage = bullet->damage;
@@ -35,11 +27,6 @@ bool ReadPlayerBullet(Collider& other, BulletHit& hit) {
         if (Bullet* b = h.Get()) b->AfterHitEnemy();
     };
     return true;
-#else
-    (void)other;
-    (void)hit;
-    return false;
-#endif
 }
 
 }  // namespace
@@ -64,7 +51,9 @@ void Enemy::Awake() {
     OnAwakeFunction();
 }
 
-void Enemy::Start() { OnStartFunction(); }
+void Enemy::Start() {
+    OnStartFunction();
+}
 
 void Enemy::OnEnable() {
     destroyed = false;
@@ -80,7 +69,9 @@ void Enemy::OnDisable() {
     CancelInvoke();
 }
 
-void Enemy::Update() { Drift(); }
+void Enemy::Update() {
+    Drift();
+}
 
 void Enemy::Drift() {
     Vec3 p = transform().position();
@@ -113,7 +104,8 @@ void Enemy::SetupHealthBar() {
     if (!made) return;
     HealthBarController* bar = made->GetComponent<HealthBarController>();
     if (!bar) bar = made->AddComponent<HealthBarController>();
-    if (GameObject* canvas = GameManager::WorldCanvas()) made->transform().SetParent(&canvas->transform(), true);
+    if (GameObject* canvas = GameManager::WorldCanvas())
+        made->transform().SetParent(&canvas->transform(), true);
     const Vec3 p = transform().position();
     made->transform().SetPosition(Vec3(p.x, p.y, p.z - healthBarOffset.z));
     made->SetActive(false);
@@ -155,7 +147,9 @@ void Enemy::OnTriggerExit(Collider& other) {
     }
 }
 
-void Enemy::OnTriggerEnemyTriggerDisabler() { gameObject().SetActive(false); }
+void Enemy::OnTriggerEnemyTriggerDisabler() {
+    gameObject().SetActive(false);
+}
 
 // ---------------------------------------------------------------- hits and damage
 
@@ -217,8 +211,6 @@ void Enemy::DestroyEnemy() {
     else
         GameManager::SpawnPowerUp(position);
 
-#ifdef TF_HAVE_WAVES
     if (WaveManager* wave = waveParentInstance.Get()) wave->EnemyGotDestroyed(scoreValue, position);
-#endif
     gameObject().SetActive(false);
 }

@@ -25,13 +25,13 @@ class WaveManager;
 // What a player bullet brings to a hit, read from the bullet's object.
 struct BulletHit {
     int damage = 0;
-    std::string damageValue;  // the damage as it is shown
-    float shootRate = 0.0f;   // seconds between repeat hits while it stays in contact
+    std::string damageValue;              // the damage as it is shown
+    float shootRate = 0.0f;               // seconds between repeat hits while it stays in contact
     std::function<void()> afterHitEnemy;  // the bullet's own reaction
 };
 
 class Enemy : public Component {
-public:
+  public:
     // --- template values ---
     int maxHealth = 1000;
     float enemySpeed = 6.0f;
@@ -95,7 +95,7 @@ public:
     void OnTriggerStay(Collider& other) override;
     void OnTriggerExit(Collider& other) override;
 
-protected:
+  protected:
     static bool IsPlayerBulletLayer(int layer);
     // The repeat-hit rule for a bullet that stays in contact (one accumulator for all).
     void RepeatHit(Collider& bullet);

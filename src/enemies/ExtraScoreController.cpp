@@ -30,4 +30,6 @@ void ExtraScoreController::OnEnable() {
         });
 }
 
-void ExtraScoreController::OnDisable() { Tweens::Kill(&gameObject()); }
+void ExtraScoreController::OnDisable() {
+    Tweens::Kill(&gameObject());
+}

@@ -11,8 +11,8 @@
 #include "platform/ui/Text.h"
 
 class ExtraScoreController : public Component {
-public:
-    Handle<Text> scoreText;  // found on the popup when it is made
+  public:
+    Handle<Text> scoreText;                                         // found on the popup when it is made
     std::vector<Color> colorList{Color::White(), Color::Yellow()};  // one per ScoreType
 
     // What the popup shows now (mirrors the label).

@@ -8,6 +8,7 @@
 #include "platform/tween/Tweens.h"
 #include "player/Bullet.h"
 #include "player/PlayerSound.h"
+#include "player/SaturatingInt.h"
 
 void GunController::Awake() {
     if (!bulletTemplates.empty()) currentBulletTemplate = bulletTemplates[0];
@@ -34,7 +35,7 @@ void GunController::Update() {
 void GunController::SetAttackLevel(int attackLevel) {
     currentAttackLevel = attackLevel;
     const float scaled = (static_cast<float>(attackLevel) * 0.1f + 1.0f) * static_cast<float>(baseBulletDamage);
-    currentBulletDamage = static_cast<int>(GameManager::StrengthMultiplier() * scaled);
+    currentBulletDamage = SaturatingInt(GameManager::StrengthMultiplier() * scaled);
 }
 
 std::string GunController::GetBulletDamageWithAttackLevel(int attackLevel) {

@@ -8,6 +8,7 @@
 #include "player/Bullet.h"
 #include "player/BulletKinds.h"
 #include "player/PlayerSound.h"
+#include "player/SaturatingInt.h"
 
 namespace {
 
@@ -91,7 +92,7 @@ void GunLaser::Shoot() {
     b->gameObject().SetActive(true);
     Tweens::Kill(&b->gameObject());
     b->transform().SetLocalScale(Vec3(originalScale.x * (extraSize + 1.0f), originalScale.y, originalScale.z));
-    b->SetDamageAmount(static_cast<int>((extraDamage + 1.0f) * static_cast<float>(currentBulletDamage)));
+    b->SetDamageAmount(SaturatingInt((extraDamage + 1.0f) * static_cast<float>(currentBulletDamage)));
     b->shootRate = currentShootRate;
     FlyStraight(*b);
 }
@@ -205,7 +206,7 @@ void SendAlongAngle(GunController&, Bullet& b, float yaw, float duration) {
 
 std::string GunWide::GetBulletDamageWithAttackLevel(int attackLevel) {
     SetAttackLevel(attackLevel);
-    return GameManager::CurrencyToString(static_cast<float>(currentBulletDamage * 7) / 100.0f);
+    return GameManager::CurrencyToString(static_cast<float>(currentBulletDamage) * 7.0f / 100.0f);
 }
 
 void GunWide::Shoot() {
@@ -257,7 +258,7 @@ void GunWideThrower::Shoot() {
         invisibleBullet = wave;
         wave->gameObject().SetActive(true);
         wave->transform().SetPosition(GunPosition() + Vec3(0, 1.2f, 1));
-        wave->SetDamageAmount(static_cast<int>((amountCharged + 1.0f) * static_cast<float>(currentBulletDamage)));
+        wave->SetDamageAmount(SaturatingInt((amountCharged + 1.0f) * static_cast<float>(currentBulletDamage)));
         wave->shootRate = currentShootRate;
         wave->transform().SetLocalScale(Vec3(WaveWidth(), 5, 5));
         if (auto* w = dynamic_cast<BulletInvisibleWideThrower*>(wave)) w->ShootForward(30.0f, bulletTravelDuration);

@@ -18,6 +18,7 @@
 #include "player/HealthBarController.h"
 #include "player/PlayerSound.h"
 #include "player/PowerUp.h"
+#include "player/SaturatingInt.h"
 #include "player/Vehicle.h"
 #include "player/VehicleInfo.h"
 #include "player/VehicleManager.h"
@@ -51,7 +52,7 @@ void PlayerController::Awake() {
     PlayerSound::SetPowerUpSource(powerUpAudioSource.Get());
     UpdateSensitivity();
     UpdateVehicle();
-    shieldDamage = static_cast<int>(static_cast<float>(shieldDamage) * GameManager::StrengthMultiplier());
+    shieldDamage = SaturatingInt(static_cast<float>(shieldDamage) * GameManager::StrengthMultiplier());
 }
 
 void PlayerController::UpdateSensitivity() {
@@ -237,7 +238,7 @@ void PlayerController::ActivateShieldMode(float duration) {
         if (auto* ball = shield->GetComponent<BulletShieldBall>()) {
             const Vehicle* v = vehicle();
             const float attack = static_cast<float>(v ? v->attackLevel() : 0);
-            ball->SetDamageAmount(static_cast<int>((attack * 0.1f + 1.0f) * static_cast<float>(shieldDamage)));
+            ball->SetDamageAmount(SaturatingInt((attack * 0.1f + 1.0f) * static_cast<float>(shieldDamage)));
             ball->shootRate = shieldShootRate;
         }
         Tweens::Scale(shield->transform(), 1.0f, 0.5f);

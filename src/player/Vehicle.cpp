@@ -12,6 +12,7 @@
 #include "player/GunController.h"
 #include "player/HealthBarController.h"
 #include "player/PlayerController.h"
+#include "player/SaturatingInt.h"
 #include "player/VehicleInfo.h"
 
 int Vehicle::attackLevel() const { return vehicleInfoInstance ? vehicleInfoInstance->attackLevel : 0; }
@@ -27,7 +28,7 @@ void Vehicle::OnDestroy() { blinkingTween.Kill(); }
 
 void Vehicle::UpdateStats() {
     const float hp = static_cast<float>(hpLevel() + 1) * static_cast<float>(baseHP);
-    maxHP = static_cast<int>(GameManager::StrengthMultiplier() * hp);
+    maxHP = SaturatingInt(GameManager::StrengthMultiplier() * hp);
     currentHP = maxHP;
 }
 
@@ -83,7 +84,9 @@ void Vehicle::ApplyDamage(int amount) {
 }
 
 void Vehicle::HealHP(float amount) {
-    currentHP = std::min(currentHP + static_cast<int>(static_cast<float>(maxHP) * amount), maxHP);
+    // In 64 bits: a near-full bar on a huge maximum must not wrap past it.
+    const long long healed = static_cast<long long>(currentHP) + SaturatingInt(static_cast<float>(maxHP) * amount);
+    currentHP = static_cast<int>(std::min<long long>(healed, maxHP));
     UpdateBar();
 }
 

@@ -1,11 +1,10 @@
 #include "scene/EnemyScene.h"
 
+#include <glm/gtc/matrix_transform.hpp>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <glm/gtc/matrix_transform.hpp>
 
 #include "core/CONSTANTS.h"
 #include "core/GameManager.h"
@@ -16,7 +15,6 @@
 #include "enemies/EnemyNormal.h"
 #include "enemies/ExtraScoreController.h"
 #include "enemies/GemController.h"
-#include "player/HealthBarController.h"
 #include "platform/Content.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
@@ -31,6 +29,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "player/HealthBarController.h"
 
 namespace {
 
@@ -106,7 +105,9 @@ Mesh Primitive(const ContentNode& part) {
     part["shape"].Fail("expected box, sphere, cylinder, cone or capsule");
 }
 
-Vec3 VecOr(const ContentNode& n, const char* key, Vec3 fallback) { return n.Has(key) ? n[key].ToVec3() : fallback; }
+Vec3 VecOr(const ContentNode& n, const char* key, Vec3 fallback) {
+    return n.Has(key) ? n[key].ToVec3() : fallback;
+}
 
 Look ReadLook(const ContentNode& model) {
     auto mesh = std::make_shared<Mesh>();
@@ -156,9 +157,10 @@ void ReadEnemies(const ContentNode& root, EnemyContent& c) {
     if (colors.size() != 2) colors.Fail("expected two colours");
     c.effect.colors = ColorRange(colors[0].ToColor(), colors[1].ToColor());
 
-    static const std::map<std::string, NormalType> kinds = {
-        {"Enemy01", NormalType::Enemy01}, {"Enemy02", NormalType::Enemy02},
-        {"Enemy03", NormalType::Enemy03}, {"Enemy04", NormalType::Enemy04}};
+    static const std::map<std::string, NormalType> kinds = {{"Enemy01", NormalType::Enemy01},
+                                                            {"Enemy02", NormalType::Enemy02},
+                                                            {"Enemy03", NormalType::Enemy03},
+                                                            {"Enemy04", NormalType::Enemy04}};
     const ContentNode normal = root["normal"];
     for (const std::string& key : normal.Keys()) {
         const ContentNode k = normal[key];
@@ -259,7 +261,8 @@ std::unique_ptr<EnemyContent> BuiltIn() {
     static const char* const kPopups = R"({
         "extraScore": {"size": [260, 90], "fontSize": 64, "faceEuler": [52, 0, 0],
                        "colors": {"Damage": "#FFFFFF", "Coin": "#FFD23F"}}})";
-    return Parse(ContentFile::FromText("built-in enemies", kEnemies), ContentFile::FromText("built-in pickups", kPickups),
+    return Parse(ContentFile::FromText("built-in enemies", kEnemies),
+                 ContentFile::FromText("built-in pickups", kPickups),
                  ContentFile::FromText("built-in popups", kPopups));
 }
 
@@ -411,15 +414,23 @@ PoolManager* MakePool(Scene& scene, Transform* parent, const std::string& name, 
 
 }  // namespace
 
-void LoadEnemyContent() { (void)Content(); }
+void LoadEnemyContent() {
+    (void)Content();
+}
 
-Prefab EnemyHealthBarTemplate() { return HealthBarTemplate(Content().bar); }
-Prefab EnemyDestroyedEffectTemplate() { return DestroyedEffectTemplate(Content().effect); }
+Prefab EnemyHealthBarTemplate() {
+    return HealthBarTemplate(Content().bar);
+}
+Prefab EnemyDestroyedEffectTemplate() {
+    return DestroyedEffectTemplate(Content().effect);
+}
 void CheckEnemyContent(const ContentFile& enemies, const ContentFile& pickups, const ContentFile& popups) {
     (void)Parse(enemies, pickups, popups);
 }
 
-void CheckBuiltInEnemyContent() { (void)BuiltIn(); }
+void CheckBuiltInEnemyContent() {
+    (void)BuiltIn();
+}
 
 void BuildEnemyScene(Scene& scene, GameManager& gm, MasterPoolManager& pools) {
     const EnemyContent& c = Content();

@@ -3,6 +3,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/CONSTANTS.h"
@@ -10,6 +11,7 @@
 #include "persistence/RecordNames.h"
 #include "platform/Content.h"
 #include "platform/Engine.h"
+#include "platform/Log.h"
 #include "platform/Scene.h"
 #include "platform/audio/AudioLibrary.h"
 #include "platform/audio/AudioSource.h"
@@ -131,7 +133,7 @@ struct BulletDef {
 
 class Library {
 public:
-    Library() : guns_(ContentFile::Load("guns.json")), vehicles_(ContentFile::Load("vehicles.json")) {
+    Library(ContentFile vehicles, ContentFile guns) : guns_(std::move(guns)), vehicles_(std::move(vehicles)) {
         const ContentNode bullets = guns_.Root()["bullets"];
         for (const std::string& name : bullets.Keys()) bulletDefs_[name] = ReadBullet(name, bullets[name]);
         for (auto& [name, def] : bulletDefs_)
@@ -443,7 +445,82 @@ HealthBarController* BuildHealthBar(Scene& s, Transform* parent) {
     return bar;
 }
 
+// Player values no operation sets, read from the "player" block of vehicles.json.
+struct PlayerTuning {
+    int shieldDamage = 600;
+    float shieldShootRate = 0.25f;
+    float horizontalSpeed = 4.0f;
+    float minX = -7.0f, maxX = 7.0f, minZ = -2.0f, maxZ = 25.0f;
+    int currentForwardSpeed = 10;
+    float shieldRadius = 2.6f;
+    float magnetRadius = 7.0f;
+};
+
+PlayerTuning ReadTuning(const ContentNode& n) {
+    PlayerTuning t;
+    t.shieldDamage = n["shieldDamage"].IntIn(0, 100000000);
+    t.shieldShootRate = n["shieldShootRate"].FloatIn(0.01f, 10.0f);
+    t.horizontalSpeed = n["horizontalSpeed"].FloatIn(0.1f, 100.0f);
+    t.minX = n["minX"].FloatIn(-100.0f, 0.0f);
+    t.maxX = n["maxX"].FloatIn(0.0f, 100.0f);
+    t.minZ = n["minZ"].FloatIn(-100.0f, 0.0f);
+    t.maxZ = n["maxZ"].FloatIn(0.0f, 100.0f);
+    t.currentForwardSpeed = n["currentForwardSpeed"].IntIn(0, 1000);
+    t.shieldRadius = n["shieldRadius"].FloatIn(0.5f, 20.0f);
+    t.magnetRadius = n["magnetRadius"].FloatIn(0.5f, 50.0f);
+    return t;
+}
+
+struct PlayerContent {
+    std::vector<VehicleTemplate> roster;
+    PlayerTuning tuning;
+};
+
+// Everything the player's part of the scene reads, read before any object is made, so a bad
+// file leaves nothing half built.
+PlayerContent ReadPlayerContent(ContentFile vehicles, ContentFile guns) {
+    Library lib(std::move(vehicles), std::move(guns));
+    PlayerContent c;
+    c.roster = ReadVehicles(lib);
+    c.tuning = ReadTuning(lib.vehicles().Root()["player"]);
+    return c;
+}
+
 }  // namespace
+
+std::pair<std::string, std::string> BuiltInPlayerContent() {
+    std::string vehicles = R"({"player": {"horizontalSpeed": 4.0, "minX": -7.0, "maxX": 7.0, "minZ": -2.0, "maxZ": 25.0,
+        "currentForwardSpeed": 10, "shieldDamage": 600, "shieldShootRate": 0.25, "shieldRadius": 2.6, "magnetRadius": 7.0},
+        "vehicles": [)";
+    for (int i = 0; i < RecordNames::kVehicleCount; ++i) {
+        if (i > 0) vehicles += ",";
+        const std::string id = RecordNames::Vehicle(i);
+        vehicles += R"({"id": ")" + id + R"(", "name": ")" + id + R"(", "spcName": "Burst Cannon", "baseHP": 12000,
+            "boltCostToUnlock": )" + std::to_string(20 * i) + R"(, "requiredLevelToUnlock": )" + std::to_string(i) + R"(,
+            "mainGun": "cannon", "secondaryGun": "cannon", "sidekickGun": "cannon_auto", "gunYPos": 1.0,
+            "body": [{"shape": "box", "pos": [0, 0.7, 0], "size": [1.8, 0.7, 2.4], "color": "#4CAF50"},
+                     {"shape": "cylinder", "pos": [0, 1.3, 0.9], "size": [0.22, 1.3, 0.22], "rot": [90, 0, 0], "color": "#263238"}],
+            "wheels": [{"shape": "box", "pos": [-1.0, 0.3, 0], "size": [0.45, 0.6, 2.6], "color": "#37474F"},
+                       {"shape": "box", "pos": [1.0, 0.3, 0], "size": [0.45, 0.6, 2.6], "color": "#37474F"}]})";
+    }
+    vehicles += "]}";
+    const std::string guns = R"({"bullets": {"shell": {"kind": "BulletController", "shape": "capsule", "size": [0.35, 0.9, 0.35],
+            "rotate": [90, 0, 0], "color": "#FFE066", "collider": {"sphere": 0.45}}},
+        "guns": {"cannon": {"kind": "GunController", "bullets": ["shell"], "shootRate": [0.22, 0.16, 0.11], "baseBulletDamage": 1000},
+                 "cannon_auto": {"kind": "GunController", "bullets": ["shell"], "shootRate": [0.4, 0.3, 0.2],
+                                 "baseBulletDamage": 500, "autoTarget": true, "bulletLayer": "sidekick"}}})";
+    return {vehicles, guns};
+}
+
+std::string CheckPlayerContent(const std::string& vehiclesJson, const std::string& gunsJson) {
+    try {
+        ReadPlayerContent(ContentFile::FromText("content/vehicles.json", vehiclesJson),
+                          ContentFile::FromText("content/guns.json", gunsJson));
+    } catch (const ContentError& e) {
+        return e.what();
+    }
+    return "";
+}
 
 void BuildPlayerScene(Scene& scene, GameManager& gm) {
     // The homing rockets' radar meets enemies without counting as a bullet to them.
@@ -451,10 +528,18 @@ void BuildPlayerScene(Scene& scene, GameManager& gm) {
     physics.SetLayersMeet(HomingRadar::kLayer, CONSTANTS::LAYER_ENEMY, true);
     physics.SetLayersMeet(HomingRadar::kLayer, CONSTANTS::LAYER_ENEMY_BOSS, true);
 
-    Library lib;
+    PlayerContent content;
+    try {
+        content = ReadPlayerContent(ContentFile::Load("vehicles.json"), ContentFile::Load("guns.json"));
+    } catch (const ContentError& e) {
+        Debug::LogError(std::string(e.what()) + " (playing the built-in tanks instead)");
+        const auto [vehicles, guns] = BuiltInPlayerContent();
+        content = ReadPlayerContent(ContentFile::FromText("built-in vehicles", vehicles), ContentFile::FromText("built-in guns", guns));
+    }
+    const PlayerTuning& tuning = content.tuning;
     GameObject* rosterObject = scene.CreateObject("VehicleManager");
     auto* roster = rosterObject->AddComponent<VehicleManager>();
-    roster->vehicleList = ReadVehicles(lib);
+    roster->vehicleList = std::move(content.roster);
     gm.vehicleManagerInstance = roster;
 
     GameObject* playerObject = scene.CreateObject("Player");
@@ -464,17 +549,16 @@ void BuildPlayerScene(Scene& scene, GameManager& gm) {
     Transform* pt = &playerObject->transform();
     player->vehicleManagerInstance = roster;
     player->healthBarInstance = BuildHealthBar(scene, pt);
-    const ContentNode tuning = lib.vehicles().Root()["player"];
-    player->shieldDamage = tuning["shieldDamage"].IntIn(0, 100000000);
-    player->shieldShootRate = tuning["shieldShootRate"].FloatIn(0.01f, 10.0f);
-    player->horizontalSpeed = tuning["horizontalSpeed"].FloatIn(0.1f, 100.0f);
-    player->minX = tuning["minX"].FloatIn(-100.0f, 0.0f);
-    player->maxX = tuning["maxX"].FloatIn(0.0f, 100.0f);
-    player->minZ = tuning["minZ"].FloatIn(-100.0f, 0.0f);
-    player->maxZ = tuning["maxZ"].FloatIn(0.0f, 100.0f);
-    player->currentForwardSpeed = tuning["currentForwardSpeed"].IntIn(0, 1000);
-    const float shieldRadius = tuning["shieldRadius"].FloatIn(0.5f, 20.0f);
-    const float magnetRadius = tuning["magnetRadius"].FloatIn(0.5f, 50.0f);
+    player->shieldDamage = tuning.shieldDamage;
+    player->shieldShootRate = tuning.shieldShootRate;
+    player->horizontalSpeed = tuning.horizontalSpeed;
+    player->minX = tuning.minX;
+    player->maxX = tuning.maxX;
+    player->minZ = tuning.minZ;
+    player->maxZ = tuning.maxZ;
+    player->currentForwardSpeed = tuning.currentForwardSpeed;
+    const float shieldRadius = tuning.shieldRadius;
+    const float magnetRadius = tuning.magnetRadius;
 
     GameObject* shield = scene.CreateObject("Shield", pt);
     shield->SetLayer(CONSTANTS::LAYER_SHIELD_BULLETS);

@@ -11,6 +11,7 @@
 #include "platform/Engine.h"
 #include "platform/Scene.h"
 #include "platform/audio/AudioLibrary.h"
+#include "platform/audio/Mixer.h"
 #include "platform/localization/Localization.h"
 #include "platform/tween/Tweens.h"
 #include "platform/tween/UiTweens.h"
@@ -529,7 +530,11 @@ RectTransform* Iris(const std::string& name, RectTransform* ui, Color color, con
     // A disc that covers the whole screen at scale 4 (600 × 4 is more than the diagonal).
     RectTransform* disc = Node(name, ui, kCenter, Vec2(0.0f), Vec2(640.0f, 640.0f));
     Paint(disc, color, UiShape::Circle);
-    if (!title.empty()) Label(Node("Title", disc, kCenter, Vec2(0.0f), Vec2(600.0f, 60.0f)), title, 40.0f, kWhite);
+    if (!title.empty()) {
+        Text* t = Label(Node("Title", disc, kCenter, Vec2(0.0f), Vec2(600.0f, 60.0f)), title, 40.0f, kWhite);
+        // Drawn at scale 4: a quarter of the usual outline keeps it a crisp edge.
+        if (Outline* o = t->gameObject().GetComponent<Outline>()) o->effectDistance = Vec2(1.0f, -1.0f);
+    }
     disc->gameObject().SetActive(false);
     return disc;
 }
@@ -538,10 +543,14 @@ RectTransform* Iris(const std::string& name, RectTransform* ui, Color color, con
 
 void BuildSoundManager(Scene& scene) {
     AudioLibrary& lib = Engine::Current().Module<AudioLibrary>();
-    // Synthesising every clip takes a moment and headless runs hear nothing: they get
+    // Synthesising every clip takes a moment. A run that hears nothing (headless, or a window
+    // without a sound device: its output is opened before the scene is built) gets
     // length-only clips, so sources still play and end on the same clock as with a device.
-    if (lib.size() == 0)
-        lib.LoadFromContent(Engine::Current().config().headless ? ClipData::LengthOnly : ClipData::Samples);
+    if (lib.size() == 0) {
+        const Mixer* mixer = Engine::Current().FindModule<Mixer>();
+        const bool heard = !Engine::Current().config().headless && mixer && mixer->outputEnabled();
+        lib.LoadFromContent(heard ? ClipData::Samples : ClipData::LengthOnly);
+    }
 
     GameObject* object = scene.CreateObject("SoundManager");
     auto* sound = object->AddComponent<SoundManager>();

@@ -389,13 +389,12 @@ GroundManager* BuildGround(Scene& scene, const WorldDef& w) {
         piece->SetActive(false);
         ground->transitionObject[static_cast<size_t>(k)] = piece;
     }
-    // Segment i is centred at z = 50 i. The list runs from the far end to the near one: a
-    // level change walks it in order, and the segments it meets before the one that takes
-    // the transition piece switch to the new look at once, so those must be the far ones.
-    std::vector<Handle<GroundController>> nearToFar;
+    // The list order is content's: a level change walks the list, and the segments it meets
+    // before the one that takes the transition piece switch to the new look at once, so the
+    // order must put each change's piece-holder before the segments between it and the player.
     for (size_t i = 0; i < w.swapStart.size(); ++i) {
         GameObject* segmentObject = scene.CreateObject("Segment " + std::to_string(i), &root->transform());
-        segmentObject->transform().SetLocalPosition(Vec3(0, 0, GroundManager::kSegmentLength * static_cast<float>(i)));
+        segmentObject->transform().SetLocalPosition(Vec3(0, 0, w.segmentZ[i]));
         auto* segment = segmentObject->AddComponent<GroundController>();
         const float s = w.swapStart[i];
         for (int k = 0; k < 2; ++k) {
@@ -409,9 +408,8 @@ GroundManager* BuildGround(Scene& scene, const WorldDef& w) {
             segment->chunks[static_cast<size_t>(k)] = look;
             segment->chunkToSwap[static_cast<size_t>(k)] = swap;
         }
-        nearToFar.emplace_back(segment);
+        ground->groundList.emplace_back(segment);
     }
-    ground->groundList.assign(nearToFar.rbegin(), nearToFar.rend());
     return ground;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/CONSTANTS.h"
 #include "core/GameManager.h"
 #include "enemies/BulletEnemy.h"
 #include "enemies/CoinController.h"
@@ -41,12 +42,19 @@ constexpr float kThreatHorizon = 1.1f;
 constexpr float kVehicleHalfWidth = 1.3f;
 constexpr float kDodgeMargin = 0.7f;
 
+// Cost per unit of sideways travel, and the bonus of sticking to the goal already chosen.
+constexpr float kMoveCost = 6.0f;
+constexpr float kKeepGoal = 8.0f;
+
 // A button stands still when its centre moved less than this since the last frame.
 constexpr float kSettledPixels = 0.5f;
 
 }  // namespace
 
-AutoplayBot::AutoplayBot(Engine& engine) : EngineModule(engine), random_(engine.config().seed ^ kSeedSalt) {}
+AutoplayBot::AutoplayBot(Engine& engine) : EngineModule(engine), random_(engine.config().seed ^ kSeedSalt) {
+    // How quickly this player notices a bullet; a different person for every seed.
+    reactionTime_ = random_.Range(0.12f, 0.25f);
+}
 
 void AutoplayBot::BeforeSceneLoad() {
     // Everything it remembered belongs to the old scene; the finger was lifted with it.
@@ -65,13 +73,15 @@ void AutoplayBot::BeforeSceneLoad() {
 
 void AutoplayBot::Look(View& view) {
     camera_ = Camera::main();
-    std::unordered_map<const void*, Vec3> now;
-    for (Transform* root : engine().scene().roots()) Walk(root->gameObject(), view, now);
-    lastPositions_ = std::move(now);
+    seenNow_.clear();  // keeps its buckets: no allocation once warm
+    for (Transform* root : engine().scene().roots()) Walk(root->gameObject(), view, seenNow_);
+    std::swap(lastPositions_, seenNow_);
 }
 
-void AutoplayBot::Walk(GameObject& g, View& view, std::unordered_map<const void*, Vec3>& now) {
+void AutoplayBot::Walk(GameObject& g, View& view, std::unordered_map<const void*, Track>& now) {
     if (!g.activeInHierarchy() || g.IsDestroyPending()) return;
+    // Screens and bars are looked at by button name, not here; their trees are most of the scene.
+    if (!g.transform().children().empty() && g.GetComponent<RectTransform>()) return;
     const Vec3 p = g.transform().position();
     auto onScreen = [this, &p] {
         if (!camera_) return false;
@@ -82,26 +92,42 @@ void AutoplayBot::Walk(GameObject& g, View& view, std::unordered_map<const void*
         if (!onScreen()) return;
         Seen s;
         s.position = p;
-        now[&g] = p;
+        Track& t = now[&g];
+        t.position = p;
         const float dt = engine().time().deltaTime;
-        if (auto it = lastPositions_.find(&g); it != lastPositions_.end() && dt > 0.0f) s.velocity = (p - it->second) / dt;
+        if (auto it = lastPositions_.find(&g); it != lastPositions_.end()) {
+            t.watched = it->second.watched + dt_;
+            if (dt > 0.0f) s.velocity = (p - it->second.position) / dt;
+        }
+        s.watched = t.watched;
         into.push_back(s);
     };
-    if (g.GetComponent<Vehicle>()) {
-        // The tank the finger drives is the one riding under the player.
-        const Transform* parent = g.transform().parent();
-        if (parent && parent->gameObject().GetComponent<PlayerController>()) {
-            view.hasVehicle = true;
-            view.vehicle = p;
-        }
-    } else if (const Enemy* e = g.GetComponent<Enemy>()) {
-        if (e->currentHealth > 0) seen(view.enemies);
-    } else if (g.GetComponent<BulletEnemy>()) {
-        seen(view.enemyBullets);
-    } else if (const CoinController* c = g.GetComponent<CoinController>()) {
-        if (!c->isTaken) seen(view.pickups);
-    } else if (g.GetComponent<PowerUp>()) {
-        seen(view.pickups);
+    // What can touch the tank is on the layers its contacts read; nothing else is looked at.
+    switch (g.layer()) {
+        case CONSTANTS::LAYER_PLAYER:
+            if (g.GetComponent<Vehicle>()) {
+                // The tank the finger drives is the one riding under the player.
+                const Transform* parent = g.transform().parent();
+                if (parent && parent->gameObject().GetComponent<PlayerController>()) {
+                    view.hasVehicle = true;
+                    view.vehicle = p;
+                }
+            }
+            break;
+        case CONSTANTS::LAYER_ENEMY:
+        case CONSTANTS::LAYER_ENEMY_BOSS:
+            if (const Enemy* e = g.GetComponent<Enemy>(); e && e->currentHealth > 0) seen(view.enemies);
+            break;
+        case CONSTANTS::LAYER_ENEMY_BULLET:
+            if (g.GetComponent<BulletEnemy>()) seen(view.enemyBullets);
+            break;
+        case CONSTANTS::LAYER_COIN:
+            if (g.GetComponent<CoinController>()) seen(view.pickups);  // a taken one is gone from the field
+            break;
+        case CONSTANTS::LAYER_POWER_UP:
+            if (g.GetComponent<PowerUp>()) seen(view.pickups);
+            break;
+        default: break;
     }
     for (Transform* child : g.transform().children()) Walk(child->gameObject(), view, now);
 }
@@ -217,6 +243,7 @@ float AutoplayBot::ChooseTargetX(const View& view) {
         float score = 0.0f;
         // Enemy bullets on their way to the vehicle's row.
         for (const Seen& b : view.enemyBullets) {
+            if (b.watched < reactionTime_) continue;  // not noticed yet
             const float ahead = b.position.z - v.z;
             if (ahead < -1.5f) continue;  // already past
             float t = 0.0f;
@@ -254,8 +281,8 @@ float AutoplayBot::ChooseTargetX(const View& view) {
             score += 100.0f / (1.0f + ahead * 0.05f) * std::exp(-dx * dx / (2.0f * 0.8f * 0.8f));
         }
         // Small moves are cheaper, and a goal once chosen is kept unless something is better.
-        score -= 2.0f * std::fabs(x - v.x);
-        if (std::fabs(x - targetX_) < 0.3f) score += 8.0f;
+        score -= kMoveCost * std::fabs(x - v.x);
+        if (std::fabs(x - targetX_) < 0.3f) score += kKeepGoal;
         if (score > bestScore) {
             bestScore = score;
             bestX = x;
@@ -304,12 +331,16 @@ void AutoplayBot::AfterLateUpdate() {
     Look(view);
     const GameState state = GameManager::CurrentState();
 
-    // Screens first: their buttons are what a person looks at when they show.
-    const ButtonSeen cont = FindButton("Continue", "ContinueFree");
-    if (cont.visible) {
+    // Screens first: their buttons are what a person looks at when they show. The run's end
+    // and the pause are the only times they show over play.
+    const bool overPlay =
+        state != GameState::GameOverState && state != GameState::ResultState && state != GameState::PauseState;
+    const ButtonSeen cont = overPlay ? ButtonSeen{} : FindButton("Continue", "ContinueFree");
+    const ButtonSeen reject = overPlay ? ButtonSeen{} : FindButton("Continue", "RejectButton");
+    if (cont.visible || reject.visible) {
         if (fingerDown_) FingerUp();
-        const bool accept = continuesThisRun_ < continuesToAccept;
-        const ButtonSeen reject = FindButton("Continue", "RejectButton");
+        // Only the free continue is ever taken; a screen without it is declined.
+        const bool accept = cont.visible && continuesThisRun_ < continuesToAccept;
         const ButtonSeen& press = accept ? cont : reject;
         if (!PressWhenReady(press, accept ? "continue" : "reject") && press.settled) {
             if (accept) {
@@ -321,7 +352,7 @@ void AutoplayBot::AfterLateUpdate() {
         }
         return;
     }
-    const ButtonSeen again = FindButton("Result", "RestartButton");
+    const ButtonSeen again = overPlay ? ButtonSeen{} : FindButton("Result", "RestartButton");
     if (again.visible) {
         if (fingerDown_) FingerUp();
         if (!PressWhenReady(again, "restart") && again.settled) ++restartsPressed;

@@ -14,7 +14,8 @@
 // vehicle's row, keep out of the way of enemies about to ram it, drive over pickups
 // crossing its row, and otherwise line the gun up with the nearest enemy. Steering is one
 // finger held on the lower screen and slid sideways; when the finger nears a screen edge it
-// is lifted and put down again in the middle.
+// is lifted and put down again in the middle. A bullet is noticed only after a human
+// reaction time (0.12-0.25 s, fixed per seed) on the screen.
 //
 // Fixed rules: start a run with a press on the playfield once the menu shows; accept the
 // free continue `continuesToAccept` times per run and decline after; on the result screen
@@ -52,6 +53,11 @@ private:
     struct Seen {
         Vec3 position{0};
         Vec3 velocity{0};  // world units per second, from the previous frame
+        float watched = 0.0f;  // seconds it has been on the screen
+    };
+    struct Track {
+        Vec3 position{0};
+        float watched = 0.0f;
     };
     struct View {
         bool hasVehicle = false;
@@ -66,7 +72,7 @@ private:
     };
 
     void Look(View& view);
-    void Walk(GameObject& g, View& view, std::unordered_map<const void*, Vec3>& now);
+    void Walk(GameObject& g, View& view, std::unordered_map<const void*, Track>& now);
     ButtonSeen FindButton(const std::string& panel, const std::string& name);
 
     void PlayFrame(const View& view);
@@ -82,7 +88,8 @@ private:
     bool FreePlayfieldPoint(Vec2& out);
 
     RandomSource random_;
-    std::unordered_map<const void*, Vec3> lastPositions_;
+    std::unordered_map<const void*, Track> lastPositions_, seenNow_;
+    float reactionTime_ = 0.2f;
     std::unordered_map<std::string, Vec2> lastButtonCenters_;
     Camera* camera_ = nullptr;
     float dt_ = 1.0f / 60.0f;

@@ -15,7 +15,8 @@ void BossIncomingOverlayController::Start() {
 }
 
 void BossIncomingOverlayController::OnEnable() {
-    if (Text* t = levelText.Get()) t->SetText(Localization::Term("LEVEL") + " " + std::to_string(GameManager::CurrentLevel()));
+    if (Text* t = levelText.Get())
+        t->SetText(Localization::Term("LEVEL") + " " + std::to_string(GameManager::CurrentLevel()));
 }
 
 void BossIncomingOverlayController::StartBlinkingTexts() {

@@ -5,7 +5,8 @@
 
 void LocalizedText::OnEnable() {
     if (!label) label = GetComponent<Text>();
-    if (!listener_) listener_ = Engine::Current().Module<Localization>().AddLanguageChangedListener([this] { Apply(); });
+    if (!listener_)
+        listener_ = Engine::Current().Module<Localization>().AddLanguageChangedListener([this] { Apply(); });
     Apply();
 }
 

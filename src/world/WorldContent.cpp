@@ -164,8 +164,17 @@ void ReadWorld(const ContentNode& root, WorldDef& w) {
     const ContentNode segments = ground["segments"];
     if (segments.size() < 2) segments.Fail("the ground needs at least two segments");
     if (segments.size() > 64) segments.Fail("at most 64 segments");
+    std::vector<bool> taken(segments.size(), false);
     for (size_t i = 0; i < segments.size(); ++i) {
-        OnlyKeys(segments[i], {"swapStart"});
+        OnlyKeys(segments[i], {"z", "swapStart"});
+        // The row must be whole: the segments start at 0, 50, 100, ... in any list order.
+        const int z = segments[i]["z"].IntIn(0, 50 * static_cast<int>(segments.size() - 1));
+        const size_t slot = static_cast<size_t>(z / 50);
+        if (z % 50 != 0 || taken[slot])
+            segments[i]["z"].Fail("expected each of 0, 50, ... " + std::to_string(50 * (segments.size() - 1)) +
+                                  " once (the segments are 50 long and make one row)");
+        taken[slot] = true;
+        w.segmentZ.push_back(static_cast<float>(z));
         w.swapStart.push_back(segments[i]["swapStart"].FloatIn(-24.0f, 20.0f));
     }
     w.groundWidth = ground["width"].FloatIn(10.0f, 200.0f);
@@ -304,8 +313,8 @@ WorldContent WorldContent::Fallback() {
     static const char* const kWorld = R"({
         "levels": {"delayBeforeSpawningNextWaves": 1.5},
         "ground": {"speed": 6, "width": 44,
-                   "segments": [{"swapStart": 12}, {"swapStart": -8}, {"swapStart": -3}, {"swapStart": 2},
-                                {"swapStart": 7}, {"swapStart": 12}],
+                   "segments": [{"z": 250, "swapStart": 12}, {"z": 200, "swapStart": 7}, {"z": 150, "swapStart": 2},
+                                {"z": 100, "swapStart": -3}, {"z": 50, "swapStart": -8}, {"z": 0, "swapStart": 12}],
                    "looks": [{"name": "a", "ground": "#6DBE45", "road": "#B08A5A", "verge": "#5AA83A",
                               "foliage": "#2F7D32", "trunk": "#7A4E2D", "rock": "#9EA3A8"},
                              {"name": "b", "ground": "#CFA05A", "road": "#A8763E", "verge": "#C29352",

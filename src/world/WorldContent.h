@@ -54,7 +54,10 @@ struct StandInBossDef {
 struct WorldDef {
     float delayBeforeSpawningNextWaves = 1.5f;
     float groundSpeed = 6.0f;
-    std::vector<float> swapStart;  // one per segment
+    // One entry per segment, in groundList order: where it starts (z of its centre) and
+    // where its swap part begins (local z).
+    std::vector<float> segmentZ;
+    std::vector<float> swapStart;
     float groundWidth = 44.0f;
     std::array<GroundLook, 2> looks;
     Color water, bridge;

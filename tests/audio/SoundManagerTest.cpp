@@ -9,7 +9,11 @@
 #include "core/CONSTANTS.h"
 #include "persistence/PrefsX.h"
 #include "platform/Log.h"
+#include "platform/Engine.h"
 #include "platform/audio/AudioLibrary.h"
+#include "platform/audio/Mixer.h"
+#include "platform/store/SaveFolder.h"
+#include "scene/ScreensScene.h"
 #include "support/World.h"
 
 namespace {
@@ -205,6 +209,26 @@ TEST(HeadlessSound, SceneClipsExistWithTheirRealLengths) {
     EXPECT_TRUE(s.sfxAudio->isPlaying());
     w.Step(3 * World::kFrame);
     EXPECT_FALSE(s.sfxAudio->isPlaying());
+}
+
+// Only a run that is heard synthesises its clips: a window with its sound output open gets
+// samples, a window without a device (or a screenshot run) gets the lengths alone.
+TEST(HeadlessSound, OnlyARunWithASoundOutputRendersSamples) {
+    for (bool output : {true, false}) {
+        SCOPED_TRACE(output);
+        SaveFolder folder;
+        EngineConfig cfg;
+        cfg.headless = false;
+        cfg.saveDir = folder.path();
+        Engine engine(cfg);
+        if (output) engine.Module<Mixer>().EnableOutput(48000);
+        engine.SetSceneBuilder([](Scene& scene) { BuildSoundManager(scene); });
+        engine.LoadScene();
+        AudioClipPtr tap = AudioLibrary::Clip("tap");
+        ASSERT_TRUE(tap);
+        EXPECT_EQ(tap->hasSamples(), output);
+        EXPECT_GT(tap->frameCount(), 0u);
+    }
 }
 
 }  // namespace

@@ -35,7 +35,8 @@ TEST_F(CoinRun, EnemiesTheGunDestroysDropCoinsThatThePlayerDrivesIntoAndTheyAreC
     int shot = 0;
     EventManager::StartListening(CONSTANTS::M_SHOOT_TOTAL, EventListener(&shot, "n", [&shot] { ++shot; }));
     // The tank stays in the middle and fires by itself; coins slide across its row.
-    for (int s = 0; s < 60 && GameManager::ThisGameCoin() + GameManager::ThisGameGem() == 0; ++s) w.Step(1.0f);
+    for (int s = 0; s < 60 && GameManager::ThisGameCoin() + GameManager::ThisGameGem() == 0; ++s)
+        w.Step(1.0f);
     EXPECT_GT(shot, 0);
     EXPECT_GT(GameManager::ThisGameCoin() + GameManager::ThisGameGem(), 0);
     EXPECT_EQ(DataSaved::Get_Sum_Coin(), GameManager::ThisGameCoin());
@@ -72,7 +73,8 @@ TEST(AutoplayCoins, TheBotClearsWavesAndItsCoinsAreCredited) {
     w.engine().Module<AutoplayBot>();
     int shot = 0, cleared = 0;
     EventManager::StartListening(CONSTANTS::M_SHOOT_TOTAL, EventListener(&shot, "n", [&shot] { ++shot; }));
-    EventManager::StartListening(CONSTANTS::M_WAVE_CLEARED, EventListener(&cleared, "n", [&cleared] { ++cleared; }));
+    EventManager::StartListening(CONSTANTS::M_WAVE_CLEARED,
+                                 EventListener(&cleared, "n", [&cleared] { ++cleared; }));
     w.Step(50.0f);
     EXPECT_EQ(GameManager::CurrentState(), GameState::PlayState);
     EXPECT_GE(shot, 25);

@@ -4,10 +4,10 @@
 
 #include <set>
 
+#include "audio/SoundManager.h"
 #include "core/CONSTANTS.h"
 #include "core/GameManager.h"
 #include "core/MasterPoolManager.h"
-#include "audio/SoundManager.h"
 #include "enemies/CoinController.h"
 #include "enemies/EnemyNormal.h"
 #include "enemies/ExtraScoreController.h"
@@ -30,7 +30,8 @@ TEST(EnemyScene, ThePlainKindsArePooledUnderTheirTypeAndThePickupsAreTheControll
     World w;
     w.Frames(1);
     MasterPoolManager& master = *w.gm().masterPoolManagerInstance;
-    for (NormalType t : {NormalType::Enemy01, NormalType::Enemy02, NormalType::Enemy03, NormalType::Enemy04}) {
+    for (NormalType t :
+         {NormalType::Enemy01, NormalType::Enemy02, NormalType::Enemy03, NormalType::Enemy04}) {
         PoolManager* pool = master.enemyTypePool[static_cast<size_t>(t)].Get();
         ASSERT_NE(pool, nullptr) << static_cast<int>(t);
         ASSERT_EQ(pool->pooledObjectsList.size(), static_cast<size_t>(pool->pooledAmount));
@@ -76,6 +77,13 @@ TEST(EnemyScene, WavesOfThePlainKindsComeDownAndCountTheirDestroyedEnemies) {
     EXPECT_GT(w.gm().currentScore, 0);
 }
 
+// Frees every one-shot source, so a request is not dropped for the gun's shots.
+void QuietOneShots() {
+    if (SoundManager* s = SoundManager::instance.Get())
+        for (const Handle<AudioSource>& h : s->audioSourceArray)
+            if (AudioSource* src = h.Get()) src->Stop();
+}
+
 // Which clip each one-shot source of the sound manager is playing.
 std::vector<const AudioClip*> PlayingClips() {
     std::vector<const AudioClip*> out;
@@ -100,6 +108,7 @@ TEST(EnemyScene, DestructionAndCollectionAreHeardThroughTheOneShotSources) {
     e->destroyedArraySFX = {boom};
     e->destroyedSFXLength = 1;
     e->powerUpDropProbability = 0.0f;
+    QuietOneShots();
     e->DestroyEnemy();
     std::vector<const AudioClip*> playing = PlayingClips();
     EXPECT_NE(std::find(playing.begin(), playing.end(), boom.get()), playing.end());
@@ -110,6 +119,7 @@ TEST(EnemyScene, DestructionAndCollectionAreHeardThroughTheOneShotSources) {
             if (h->activeSelf()) coin = h->GetComponent<CoinController>();
     ASSERT_NE(coin, nullptr);
     coin->randomCollectSFX = {ding};
+    QuietOneShots();
     coin->Taken();
     playing = PlayingClips();
     EXPECT_NE(std::find(playing.begin(), playing.end(), ding.get()), playing.end());

@@ -18,9 +18,8 @@ TEST(EnemyLevelScaling, ThreeQuartersOfTheBaseEverySecondLevel) {
         int base1000;
         int base333;
     } table[] = {
-        {0, 1000, 333},  {1, 1000, 333},  {2, 1750, 582},  {3, 1750, 582},
-        {4, 2500, 832},  {5, 2500, 832},  {7, 3250, 1082}, {10, 4750, 1581},
-        {40, 16000, 5328},
+        {0, 1000, 333}, {1, 1000, 333},  {2, 1750, 582},   {3, 1750, 582},    {4, 2500, 832},
+        {5, 2500, 832}, {7, 3250, 1082}, {10, 4750, 1581}, {40, 16000, 5328},
     };
     for (const auto& row : table) {
         EXPECT_EQ(Enemy::ScaleByLevel(1000, row.level), row.base1000) << "level " << row.level;
@@ -129,7 +128,8 @@ struct Destruction : ::testing::Test {
         w.Frames(1);
         wave = GameObject::Create("wave")->AddComponent<EnemyWaveManager>();
         wave->numberOfEnemy = 2;
-        EventManager::StartListening(CONSTANTS::M_SHOOT_TOTAL, EventListener(this, "count", [this] { ++shootTotal; }));
+        EventManager::StartListening(CONSTANTS::M_SHOOT_TOTAL,
+                                     EventListener(this, "count", [this] { ++shootTotal; }));
     }
     Enemy* FromWave(Vec3 at) {
         Enemy* e = w.TakeEnemy(NormalType::Enemy02, at);
@@ -165,7 +165,8 @@ TEST_F(Destruction, IsReportedToItsWaveOnceWithOneDrop) {
 
     // The second enemy clears the wave.
     int cleared = 0;
-    EventManager::StartListening(CONSTANTS::M_WAVE_CLEARED, EventListener(&cleared, "count", [&cleared] { ++cleared; }));
+    EventManager::StartListening(CONSTANTS::M_WAVE_CLEARED,
+                                 EventListener(&cleared, "count", [&cleared] { ++cleared; }));
     Enemy* second = FromWave(Vec3(-2, 0, 12));
     second->ApplyDamage(second->currentHealth + 1, "x");
     EXPECT_EQ(wave->numberOfChildrenEnemyDestroyed, 2);

@@ -18,7 +18,8 @@ struct Pickups : ::testing::Test {
         w.game().coinMultiplier = 3;
         EventManager::StartListening(CONSTANTS::M_COLLECT_COIN_MAGNET_POWER_UP,
                                      EventListener(&magnetEvents, "n", [this] { ++magnetEvents; }));
-        EventManager::StartListening(CONSTANTS::M_COLLECT_BOLTS, EventListener(&boltEvents, "n", [this] { ++boltEvents; }));
+        EventManager::StartListening(CONSTANTS::M_COLLECT_BOLTS,
+                                     EventListener(&boltEvents, "n", [this] { ++boltEvents; }));
     }
     // A pickup of one kind (0 coin, 1 big coin, 2 bolt) dropped as the game controller does.
     CoinController* Drop(int kind, Vec3 at) {

@@ -36,7 +36,8 @@ TEST(ValuePopups, HitsOnManyEnemiesAtOnceGrowTheList) {
     EnemyWorld w;
     w.Frames(1);
     ASSERT_EQ(w.game().extraScoreList.size(), 5u);
-    for (int i = 0; i < 8; ++i) w.TakeEnemy(NormalType::Enemy03, Vec3(static_cast<float>(i), 0, 10))->ApplyDamage(10, "0.1");
+    for (int i = 0; i < 8; ++i)
+        w.TakeEnemy(NormalType::Enemy03, Vec3(static_cast<float>(i), 0, 10))->ApplyDamage(10, "0.1");
     EXPECT_EQ(w.game().extraScoreList.size(), 8u);
     w.Step(0.8f);
     for (int i = 0; i < 3; ++i) w.TakeEnemy(NormalType::Enemy03, Vec3(0, 0, 10))->ApplyDamage(10, "0.1");
@@ -56,7 +57,8 @@ struct CoinFlight : ::testing::Test {
         Scene::BuildScope scope(w.engine().scene());
         GameObject* g = w.engine().scene().CreateObject("CoinEffect");
         effect = g->AddComponent<CoinEffect>();
-        effect->animatedCoinTemplate = Prefab("coinImage", [](Scene& s) { return s.CreateObject("coinImage"); });
+        effect->animatedCoinTemplate =
+            Prefab("coinImage", [](Scene& s) { return s.CreateObject("coinImage"); });
         effect->target = &counter->transform();
         effect->coinUIText = label;
     }

@@ -1,6 +1,8 @@
 // Vehicles: records, level-scaled stats, upgrade costs, the badge figures, blink and tilt.
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "core/CONSTANTS.h"
 #include "core/EventManager.h"
 #include "core/GameManager.h"
@@ -75,6 +77,35 @@ TEST(VehicleRecords, AStoredMainVehicleOutsideTheRosterReadsAsTank01) {
         Prefs::SetInt(CONSTANTS::MAIN_VEHICLE_PREFS, bad);
         EXPECT_EQ(VehicleManager::GetMainVehicleID(), ID::Tank01) << bad;
     }
+}
+
+TEST(VehicleRecords, ADamagedRecordKeepsWhatIsSoundAndClampsImpossibleLevels) {
+    World w;
+    {
+        VehicleInfoRecord damaged = VehicleInfoRecord::First(0);
+        damaged.attackLevel = 2000000000;
+        damaged.hpLevel = -7;
+        damaged.chargeLevel = 3;
+        damaged.teamPosition = 44;
+        RecordStore::Save(damaged, "Tank01");
+    }
+    w.Relaunch();
+    const VehicleInfo& info = *Roster(w).vehicleInfoList[0];
+    EXPECT_EQ(info.attackLevel, 100000);
+    EXPECT_EQ(info.hpLevel, 0);
+    EXPECT_EQ(info.chargeLevel, 3);  // sound values stay
+    EXPECT_EQ(info.teamPosition, 9);
+    EXPECT_TRUE(info.isUnlocked);
+    // Costs and stats hold at the int range rather than overflowing.
+    EXPECT_EQ(info.GetAttackUpgradeCost(), INT_MAX);
+    Vehicle& v = *GameManager::Player()->vehicleInstance;
+    w.Frames(1);
+    EXPECT_EQ(v.maxHP, 12000);
+    EXPECT_EQ(v.gunInstance->currentBulletDamage, 10001000);  // (100000 × 0.1 + 1) × 1000
+    // The clamped record is what is saved now.
+    VehicleInfoRecord stored;
+    ASSERT_TRUE(RecordStore::Load("Tank01", stored));
+    EXPECT_EQ(stored.attackLevel, 100000);
 }
 
 TEST(VehicleStats, MaxHPFollowsHPLevelAndStrength) {

@@ -2,6 +2,8 @@
 // and a dodge. The bot only queues touches; the tests do the killing.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "core/CONSTANTS.h"
 #include "core/EventManager.h"
 #include "core/GameManager.h"
@@ -50,6 +52,24 @@ TEST(AutoplayBot, PlaysAMinuteDestroyingEnemiesAndEarningCoins) {
     // It steered, both ways.
     EXPECT_LT(leftmost, start.x - 1.0f);
     EXPECT_GT(rightmost, start.x + 1.0f);
+}
+
+// The tank's x every frame of the first 16 s of a bot's run (the first waves come at about 10 s).
+std::vector<float> Trajectory(uint64_t seed) {
+    World w(World::Options{.seed = seed});
+    w.engine().Module<AutoplayBot>();
+    std::vector<float> xs;
+    for (int i = 0; i < 16 * 60; ++i) {
+        w.Frames(1);
+        xs.push_back(GameManager::Player()->transform().position().x);
+    }
+    return xs;
+}
+
+TEST(AutoplayBot, TheSameSeedPlaysTheSameRun) {
+    const std::vector<float> a = Trajectory(5);
+    EXPECT_EQ(a, Trajectory(5));
+    EXPECT_NE(a, Trajectory(6));
 }
 
 TEST(AutoplayBot, TakesOneFreeContinueARunThenDeclinesAndPlaysAgain) {

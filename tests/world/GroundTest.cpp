@@ -7,6 +7,7 @@
 #include "platform/store/Prefs.h"
 #include "support/World.h"
 #include "world/GroundManager.h"
+#include "world/LevelManager.h"
 
 namespace {
 
@@ -37,7 +38,7 @@ int LookShown(const GroundController& g) {
 TEST(GroundLooks, OddLevelsShowLookZeroAndEvenLevelsLookOne) {
     for (int level : {1, 4, 5, 14}) {
         GroundWorld w(level);
-        ASSERT_EQ(w.ground().groundList.size(), 6u);
+        ASSERT_EQ(static_cast<int>(w.ground().groundList.size()), w.ground().groundLength);
         for (auto& h : w.ground().groundList) {
             EXPECT_EQ(LookShown(*h), level % 2 ? 0 : 1) << "level " << level;
             EXPECT_EQ(h->activeChunk, level % 2 ? 0 : 1);
@@ -62,27 +63,34 @@ TEST(GroundScroll, RollsFiftyFiveUnitsOnScaledTimeThenStops) {
     EXPECT_TRUE(w.ground().shouldScroll()) << "9.1 s of scrolling is not yet 55 units";
     w.Step(0.1f);
     EXPECT_FALSE(w.ground().shouldScroll());
-    // The segment fell past -50 on the way and jumped 300 ahead.
-    EXPECT_NEAR(near.transform().position().z, start - 55.0f + 300.0f, 0.11f);
+    // The segment fell past -50 on the way and jumped ahead by the whole row.
+    EXPECT_NEAR(near.transform().position().z, start - 55.0f + 50.0f * static_cast<float>(w.ground().groundLength), 0.11f);
     const float stopped = near.transform().position().z;
     w.Step(1.0f);
     EXPECT_FLOAT_EQ(near.transform().position().z, stopped);
 }
 
 TEST(GroundScroll, ASegmentPastMinusFiftyJumpsAheadByTheWholeRow) {
+    // The row's length decides the jump: six segments as in the rule's example, then the
+    // scene's own row.
     GroundWorld w;
-    GroundController& g = w.segment(0);
-    g.CreateTransition(w.ground().transitionObject);
-    GameObject* piece = g.transitionObject.Get();
-    ASSERT_NE(piece, nullptr);
-    g.transform().SetPosition(Vec3(0, 0, -50.2f));
-    w.ground().currentSpeed = 0.0f;
-    w.ground().StartScrolling();
-    w.Frames(1);
-    EXPECT_NEAR(g.transform().position().z, 249.8f, 1e-4f);
-    EXPECT_FALSE(g.transitionObject) << "a wrapped segment drops its transition piece";
-    EXPECT_FALSE(piece->activeSelf());
-    EXPECT_TRUE(g.chunkToSwap[0]->activeSelf());
+    const int sceneSegments = w.ground().groundLength;
+    EXPECT_EQ(sceneSegments, static_cast<int>(w.ground().groundList.size()));
+    for (const auto& [segments, expected] : {std::pair{6, 249.8f}, std::pair{sceneSegments, sceneSegments * 50.0f - 50.2f}}) {
+        w.ground().groundLength = segments;
+        GroundController& g = w.segment(0);
+        g.CreateTransition(w.ground().transitionObject);
+        GameObject* piece = g.transitionObject.Get();
+        ASSERT_NE(piece, nullptr);
+        g.transform().SetPosition(Vec3(0, 0, -50.2f));
+        w.ground().currentSpeed = 0.0f;
+        w.ground().StartScrolling();
+        w.Frames(1);
+        EXPECT_NEAR(g.transform().position().z, expected, 1e-4f) << segments << " segments";
+        EXPECT_FALSE(g.transitionObject) << "a wrapped segment drops its transition piece";
+        EXPECT_FALSE(piece->activeSelf());
+        EXPECT_TRUE(g.chunkToSwap[0]->activeSelf());
+    }
 }
 
 TEST(GroundLevelChange, TheTransitionLiesAheadTheFarSegmentsTurnAndTheRollCarriesItPastThePlayer) {
@@ -102,7 +110,7 @@ TEST(GroundLevelChange, TheTransitionLiesAheadTheFarSegmentsTurnAndTheRollCarrie
     EXPECT_GT(pieceZ, 35.5f);
     EXPECT_LT(pieceZ, 50.0f);
     EXPECT_EQ(LookShown(w.segmentAt(0.0f)), 0) << "the segment under the player keeps the old look";
-    for (float z : {100.0f, 150.0f, 200.0f, 250.0f}) EXPECT_EQ(LookShown(w.segmentAt(z)), 1) << z;
+    for (float z : {100.0f, 150.0f, 200.0f, 250.0f, 500.0f}) EXPECT_EQ(LookShown(w.segmentAt(z)), 1) << z;
     EXPECT_TRUE(w.ground().shouldScroll());
 
     w.Step(9.3f);
@@ -133,6 +141,48 @@ TEST(GroundLevelChange, APieceTakenByAnotherSegmentIsLeftAlone) {
     EXPECT_TRUE(piece->activeSelf());
     EXPECT_EQ(piece->transform().parent(), &b.transform());
     EXPECT_FALSE(a.transitionObject);
+}
+
+TEST(GroundLevelChange, EveryChangeOfALongRunFindsItsTransitionAheadAndNeverSwapsTheGroundInView) {
+    // The scene's row is laid out so that each roll of 55 brings the next segment's swap
+    // part 35.5-50 ahead, and the list order makes the change meet that segment before any
+    // between it and the player. A miss, or a near segment met first, would switch the
+    // ground in view to the new look at once.
+    GroundWorld w;
+    LevelManager& level = *w.gm().levelManagerInstance;
+    struct Before {
+        GroundController* segment;
+        int look;
+        GameObject* piece;
+    };
+    // Twelve changes: the row comes round after ten.
+    for (int change = 1; change <= 12; ++change) {
+        const int oldLook = level.currentLevel % 2 ? 0 : 1;
+        GameObject* piece = w.ground().transitionObject[static_cast<size_t>(oldLook)].Get();
+        // Segments reaching into the view short of the transition (z from -3 to 35.5).
+        std::vector<Before> inView;
+        for (auto& h : w.ground().groundList) {
+            const float z = h->transform().position().z;
+            if (z - 25.0f < 35.5f && z + 25.0f > -3.0f) inView.push_back({h.Get(), LookShown(*h), h->transitionObject.Get()});
+        }
+        level.NextLevel();
+        w.ground().CheckChunks();
+        w.ground().StartScrolling();
+
+        ASSERT_TRUE(piece->activeSelf()) << "change " << change;
+        const float z = piece->transform().position().z;
+        EXPECT_GT(z, 35.5f) << "change " << change;
+        EXPECT_LT(z, 50.0f) << "change " << change;
+        for (const Before& b : inView) {
+            EXPECT_EQ(LookShown(*b.segment), b.look) << "change " << change;
+            if (b.segment->transitionObject.Get() != piece) {
+                EXPECT_EQ(b.segment->transitionObject.Get(), b.piece) << "change " << change;
+            }
+        }
+        w.Step(9.3f);
+        ASSERT_FALSE(w.ground().shouldScroll());
+        EXPECT_LT(piece->transform().position().z, -5.0f) << "change " << change;
+    }
 }
 
 }  // namespace

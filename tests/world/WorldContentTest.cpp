@@ -1,8 +1,12 @@
 // The shipped world content, and the messages bad content gives.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <set>
+#include <sstream>
 
+#include "platform/Application.h"
 #include "platform/Content.h"
 #include "support/World.h"
 #include "world/EnemyBossWaveManager.h"
@@ -124,6 +128,38 @@ TEST(WorldContentFiles, BrokenLevelsNameTheEntry) {
         EXPECT_EQ(error.rfind(row.expected, 0), 0u) << error;
     }
     EXPECT_EQ(ErrorOf(kGoodWaves, Levels(kGoodLevel)), "(accepted)");
+}
+
+TEST(WorldContentFiles, BrokenWorldNamesTheField) {
+    World w(World::Options{.buildScene = false});
+    std::ifstream in(std::filesystem::path(Application::contentPath()) / "world.json");
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::string good = text.str();
+    const struct {
+        std::string from, to;
+        const char* expected;
+    } rows[] = {
+        // Two segments in one place leave a hole in the row.
+        {R"("z": 0,)", R"("z": 50,)", "content/world.json: ground.segments[1].z: expected each of 0, 50, ... 500 once"},
+        {R"("coinDrop": [30, 34])", R"("coinDrop": [30])", "content/world.json: standInBoss.coinDrop: expected [least, most]"},
+        {R"("colors": [)", R"("colours": [)", "content/world.json: standInBoss.colours: unknown field"},
+    };
+    for (const auto& row : rows) {
+        std::string broken = good;
+        const size_t at = broken.find(row.from);
+        ASSERT_NE(at, std::string::npos) << row.from;
+        broken.replace(at, row.from.size(), row.to);
+        std::string error = "(accepted)";
+        try {
+            WorldContent::Parse(ContentFile::FromText("content/waves/waves.json", kGoodWaves),
+                                ContentFile::FromText("content/waves/levels.json", Levels(kGoodLevel)),
+                                ContentFile::FromText("content/world.json", broken));
+        } catch (const ContentError& e) {
+            error = e.what();
+        }
+        EXPECT_EQ(error.rfind(row.expected, 0), 0u) << error;
+    }
 }
 
 }  // namespace

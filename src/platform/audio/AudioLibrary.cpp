@@ -28,10 +28,10 @@ const std::vector<AudioClipPtr>& Cached(const std::string& file, ClipData data, 
 AudioLibrary::AudioLibrary(Engine& engine) : EngineModule(engine) {}
 
 void AudioLibrary::LoadFromContent(ClipData data) {
-    for (const AudioClipPtr& c : Cached("sounds.json", data, [data](const ContentNode& r) { return Synth::LoadSounds(r, data); }))
-        Add(c);
-    for (const AudioClipPtr& c : Cached("music.json", data, [data](const ContentNode& r) { return Sequencer::LoadMusic(r, data); }))
-        Add(c);
+    auto sounds = [data](const ContentNode& r) { return Synth::LoadSounds(r, data); };
+    auto music = [data](const ContentNode& r) { return Sequencer::LoadMusic(r, data); };
+    for (const AudioClipPtr& c : Cached("sounds.json", data, sounds)) Add(c);
+    for (const AudioClipPtr& c : Cached("music.json", data, music)) Add(c);
 }
 
 void AudioLibrary::AddSounds(const ContentNode& root) {

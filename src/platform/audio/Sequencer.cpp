@@ -142,7 +142,8 @@ AudioClipPtr Sequencer::RenderTrack(const ContentNode& track, const std::string&
     }
 
     const size_t frames = static_cast<size_t>(std::llround(totalSteps * step * Synth::kSampleRate));
-    if (data == ClipData::LengthOnly) return AudioClip::LengthOnly(name, Synth::kSampleRate, std::max<size_t>(frames, 1));
+    if (data == ClipData::LengthOnly)
+        return AudioClip::LengthOnly(name, Synth::kSampleRate, std::max<size_t>(frames, 1));
     std::vector<float> mix(std::max<size_t>(frames, 1), 0.0f);
     uint32_t noteIndex = 0;
     for (const auto& [pattern, firstStep] : placed) {

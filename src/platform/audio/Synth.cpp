@@ -199,8 +199,10 @@ std::vector<AudioClipPtr> Synth::LoadSounds(const ContentNode& root, ClipData da
     std::vector<AudioClipPtr> out;
     for (const std::string& name : sounds.Keys()) {
         const SynthSound sound = ParseSound(sounds[name], name);
-        out.push_back(data == ClipData::Samples ? Render(name, sound)
-                                                : AudioClip::LengthOnly(name, kSampleRate, FrameCount(sound)));
+        if (data == ClipData::Samples)
+            out.push_back(Render(name, sound));
+        else
+            out.push_back(AudioClip::LengthOnly(name, kSampleRate, FrameCount(sound)));
     }
     return out;
 }

@@ -260,8 +260,8 @@ TEST(AudioLibrary, LengthOnlyClipsMatchTheRenderedLengths) {
 
     const char* badTrack = R"({"tracks": {"t": {"tempo": 120, "instruments": {"lead": {"wave": "sine"}},
         "patterns": {"A": {"lead": "C4 ."}}, "order": ["B"]}}})";
-    EXPECT_THROW(Sequencer::LoadMusic(ContentFile::FromText("content/music.json", badTrack).Root(), ClipData::LengthOnly),
-                 ContentError);
+    const ContentFile music = ContentFile::FromText("content/music.json", badTrack);
+    EXPECT_THROW(Sequencer::LoadMusic(music.Root(), ClipData::LengthOnly), ContentError);
     EXPECT_THROW(Synth::LoadSounds(Doc(R"({"sounds": {"x": {"wave": "hum"}}})").Root(), ClipData::LengthOnly),
                  ContentError);
 }

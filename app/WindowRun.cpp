@@ -110,11 +110,14 @@ int RunWindow(const Options&) {
 #else
 
 namespace {
-double CpuSeconds() {
+double CpuSeconds(clockid_t clock = CLOCK_PROCESS_CPUTIME_ID) {
     timespec ts{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    clock_gettime(clock, &ts);
     return static_cast<double>(ts.tv_sec) + ts.tv_nsec * 1e-9;
 }
+// The main thread alone: the game, the draw calls and handing frames to the display,
+// without the driver's worker threads (software GL renders on several).
+double MainThreadCpuSeconds() { return CpuSeconds(CLOCK_THREAD_CPUTIME_ID); }
 
 std::string FontPath() {
     namespace fs = std::filesystem;
@@ -216,9 +219,11 @@ int WindowGame::Run() {
     uint64_t frames = 0;
     // Frames that began in play (a run under way), measured apart from menus and loading.
     uint64_t playFrames = 0;
-    double playWall = 0.0, playCpu = 0.0;
+    double playWall = 0.0, playCpu = 0.0, playMainCpu = 0.0;
+    double lastMainCpu = MainThreadCpuSeconds();
     bool lastFrameInPlay = false;
     bool swapsChecked = false, swapsPaced = true;
+    int fastFrames = 0;
 
     while (!window_.closeRequested() && !engine.quitRequested()) {
         // Pacing: the game's target frame rate when it is below the display's, and the
@@ -226,14 +231,19 @@ int WindowGame::Run() {
         // virtual screens): a game left running must not spin a core for nothing.
         const int refresh = window_.refreshRate();
         const int target = engine.time().targetFrameRate;
-        if (!swapsChecked && frames == 60) {
-            swapsChecked = true;
-            swapsPaced = (glfwGetTime() - startWall) / 60.0 > 0.6 / refresh;
+        // Frames 30 to 90, past start-up's slow ones, tell whether swaps wait: a swap that
+        // waits for the display seldom lets a frame end well inside a refresh period.
+        if (!swapsChecked && frames > 30) {
+            if (glfwGetTime() - lastStart < 0.8 / refresh) ++fastFrames;
+            if (frames == 90) {
+                swapsChecked = true;
+                swapsPaced = fastFrames < 20;
+            }
         }
         int rate = 0;
         if (!shooting && !opt_.uncapped) {
             if (target > 0 && target < refresh - 1) rate = target;
-            else if (frames >= 60 && !swapsPaced) rate = target > 0 ? target : refresh;
+            else if (swapsChecked && !swapsPaced) rate = target > 0 ? target : refresh;
         }
         if (router_.iconified()) {
             window_.PollEvents(0.25);  // a minimised app gets no frames, as in the background on a phone
@@ -251,18 +261,20 @@ int WindowGame::Run() {
         Input::SetScreenSize(vp.w, vp.h);
         const double now = glfwGetTime();
         const float dt = shooting ? fixedStep : static_cast<float>(now - lastStart);
-        const double cpuNow = CpuSeconds();
+        const double cpuNow = CpuSeconds(), mainCpuNow = MainThreadCpuSeconds();
         if (frames > 0) {
             stats_.Add(now - lastStart, cpuNow - lastCpu);
             if (lastFrameInPlay) {
                 ++playFrames;
                 playWall += now - lastStart;
                 playCpu += cpuNow - lastCpu;
+                playMainCpu += mainCpuNow - lastMainCpu;
             }
         }
         lastFrameInPlay = GameManager::CurrentState() == GameState::PlayState;
         lastStart = now;
         lastCpu = cpuNow;
+        lastMainCpu = mainCpuNow;
         PressScriptedTaps(vp);
         router_.Steer(dt, GameManager::CurrentState() == GameState::PlayState, vp.w, vp.h);
         engine.Frame(dt);
@@ -294,10 +306,13 @@ int WindowGame::Run() {
         Debug::Log(line);
     }
     if (playFrames > 0 && playWall > 0) {
-        char line[200];
-        std::snprintf(line, sizeof line, "In play: %llu frames in %.1f s, %.1f fps, %.2f ms per frame, %.2f ms CPU per frame",
+        char line[240];
+        std::snprintf(line, sizeof line,
+                      "In play: %llu frames in %.1f s, %.1f fps, %.2f ms per frame, %.2f ms CPU per frame "
+                      "(%.2f ms on the main thread)",
                       static_cast<unsigned long long>(playFrames), playWall, playFrames / playWall,
-                      1000.0 * playWall / playFrames, 1000.0 * playCpu / playFrames);
+                      1000.0 * playWall / playFrames, 1000.0 * playCpu / playFrames,
+                      1000.0 * playMainCpu / playFrames);
         Debug::Log(line);
     }
     engine.SendApplicationQuit();

@@ -11,7 +11,7 @@ class App;
 class Option;
 }  // namespace CLI
 
-// --size, --screenshot, --at, --overlay, --uncapped; the window ones refuse --headless.
+// --size, --screenshot, --at, --overlay, --uncapped, --press-at; they refuse --headless.
 void AddWindowOptions(CLI::App& cli, Options& options, CLI::Option* headlessFlag);
 
 // "540x960" → 540, 960. False for anything else, or a size outside 90×160 … 8192×8192.

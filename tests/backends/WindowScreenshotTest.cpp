@@ -15,6 +15,12 @@
 #include <string>
 #include <vector>
 
+#include "core/CONSTANTS.h"
+#include "persistence/PrefsX.h"
+#include "platform/Engine.h"
+#include "platform/store/Prefs.h"
+#include "platform/store/StoreModule.h"
+
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_ONLY_PNG
 #include <stb_image.h>
@@ -265,6 +271,29 @@ TEST_F(WindowScreenshot, UnwritablePathFailsWithAMessage) {
     EXPECT_EQ(RunProgram(args, dir_ / "bad.log"), 1);
     EXPECT_NE(ReadFile(dir_ / "bad.log").find("Screenshot failed"), std::string::npos) << ReadFile(dir_ / "bad.log");
     EXPECT_FALSE(fs::exists(missing));
+}
+
+// With the shadows setting on (a quality level that has them), the vehicle and the enemies
+// throw dark shapes on the road and the grass; the ground itself throws none, so the field
+// keeps its colour.
+TEST_F(WindowScreenshot, ShadowsFallOnTheFieldWhenTheSettingIsOn) {
+    {
+        EngineConfig cfg;
+        cfg.saveDir = (dir_ / "save").string();
+        Engine engine(cfg);
+        engine.Module<StoreModule>();
+        PrefsX::SetBool(CONSTANTS::SHADOW_PREFERENCE, true);
+        ASSERT_TRUE(Prefs::Flush());
+    }
+    ASSERT_EQ(Shoot({"--size", "540x960", "--press-at", "4.5", "--at", "10"}, "shadows.png"), 0) << log_;
+    Png shot;
+    ASSERT_TRUE(LoadPng(dir_ / "shadows.png", shot));
+    // Shadowed road: the road's hue, much darker (the vehicle's own dark parts are few).
+    auto shadowedRoad = [](const Rgb& c) { return c.r > c.g + 8 && c.g > c.b && c.r > 60 && c.r < 150; };
+    EXPECT_GT(Share(shot, 0.3, 0.72, 0.7, 0.95, shadowedRoad), 0.03) << "no shadow around the vehicle";
+    // The field stays lit: only objects cast.
+    EXPECT_GT(Share(shot, 0.0, 0.5, 0.2, 0.9, IsGrass), 0.6) << "the grass is darkened: the ground casts a shadow";
+    EXPECT_GT(Share(shot, 0.42, 0.55, 0.58, 0.72, IsDirt), 0.6) << "the road is darkened";
 }
 
 // The software mixer's output through OpenAL: OpenAL Soft's file writer stands in for a

@@ -6,11 +6,20 @@
 
 void KeySteering::SetKey(int glfwKey, bool down) {
     switch (glfwKey) {
-        case GLFW_KEY_LEFT: left_ = down; break;
-        case GLFW_KEY_A: a_ = down; break;
-        case GLFW_KEY_RIGHT: right_ = down; break;
-        case GLFW_KEY_D: d_ = down; break;
-        default: break;
+        case GLFW_KEY_LEFT:
+            left_ = down;
+            break;
+        case GLFW_KEY_A:
+            a_ = down;
+            break;
+        case GLFW_KEY_RIGHT:
+            right_ = down;
+            break;
+        case GLFW_KEY_D:
+            d_ = down;
+            break;
+        default:
+            break;
     }
 }
 
@@ -21,7 +30,9 @@ void KeySteering::Reset() {
     fingerDir_ = 0;
 }
 
-int KeySteering::Direction() const { return ((right_ || d_) ? 1 : 0) - ((left_ || a_) ? 1 : 0); }
+int KeySteering::Direction() const {
+    return ((right_ || d_) ? 1 : 0) - ((left_ || a_) ? 1 : 0);
+}
 
 void KeySteering::Frame(float dt, bool allowed, int viewportW, int viewportH) {
     const int dir = Direction();

@@ -8,8 +8,8 @@
 #include "platform/Math.h"
 
 class KeySteering {
-public:
-    static constexpr int kFingerId = 1;        // the mouse is finger 0
+  public:
+    static constexpr int kFingerId = 1;  // the mouse is finger 0
     static constexpr float kPixelsPerSecond = 450.0f;
 
     void SetKey(int glfwKey, bool down);
@@ -21,7 +21,7 @@ public:
 
     bool fingerDown() const { return fingerDown_; }
 
-private:
+  private:
     int Direction() const;
 
     bool left_ = false, a_ = false, right_ = false, d_ = false;

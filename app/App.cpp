@@ -1,26 +1,29 @@
 #include "app/App.h"
 
+#include <CLI/CLI.hpp>
 #include <cstdio>
 #include <string>
 
-#include <CLI/CLI.hpp>
-
-#include "app/Options.h"
 #include "app/HeadlessRun.h"
+#include "app/Options.h"
 #include "app/WindowRun.h"
 
 int RunTreadfire(int argc, char** argv) {
     Options opt;
-    CLI::App cli{"Treadfire: a portrait arcade shooter. One finger steers the tank; the gun fires by itself."};
+    CLI::App cli{
+        "Treadfire: a portrait arcade shooter. One finger steers the tank; the gun fires by itself."};
     cli.set_version_flag("--version", std::string(TREADFIRE_VERSION));
-    auto* headless = cli.add_flag("--headless", opt.headless, "Run without a window or sound device (tests, bots, benchmarks)");
+    auto* headless = cli.add_flag("--headless", opt.headless,
+                                  "Run without a window or sound device (tests, bots, benchmarks)");
     cli.add_option("--frames", opt.frames, "Stop after N frames")->check(CLI::Range(0.0, 1.0e9));
-    cli.add_option("--seconds", opt.seconds, "Stop after S seconds (simulated when headless)")->check(CLI::Range(0.0, 1.0e9));
+    cli.add_option("--seconds", opt.seconds, "Stop after S seconds (simulated when headless)")
+        ->check(CLI::Range(0.0, 1.0e9));
     cli.add_option("--seed", opt.seed, "Seed of the random source (same seed and input, same run)");
     cli.add_option("--save-dir", opt.saveDir, "Folder for the save file (default: the user's data folder)");
     cli.add_flag("--summary", opt.summary, "Headless: print a JSON summary of the run when it ends");
-    cli.add_flag("--autoplay", opt.autoplay,
-                 "Headless: a bot plays through the touch input (starts runs, steers, accepts one continue a run)")
+    cli.add_flag(
+           "--autoplay", opt.autoplay,
+           "Headless: a bot plays through the touch input (starts runs, steers, accepts one continue a run)")
         ->needs(headless);
     cli.add_option("--log-level", opt.logLevel, "debug, info, warning, error or off")
         ->check(CLI::IsMember({"debug", "info", "warning", "error", "off"}));

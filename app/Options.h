@@ -14,11 +14,11 @@ struct Options {
     std::string saveDir;
     std::string logLevel = "info";
     // Window mode.
-    std::string windowSize;      // "WxH"; empty = fits the screen
-    std::string screenshot;      // PNG to save, then exit
-    double screenshotAt = 0.0;   // simulated seconds at which the shot is taken
-    bool overlay = false;        // start with the F3 frame-time overlay shown
-    bool uncapped = false;       // no vsync, no frame cap (speed measurements)
+    std::string windowSize;     // "WxH"; empty = fits the screen
+    std::string screenshot;     // PNG to save, then exit
+    double screenshotAt = 0.0;  // simulated seconds at which the shot is taken
+    bool overlay = false;       // start with the F3 frame-time overlay shown
+    bool uncapped = false;      // no vsync, no frame cap (speed measurements)
     // Scripted taps: "SECONDS" (the screen's centre) or "SECONDS@X,Y" (X, Y fractions of the
     // screen from its top-left corner), at these game seconds.
     std::vector<std::string> pressAt;

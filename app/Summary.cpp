@@ -39,10 +39,13 @@ void SummaryCounters::BeforeSceneLoad() {
 void SummaryCounters::AfterSceneLoad() {
     // Each load brings a new bus; subscribe to this one.
     if (EventManager::eventManager.Get() || engine().scene().FindObjectOfType<EventManager>())
-        EventManager::StartListening(CONSTANTS::M_SHOOT_TOTAL, EventListener(this, "ShootTotal", [this] { ++enemiesDestroyed; }));
+        EventManager::StartListening(CONSTANTS::M_SHOOT_TOTAL,
+                                     EventListener(this, "ShootTotal", [this] { ++enemiesDestroyed; }));
 }
 
-int SummaryCounters::wavesSpawned() const { return wavesFromEarlierLoads_ + CurrentWaves(); }
+int SummaryCounters::wavesSpawned() const {
+    return wavesFromEarlierLoads_ + CurrentWaves();
+}
 
 int SummaryCounters::coinsEarned() const {
     return coinsFromEarlierLoads_ + (GameManager::instance ? GameManager::ThisGameCoin() : 0);
@@ -60,7 +63,9 @@ double FrameCost::Percentile(double q) const {
     return sorted[std::clamp<size_t>(rank, 1, sorted.size()) - 1];
 }
 
-double FrameCost::Max() const { return ms_.empty() ? 0.0 : *std::max_element(ms_.begin(), ms_.end()); }
+double FrameCost::Max() const {
+    return ms_.empty() ? 0.0 : *std::max_element(ms_.begin(), ms_.end());
+}
 
 std::string SummaryJson(Engine& engine, const FrameCost& cost) {
     const TimeState& t = engine.time();
@@ -90,11 +95,12 @@ std::string SummaryJson(Engine& engine, const FrameCost& cost) {
     field("coinsEarned", integer(counters ? counters->coinsEarned() : GameManager::ThisGameCoin()));
     field("boltsEarned", integer(counters ? counters->boltsEarned() : GameManager::ThisGameGem()));
     if (const AutoplayBot* bot = engine.FindModule<AutoplayBot>())
-        field("autoplay", "{\"runsStarted\": " + integer(bot->runsStarted) + ", \"continuesAccepted\": " +
-                              integer(bot->continuesAccepted) + ", \"continuesDeclined\": " + integer(bot->continuesDeclined) +
+        field("autoplay", "{\"runsStarted\": " + integer(bot->runsStarted) +
+                              ", \"continuesAccepted\": " + integer(bot->continuesAccepted) +
+                              ", \"continuesDeclined\": " + integer(bot->continuesDeclined) +
                               ", \"restartsPressed\": " + integer(bot->restartsPressed) + "}");
-    field("frameMs", "{\"p50\": " + Number(cost.Percentile(0.5)) + ", \"p99\": " + Number(cost.Percentile(0.99)) +
-                         ", \"max\": " + Number(cost.Max()) + "}");
+    field("frameMs", "{\"p50\": " + Number(cost.Percentile(0.5)) + ", \"p99\": " +
+                         Number(cost.Percentile(0.99)) + ", \"max\": " + Number(cost.Max()) + "}");
     out += "}";
     return out;
 }

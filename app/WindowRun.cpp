@@ -1,5 +1,6 @@
 #include "app/WindowRun.h"
 
+#include <CLI/CLI.hpp>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -7,8 +8,6 @@
 #include <ctime>
 #include <filesystem>
 #include <vector>
-
-#include <CLI/CLI.hpp>
 
 #include "core/GameManager.h"
 #include "core/GameState.h"
@@ -75,26 +74,31 @@ bool ParseScriptedTap(const std::string& text, ScriptedTap& tap) {
 }
 
 void AddWindowOptions(CLI::App& cli, Options& opt, CLI::Option* headlessFlag) {
-    auto* size = cli.add_option("--size", opt.windowSize, "Window size WxH in pixels, e.g. 540x960 (default: fits the screen)")
+    auto* size = cli.add_option("--size", opt.windowSize,
+                                "Window size WxH in pixels, e.g. 540x960 (default: fits the screen)")
                      ->check([](const std::string& s) {
                          int w = 0, h = 0;
-                         return ParseWindowSize(s, w, h) ? std::string()
-                                                         : std::string("expected WxH between 90x160 and 8192x8192");
+                         return ParseWindowSize(s, w, h)
+                                    ? std::string()
+                                    : std::string("expected WxH between 90x160 and 8192x8192");
                      });
-    auto* shot = cli.add_option("--screenshot", opt.screenshot, "Save a PNG of the window at --at seconds, then exit");
-    auto* at = cli.add_option("--at", opt.screenshotAt, "Simulated time of the screenshot in seconds (default 0)")
-                   ->check(CLI::Range(0.0, 3600.0));
+    auto* shot =
+        cli.add_option("--screenshot", opt.screenshot, "Save a PNG of the window at --at seconds, then exit");
+    auto* at =
+        cli.add_option("--at", opt.screenshotAt, "Simulated time of the screenshot in seconds (default 0)")
+            ->check(CLI::Range(0.0, 3600.0));
     auto* overlay = cli.add_flag("--overlay", opt.overlay, "Start with the frame-time overlay (F3) shown");
     auto* uncapped = cli.add_flag("--uncapped", opt.uncapped, "No vsync and no frame cap, to measure speed");
-    auto* press = cli.add_option("--press-at", opt.pressAt,
-                                 "Tap at these seconds: S taps the middle, S@X,Y taps at X,Y (fractions of the "
-                                 "screen from its top-left), e.g. --press-at 4.5 to start a run before a screenshot")
-                      ->check([](const std::string& s) {
-                          ScriptedTap t;
-                          return ParseScriptedTap(s, t) ? std::string()
-                                                        : std::string("expected SECONDS or SECONDS@X,Y (X, Y in 0..1)");
-                      })
-                      ->expected(1, 64);
+    auto* press =
+        cli.add_option("--press-at", opt.pressAt,
+                       "Tap at these seconds: S taps the middle, S@X,Y taps at X,Y (fractions of the "
+                       "screen from its top-left), e.g. --press-at 4.5 to start a run before a screenshot")
+            ->check([](const std::string& s) {
+                ScriptedTap t;
+                return ParseScriptedTap(s, t) ? std::string()
+                                              : std::string("expected SECONDS or SECONDS@X,Y (X, Y in 0..1)");
+            })
+            ->expected(1, 64);
     at->needs(shot);
     if (headlessFlag)
         for (CLI::Option* o : {size, shot, overlay, uncapped, press}) o->excludes(headlessFlag);
@@ -117,7 +121,9 @@ double CpuSeconds(clockid_t clock = CLOCK_PROCESS_CPUTIME_ID) {
 }
 // The main thread alone: the game, the draw calls and handing frames to the display,
 // without the driver's worker threads (software GL renders on several).
-double MainThreadCpuSeconds() { return CpuSeconds(CLOCK_THREAD_CPUTIME_ID); }
+double MainThreadCpuSeconds() {
+    return CpuSeconds(CLOCK_THREAD_CPUTIME_ID);
+}
 
 std::string FontPath() {
     namespace fs = std::filesystem;
@@ -170,8 +176,9 @@ int WindowGame::Run() {
     if (!opt_.windowSize.empty()) ParseWindowSize(opt_.windowSize, wo.width, wo.height);
     wo.vsync = !shooting && !opt_.uncapped;
     if (!window_.Open(wo)) {
-        std::fprintf(stderr,
-                     "No window could be opened (no display?). To run without one: treadfire --headless --autoplay\n");
+        std::fprintf(
+            stderr,
+            "No window could be opened (no display?). To run without one: treadfire --headless --autoplay\n");
         return 1;
     }
 
@@ -212,7 +219,8 @@ int WindowGame::Run() {
     // picture; otherwise the real time between frames drives the game.
     const float fixedStep = 1.0f / 60.0f;
     const uint64_t shotFrame =
-        shooting ? std::max<uint64_t>(1, static_cast<uint64_t>(std::ceil(opt_.screenshotAt * 60.0 - 1e-6))) : 0;
+        shooting ? std::max<uint64_t>(1, static_cast<uint64_t>(std::ceil(opt_.screenshotAt * 60.0 - 1e-6)))
+                 : 0;
     int exitCode = 0;
     const double startWall = glfwGetTime(), startCpu = CpuSeconds();
     double lastStart = startWall, lastCpu = startCpu;  // the previous frame's start
@@ -242,8 +250,10 @@ int WindowGame::Run() {
         }
         int rate = 0;
         if (!shooting && !opt_.uncapped) {
-            if (target > 0 && target < refresh - 1) rate = target;
-            else if (swapsChecked && !swapsPaced) rate = target > 0 ? target : refresh;
+            if (target > 0 && target < refresh - 1)
+                rate = target;
+            else if (swapsChecked && !swapsPaced)
+                rate = target > 0 ? target : refresh;
         }
         if (router_.iconified()) {
             window_.PollEvents(0.25);  // a minimised app gets no frames, as in the background on a phone
@@ -282,7 +292,8 @@ int WindowGame::Run() {
         ++frames;
         if (shooting && engine.time().frameCount >= shotFrame) {
             std::string error;
-            if (SaveFramebufferPng(opt_.screenshot, window_.framebufferWidth(), window_.framebufferHeight(), &error)) {
+            if (SaveFramebufferPng(opt_.screenshot, window_.framebufferWidth(), window_.framebufferHeight(),
+                                   &error)) {
                 Debug::Log("Screenshot saved: " + opt_.screenshot);
             } else {
                 std::fprintf(stderr, "Screenshot failed: %s\n", error.c_str());
@@ -300,7 +311,8 @@ int WindowGame::Run() {
     const double wall = glfwGetTime() - startWall, cpu = CpuSeconds() - startCpu;
     if (frames > 0 && wall > 0) {
         char line[200];
-        std::snprintf(line, sizeof line, "Window run: %llu frames in %.1f s, %.1f fps, %.2f ms CPU per frame (%dx%d)",
+        std::snprintf(line, sizeof line,
+                      "Window run: %llu frames in %.1f s, %.1f fps, %.2f ms CPU per frame (%dx%d)",
                       static_cast<unsigned long long>(frames), wall, frames / wall, 1000.0 * cpu / frames,
                       window_.framebufferWidth(), window_.framebufferHeight());
         Debug::Log(line);
@@ -368,10 +380,12 @@ void WindowGame::DrawFrame() {
 std::string WindowGame::OverlayText() const {
     const GlRenderer::Stats& r = renderer_.stats();
     char text[200];
-    std::snprintf(text, sizeof text, "%.0f fps  %.1f ms\ncpu %.1f ms/frame\nobjects %zu\ndraws %d  meshes %d  particles %d\n%dx%d %s",
-                  stats_.fps(), stats_.frameMs(), stats_.cpuMs(), engine_->scene().objectCount(), r.drawCalls,
-                  r.meshesDrawn, r.particlesDrawn, window_.framebufferWidth(), window_.framebufferHeight(),
-                  window_.contextApi().c_str());
+    std::snprintf(
+        text, sizeof text,
+        "%.0f fps  %.1f ms\ncpu %.1f ms/frame\nobjects %zu\ndraws %d  meshes %d  particles %d\n%dx%d %s",
+        stats_.fps(), stats_.frameMs(), stats_.cpuMs(), engine_->scene().objectCount(), r.drawCalls,
+        r.meshesDrawn, r.particlesDrawn, window_.framebufferWidth(), window_.framebufferHeight(),
+        window_.contextApi().c_str());
     return text;
 }
 }  // namespace

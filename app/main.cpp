@@ -1,4 +1,6 @@
 // treadfire: command line, backend choice and the main loop.
 #include "app/App.h"
 
-int main(int argc, char** argv) { return RunTreadfire(argc, argv); }
+int main(int argc, char** argv) {
+    return RunTreadfire(argc, argv);
+}

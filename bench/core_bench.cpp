@@ -22,7 +22,8 @@ void BM_TriggerEvent(benchmark::State& state) {
     GameObject::Create("EventManager")->AddComponent<EventManager>();
     int hits = 0;
     for (int i = 0; i < state.range(0); ++i)
-        EventManager::StartListening(CONSTANTS::M_SHOOT_TOTAL, EventListener(&hits, std::to_string(i), [&hits] { ++hits; }));
+        EventManager::StartListening(CONSTANTS::M_SHOOT_TOTAL,
+                                     EventListener(&hits, std::to_string(i), [&hits] { ++hits; }));
     for (auto _ : state) EventManager::TriggerEvent(CONSTANTS::M_SHOOT_TOTAL);
     benchmark::DoNotOptimize(hits);
 }

@@ -20,7 +20,7 @@
 namespace {
 
 class BenchFolder {
-  public:
+public:
     BenchFolder() {
         std::string tmpl = (std::filesystem::current_path() / "store-bench-XXXXXX").string();
         std::vector<char> buf(tmpl.begin(), tmpl.end());
@@ -37,7 +37,7 @@ class BenchFolder {
         return cfg;
     }
 
-  private:
+private:
     std::string path_;
 };
 

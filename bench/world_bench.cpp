@@ -18,7 +18,9 @@
 
 namespace {
 
-std::string SaveDir(const char* name) { return (std::filesystem::temp_directory_path() / name).string(); }
+std::string SaveDir(const char* name) {
+    return (std::filesystem::temp_directory_path() / name).string();
+}
 
 // A reload of the whole scene (what RestartGame costs), meshes already made by the first load.
 void BM_SceneReload(benchmark::State& state) {
@@ -53,7 +55,8 @@ void BM_SpawnWave12(benchmark::State& state) {
     WaveDef def;
     def.name = "bench";
     for (int r = 0; r < 3; ++r)
-        for (int c = 0; c < 4; ++c) def.slots.emplace_back(2.2f * static_cast<float>(c), 0.0f, 2.6f * static_cast<float>(r));
+        for (int c = 0; c < 4; ++c)
+            def.slots.emplace_back(2.2f * static_cast<float>(c), 0.0f, 2.6f * static_cast<float>(r));
     def.enemyType = {NormalType::Enemy01, NormalType::EnemyShoot};
     def.enemyTypeToSpawnAmount = {0, 3};
     const WaveTemplate wave = MakeWaveTemplate(def);

@@ -8,7 +8,9 @@
 
 namespace {
 
-SoundManager* S() { return SoundManager::instance.Get(); }
+SoundManager* S() {
+    return SoundManager::instance.Get();
+}
 
 void SetVolume(const Handle<AudioSource>& h, float v) {
     if (AudioSource* s = h.Get()) s->volume = v;
@@ -49,8 +51,12 @@ void SoundManager::OnApplicationFocus(bool focus) {
 
 // ---------------------------------------------------------------- switches
 
-bool SoundManager::IsSFXOn() { return S() ? S()->isSFXOn : true; }
-bool SoundManager::IsMusicOn() { return S() ? S()->isMusicOn : true; }
+bool SoundManager::IsSFXOn() {
+    return S() ? S()->isSFXOn : true;
+}
+bool SoundManager::IsMusicOn() {
+    return S() ? S()->isMusicOn : true;
+}
 
 void SoundManager::SetSFXOn(bool on) {
     if (S()) S()->isSFXOn = on;
@@ -136,7 +142,8 @@ void SoundManager::PlayTapSFX() {
     SoundManager* s = S();
     if (!s) return;
     ++s->tapCount;
-    if (const AudioClipPtr* clip = PickRandom(s->tapSound); clip && s->sfxAudio) s->sfxAudio->PlayOneShot(*clip);
+    if (const AudioClipPtr* clip = PickRandom(s->tapSound); clip && s->sfxAudio)
+        s->sfxAudio->PlayOneShot(*clip);
 }
 
 void SoundManager::PlayCancelSFX() {
@@ -233,13 +240,15 @@ void SoundManager::StopPowerUpRandomiserSFX() {
 void SoundManager::PauseLoopSFX() {
     SoundManager* s = S();
     if (!s) return;
-    for (const Handle<AudioSource>* h : {&s->playerAudioSource, &s->powerUpAudioSource, &s->powerUpRandomiserSource})
+    for (const Handle<AudioSource>* h :
+         {&s->playerAudioSource, &s->powerUpAudioSource, &s->powerUpRandomiserSource})
         if (AudioSource* src = h->Get()) src->Pause();
 }
 
 void SoundManager::UnPauseLoopSFX() {
     SoundManager* s = S();
     if (!s) return;
-    for (const Handle<AudioSource>* h : {&s->playerAudioSource, &s->powerUpAudioSource, &s->powerUpRandomiserSource})
+    for (const Handle<AudioSource>* h :
+         {&s->playerAudioSource, &s->powerUpAudioSource, &s->powerUpRandomiserSource})
         if (AudioSource* src = h->Get()) src->UnPause();
 }

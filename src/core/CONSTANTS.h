@@ -118,8 +118,10 @@ public:
     static constexpr const char* M_TIMER_END = "HpTimed";
     static constexpr const char* EVENT_BOSS_SLIME_DESTROYED = "EventBossSlimeDestroyed";
     static constexpr const char* EVENT_RELEASE_FINGER_TO_RELEASE_SPC = "ReleaseFingerToReleaseSPC";
-    static constexpr const char* EVENT_SETTING_LISTEN_TO_ANDROID_BACK_BUTTON = "EventSettingListenToAndroidBackButton";
-    static constexpr const char* EVENT_RESULT_LISTEN_TO_ANDROID_BACK_BUTTON = "EventResultListenToAndroidBackButton";
+    static constexpr const char* EVENT_SETTING_LISTEN_TO_ANDROID_BACK_BUTTON =
+        "EventSettingListenToAndroidBackButton";
+    static constexpr const char* EVENT_RESULT_LISTEN_TO_ANDROID_BACK_BUTTON =
+        "EventResultListenToAndroidBackButton";
     static constexpr const char* EVENT_NEW_AREA_UNLOCKED = "EventNewAreaUnlocked";
     // Declared for completeness; nothing triggers or listens to these.
     static constexpr const char* EVENT_BOLT_CHANGES_NO_SCALING = "EventBoltChangesNoScaling";

@@ -16,7 +16,8 @@ public:
     using Fn = std::function<void(Args...)>;
 
     EventAction() = default;
-    EventAction(const void* target, std::string key, Fn fn) : target_(target), key_(std::move(key)), fn_(std::move(fn)) {}
+    EventAction(const void* target, std::string key, Fn fn)
+        : target_(target), key_(std::move(key)), fn_(std::move(fn)) {}
     // A free function is its own identity.
     EventAction(void (*fn)(Args...)) : target_(reinterpret_cast<const void*>(fn)), fn_(fn) {}
 

@@ -43,7 +43,8 @@ void EventManager::TriggerEvent(const std::string& eventName) {
 }
 
 void EventManager::StartListeningEventPowerUp(const std::string& eventName, PowerUpListener listener) {
-    if (EventManager* bus = instance()) bus->powerUpEventDictionary[eventName].AddListener(std::move(listener));
+    if (EventManager* bus = instance())
+        bus->powerUpEventDictionary[eventName].AddListener(std::move(listener));
 }
 
 void EventManager::StopListeningEventPowerUp(const std::string& eventName, const PowerUpListener& listener) {

@@ -38,8 +38,12 @@
 
 namespace {
 
-GameManager* GM() { return GameManager::instance.Get(); }
-SoundManager* Sound() { return SoundManager::instance.Get(); }
+GameManager* GM() {
+    return GameManager::instance.Get();
+}
+SoundManager* Sound() {
+    return SoundManager::instance.Get();
+}
 
 // A scene reference, or null when the scene left it unset or its object is gone.
 template <class T>
@@ -105,10 +109,17 @@ void GameManager::Start() {
 void GameManager::Update() {
     if (!Input::BackKeyReleased()) return;
     switch (state) {
-        case GameState::MenuState: Application::Quit(); break;
-        case GameState::PlayState: PauseGame(); break;
-        case GameState::PauseState: ResumeGame(); break;
-        default: break;  // the continue and result screens handle their own back button
+        case GameState::MenuState:
+            Application::Quit();
+            break;
+        case GameState::PlayState:
+            PauseGame();
+            break;
+        case GameState::PauseState:
+            ResumeGame();
+            break;
+        default:
+            break;  // the continue and result screens handle their own back button
     }
 }
 
@@ -135,31 +146,47 @@ void GameManager::OnApplicationQuit() {
 
 // ---------------------------------------------------------------- views
 
-GameState GameManager::CurrentState() { return GM() ? GM()->state : GameState::LoadingState; }
+GameState GameManager::CurrentState() {
+    return GM() ? GM()->state : GameState::LoadingState;
+}
 void GameManager::SetCurrentState(GameState s) {
     if (GameManager* gm = GM()) gm->state = s;
 }
-PlayerController* GameManager::Player() { return GM() ? GM()->playerInstance.Get() : nullptr; }
+PlayerController* GameManager::Player() {
+    return GM() ? GM()->playerInstance.Get() : nullptr;
+}
 Camera* GameManager::MainCamera() {
     CameraController* c = GM() ? GM()->mainCamera.Get() : nullptr;
     return c ? c->camera() : nullptr;
 }
-GameObject* GameManager::WorldCanvas() { return GM() ? GM()->worldCanvasInstance.Get() : nullptr; }
+GameObject* GameManager::WorldCanvas() {
+    return GM() ? GM()->worldCanvasInstance.Get() : nullptr;
+}
 int GameManager::CurrentLevel() {
     LevelManager* level = GM() ? GM()->levelManagerInstance.Get() : nullptr;
     return level ? level->currentLevel : 1;
 }
-int GameManager::NumberOfPrestige() { return GM() ? GM()->numberOfPrestige : 0; }
-int GameManager::ContinueAmount() { return GM() ? GM()->continueAmount : 0; }
+int GameManager::NumberOfPrestige() {
+    return GM() ? GM()->numberOfPrestige : 0;
+}
+int GameManager::ContinueAmount() {
+    return GM() ? GM()->continueAmount : 0;
+}
 int GameManager::CoinMultiplier() {
     GameManager* gm = GM();
     if (!gm) return 1;
     if (gm->coinMultiplier == 0) gm->UpdateCoinMultiplier();
     return gm->coinMultiplier;
 }
-float GameManager::StrengthMultiplier() { return GM() ? GM()->strengthMultiplier : 1.0f; }
-int GameManager::ThisGameCoin() { return GM() ? GM()->thisGameCoin : 0; }
-int GameManager::ThisGameGem() { return GM() ? GM()->thisGameBolt : 0; }
+float GameManager::StrengthMultiplier() {
+    return GM() ? GM()->strengthMultiplier : 1.0f;
+}
+int GameManager::ThisGameCoin() {
+    return GM() ? GM()->thisGameCoin : 0;
+}
+int GameManager::ThisGameGem() {
+    return GM() ? GM()->thisGameBolt : 0;
+}
 
 // ---------------------------------------------------------------- flow
 
@@ -171,7 +198,8 @@ void GameManager::StartGame() {
     if (CanvasManager* canvas = Ref(gm->canvasInstance)) canvas->ShowGamePlayHUD();
     if (CameraController* cam = Ref(gm->mainCamera)) cam->StartGameMode();
     if (CanvasManager* canvas = Ref(gm->canvasInstance)) canvas->ShowMainMenu(false);
-    if (MissionManager* missions = Ref(gm->missionManagerInstance)) missions->ShowMissionBannerIfAnyActiveForDuration(1.5f);
+    if (MissionManager* missions = Ref(gm->missionManagerInstance))
+        missions->ShowMissionBannerIfAnyActiveForDuration(1.5f);
 }
 
 void GameManager::PauseGame() {
@@ -327,7 +355,8 @@ void GameManager::NextLevelShouldHideBanner(bool hideBanner) {
     gm->state = GameState::PlayState;
     if (GroundManager* ground = Ref(gm->groundManagerInstance)) ground->StartScrolling();
     // The next level's first wave comes 4 s after the boss: 3 s, then 1 s more.
-    gm->Invoke("Delay_Next_Level", 3.0f, [gm] { gm->Invoke("SpawnNextWavePrivate", 1.0f, [] { SpawnNextWave(); }); });
+    gm->Invoke("Delay_Next_Level", 3.0f,
+               [gm] { gm->Invoke("SpawnNextWavePrivate", 1.0f, [] { SpawnNextWave(); }); });
 }
 
 void GameManager::SpawnNextWave() {
@@ -387,7 +416,7 @@ void GameManager::ShowPage(Page page) {
     MasterMenuManager* menu = Ref(gm->masterMenuManagerInstance);
     if (!menu) return;
     menu->gameObject().SetActive(true);
-    Handle<Base_UI>& ui = page == Page::Vehicle ? menu->m_UI_Verhicle
+    Handle<Base_UI>& ui = page == Page::Vehicle    ? menu->m_UI_Verhicle
                           : page == Page::Prestige ? menu->m_UI_Prestige
                                                    : menu->m_UI_Idle_Income;
     if (Base_UI* p = ui.Get()) p->Open_UI();
@@ -408,11 +437,21 @@ void GameManager::HidePage(Page page) {
     menu->gameObject().SetActive(false);
 }
 
-void GameManager::ShowVehiclePage() { ShowPage(Page::Vehicle); }
-void GameManager::HideVehiclePage() { HidePage(Page::Vehicle); }
-void GameManager::ShowPrestigePage() { ShowPage(Page::Prestige); }
-void GameManager::ShowIdleIncomePage() { ShowPage(Page::IdleIncome); }
-void GameManager::HideIdleIncomePage() { HidePage(Page::IdleIncome); }
+void GameManager::ShowVehiclePage() {
+    ShowPage(Page::Vehicle);
+}
+void GameManager::HideVehiclePage() {
+    HidePage(Page::Vehicle);
+}
+void GameManager::ShowPrestigePage() {
+    ShowPage(Page::Prestige);
+}
+void GameManager::ShowIdleIncomePage() {
+    ShowPage(Page::IdleIncome);
+}
+void GameManager::HideIdleIncomePage() {
+    HidePage(Page::IdleIncome);
+}
 
 void GameManager::HurtEffects() {
     GameManager* gm = GM();
@@ -430,7 +469,8 @@ void GameManager::CheckIdleIncome() {
     if (!SaveTimeStamp::SecondsSince(CONSTANTS::QUIT_TIME_STAMP_FOR_IDLE_INCOME, seconds)) return;
     if (seconds < 300) return;
     ShowIdleIncomePage();
-    if (IdleIncomeManager* idle = Ref(idleIncomeManagerInstance)) idle->ShowIdleScreenWithAway(static_cast<float>(seconds));
+    if (IdleIncomeManager* idle = Ref(idleIncomeManagerInstance))
+        idle->ShowIdleScreenWithAway(static_cast<float>(seconds));
 }
 
 void GameManager::UpdateIdleTimeStamp() {
@@ -444,7 +484,8 @@ void GameManager::UpdateAllLocalNotification() {
     MissionManager* missions = Ref(gm->missionManagerInstance);
     if (missions) {
         const float t = missions->GetTheEarliestTimeCountdown();
-        if (t > 0.0f) RegisterForLocalNotification(t, "Treadfire", Localization::Term("New missions available"));
+        if (t > 0.0f)
+            RegisterForLocalNotification(t, "Treadfire", Localization::Term("New missions available"));
     }
     if (PrefsX::GetBool(CONSTANTS::SHOULD_SEND_IDLE_LOCAL_NOTIFICATION)) {
         IdleIncomeManager* idle = Ref(gm->idleIncomeManagerInstance);
@@ -519,7 +560,9 @@ void GameManager::ResetCharge() {
     gm->ReleasingChargeCompleted();
 }
 
-void GameManager::ReleasingChargeCompleted() { isReleasingCharge = false; }
+void GameManager::ReleasingChargeCompleted() {
+    isReleasingCharge = false;
+}
 
 void GameManager::ResetChargeBar() {
     GameManager* gm = GM();
@@ -558,14 +601,18 @@ void GameManager::ExtraCoinFromGameplay(int extraCoins, Vec3 position) {
     ExtraCoin(extraCoins);
 }
 
-void GameManager::ExtraCoinExcludeThisGameCoin(int extraCoins) { DataSaved::Increase_Coin(extraCoins, true); }
+void GameManager::ExtraCoinExcludeThisGameCoin(int extraCoins) {
+    DataSaved::Increase_Coin(extraCoins, true);
+}
 
 void GameManager::ExtraGems(int extraBolts) {
     DataSaved::Increase_Gem(extraBolts, true);
     if (GameManager* gm = GM()) gm->thisGameBolt += extraBolts;
 }
 
-void GameManager::ExtraBoltExcludeThisGameBolt(int extraGems) { DataSaved::Increase_Gem(extraGems, true); }
+void GameManager::ExtraBoltExcludeThisGameBolt(int extraGems) {
+    DataSaved::Increase_Gem(extraGems, true);
+}
 
 void GameManager::ExtraCoinWithCoinBurstMissionReward(int extraCoins) {
     GameManager* gm = GM();
@@ -585,7 +632,9 @@ void GameManager::ExtraBoltWithBoltBurstMissionReward(int extraBolts) {
     gm->Invoke("FinishedRewardingMissionWithCoins", 2.5f, [gm] { gm->FinishedRewardingMission(); });
 }
 
-void GameManager::FinishedRewardingMission() { ShowResult(false); }
+void GameManager::FinishedRewardingMission() {
+    ShowResult(false);
+}
 
 bool GameManager::ReduceCoinByShouldOfferShop(int amount, bool) {
     if (DataSaved::Get_Sum_Coin() < amount) return false;
@@ -599,7 +648,9 @@ bool GameManager::ReduceGemByShouldOfferShop(int amount, bool) {
     return true;
 }
 
-void GameManager::ResetCoin() { DataSaved::Set_Sum_Coin(0, true); }
+void GameManager::ResetCoin() {
+    DataSaved::Set_Sum_Coin(0, true);
+}
 
 // ---------------------------------------------------------------- score and popups
 
@@ -609,7 +660,8 @@ void GameManager::ExtraScore(int extraScore, Vec3, const std::string&) {
 
 ExtraScoreController* GameManager::TakePopup() {
     for (const auto& h : extraScoreList)
-        if (ExtraScoreController* p = h.Get(); p && !p->gameObject().activeSelf() && !p->IsDestroyPending()) return p;
+        if (ExtraScoreController* p = h.Get(); p && !p->gameObject().activeSelf() && !p->IsDestroyPending())
+            return p;
     GameObject* obj = extraScoreTemplate.valid() ? Instantiate(extraScoreTemplate) : nullptr;
     ExtraScoreController* p = obj ? obj->GetComponent<ExtraScoreController>() : nullptr;
     if (!p) {
@@ -627,12 +679,15 @@ void GameManager::ShowValue(const std::string& damageValue, Vec3 pos, ScoreType 
     if (!popup) return;
     popup->SetColor(scoreType);
     popup->gameObject().SetActive(true);
-    if (GameObject* canvas = gm->worldCanvasInstance.Get()) popup->transform().SetParent(&canvas->transform(), false);
+    if (GameObject* canvas = gm->worldCanvasInstance.Get())
+        popup->transform().SetParent(&canvas->transform(), false);
     popup->transform().SetLocalPosition(Vec3(pos.x + Random::Range(-0.5f, 0.5f), pos.y, pos.z));
     popup->SetText(damageValue);
 }
 
-std::string GameManager::CurrencyToString(float valueToConvert) { return MyExtensions::CurrencyToString(valueToConvert); }
+std::string GameManager::CurrencyToString(float valueToConvert) {
+    return MyExtensions::CurrencyToString(valueToConvert);
+}
 
 // ---------------------------------------------------------------- drops
 
@@ -694,7 +749,8 @@ GameObject* GameManager::GetPooledCoin() {
 
 GameObject* GameManager::GetPooledPowerUp(int index) {
     if (index < 0 || index >= static_cast<int>(powerUpLists.size())) return nullptr;
-    return TakeFromList(powerUpLists[static_cast<size_t>(index)], powerUpTemplates[static_cast<size_t>(index)]);
+    return TakeFromList(powerUpLists[static_cast<size_t>(index)],
+                        powerUpTemplates[static_cast<size_t>(index)]);
 }
 
 void GameManager::SpawnCoin(Vec3 coinPos) {

@@ -81,10 +81,10 @@ public:
     std::vector<Handle<ExtraScoreController>> extraScoreList;
 
     // --- drops ---
-    std::array<Prefab, 3> coinTemplates;       // coin, big coin, bolt
-    std::vector<float> coinDropProbability;    // 2 weights, cumulative after creation
+    std::array<Prefab, 3> coinTemplates;     // coin, big coin, bolt
+    std::vector<float> coinDropProbability;  // 2 weights, cumulative after creation
     std::array<Prefab, 5> powerUpTemplates;
-    std::vector<float> powerUpDropProbability; // 4 weights, cumulative after creation
+    std::vector<float> powerUpDropProbability;  // 4 weights, cumulative after creation
     std::vector<Handle<GameObject>> coinList, coinBigList, boltList;
     std::array<std::vector<Handle<GameObject>>, 5> powerUpLists;  // powerUpList0 … powerUpList4
 
@@ -144,7 +144,8 @@ public:
     static void UpdateIdleTimeStamp();
     static void UpdateAllLocalNotification();
     void CheckIdleIncome();
-    static void RegisterForLocalNotification(float time, const std::string& title, const std::string& message);
+    static void RegisterForLocalNotification(float time, const std::string& title,
+                                             const std::string& message);
 
     // --- power-up forwards ---
     static void HealHP(float amount);

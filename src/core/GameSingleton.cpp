@@ -45,7 +45,8 @@ void GameSingleton::UpdateShadowPreference() {
 }
 
 void GameSingleton::SetupQualitySetting() {
-    QualitySettings::SetQualityLevel(shadowPreference ? CONSTANTS::GOOD_QUALITY : CONSTANTS::FASTEST_QUALITY, true);
+    QualitySettings::SetQualityLevel(shadowPreference ? CONSTANTS::GOOD_QUALITY : CONSTANTS::FASTEST_QUALITY,
+                                     true);
 }
 
 void GameSingleton::UpdateIsiPhoneX() {

@@ -14,15 +14,24 @@ enum class GameState : int {
 
 inline const char* GameStateName(GameState s) {
     switch (s) {
-        case GameState::LoadingState: return "LoadingState";
-        case GameState::MenuState: return "MenuState";
-        case GameState::PlayState: return "PlayState";
-        case GameState::PauseState: return "PauseState";
-        case GameState::GameOverState: return "GameOverState";
-        case GameState::UpgradeScreenState: return "UpgradeScreenState";
-        case GameState::ContinueGameSuccessState: return "ContinueGameSuccessState";
-        case GameState::ResultState: return "ResultState";
-        case GameState::TutorialState: return "TutorialState";
+        case GameState::LoadingState:
+            return "LoadingState";
+        case GameState::MenuState:
+            return "MenuState";
+        case GameState::PlayState:
+            return "PlayState";
+        case GameState::PauseState:
+            return "PauseState";
+        case GameState::GameOverState:
+            return "GameOverState";
+        case GameState::UpgradeScreenState:
+            return "UpgradeScreenState";
+        case GameState::ContinueGameSuccessState:
+            return "ContinueGameSuccessState";
+        case GameState::ResultState:
+            return "ResultState";
+        case GameState::TutorialState:
+            return "TutorialState";
     }
     return "?";
 }

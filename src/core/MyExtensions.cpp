@@ -116,7 +116,9 @@ const std::string& MyExtensions::DecimalSeparator() {
     return g_overrideSeparator.empty() ? device : g_overrideSeparator;
 }
 
-void MyExtensions::SetDecimalSeparator(const std::string& separator) { g_overrideSeparator = separator; }
+void MyExtensions::SetDecimalSeparator(const std::string& separator) {
+    g_overrideSeparator = separator;
+}
 
 std::string MyExtensions::CurrencyToString(float v) {
     const std::string& separator = DecimalSeparator();

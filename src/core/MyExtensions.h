@@ -1,9 +1,8 @@
 #pragma once
 // Small shared helpers: the compact amount text used wherever an amount is shown, the
 // "is the pointer over a button" test, and a few scene-object conveniences.
-#include <string>
-
 #include <cstdint>
+#include <string>
 
 class GameObject;
 class Text;

@@ -4,7 +4,7 @@
 #include "platform/GameObject.h"
 
 class BulletEnemy : public Component {
-  public:
+public:
     int baseDamage = 0;
     int damage = 0;
     float shootRate = 0.0f;

@@ -10,7 +10,7 @@
 #include "platform/audio/AudioClip.h"
 
 class CoinController : public Component {
-  public:
+public:
     int value = 1;
     Handle<GameObject> magnetInstance;
     bool isTaken = false;

@@ -15,7 +15,7 @@
 #include "platform/ui/Text.h"
 
 class CoinEffect : public Component {
-  public:
+public:
     // --- template values ---
     int maxCoins = 10;
     Prefab animatedCoinTemplate;
@@ -49,7 +49,7 @@ class CoinEffect : public Component {
     // How a flight splits the difference: the number of coins and what each adds.
     static void Split(int maxCoins, int startCoin, int finalCoin, int& coins, int& step);
 
-  private:
+private:
     struct Flight {
         int remaining = 0;
         int step = 0;

@@ -5,7 +5,7 @@
 #include "platform/ui/Text.h"
 
 class CoinUIAnimationController : public Component {
-  public:
+public:
     Handle<Text> coinText;
     AudioClipPtr countingUpSFX;
 

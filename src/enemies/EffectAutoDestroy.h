@@ -3,7 +3,7 @@
 #include "platform/GameObject.h"
 
 class EffectAutoDestroy : public Component {
-  public:
+public:
     float lifetime = 1.0f;
     void Start() override {
         Invoke("Remove", lifetime, [this] { Destroy(&gameObject()); });

@@ -31,7 +31,7 @@ struct BulletHit {
 };
 
 class Enemy : public Component {
-  public:
+public:
     // --- template values ---
     int maxHealth = 1000;
     float enemySpeed = 6.0f;
@@ -95,7 +95,7 @@ class Enemy : public Component {
     void OnTriggerStay(Collider& other) override;
     void OnTriggerExit(Collider& other) override;
 
-  protected:
+protected:
     static bool IsPlayerBulletLayer(int layer);
     // The repeat-hit rule for a bullet that stays in contact (one accumulator for all).
     void RepeatHit(Collider& bullet);

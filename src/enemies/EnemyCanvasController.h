@@ -6,7 +6,7 @@
 #include "platform/ui/Canvas.h"
 
 class EnemyCanvasController : public Component {
-  public:
+public:
     void Awake() override {
         if (Canvas* canvas = GetComponent<Canvas>()) canvas->eventCamera = Camera::main();
     }

@@ -4,7 +4,7 @@
 #include "enemies/EnemyNormal.h"
 
 class EnemyGalaga : public EnemyNormal {
-  public:
+public:
     // The snake wave sets the position, so nothing happens here.
     void SetInitialPosition(Vec3, bool) override {}
     // Sets off along the path after `delay` seconds.

@@ -5,7 +5,7 @@
 #include "enemies/Enemy.h"
 
 class EnemyNormal : public Enemy {
-  public:
+public:
     void SetInitialPosition(Vec3 localPos, bool shouldFlyDown) override;
     void OnAwakeFunction() override;
     void ExtraFunctionOnEnable() override {}

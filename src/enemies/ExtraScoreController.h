@@ -11,7 +11,7 @@
 #include "platform/ui/Text.h"
 
 class ExtraScoreController : public Component {
-  public:
+public:
     Handle<Text> scoreText;                                         // found on the popup when it is made
     std::vector<Color> colorList{Color::White(), Color::Yellow()};  // one per ScoreType
 

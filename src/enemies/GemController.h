@@ -3,6 +3,6 @@
 #include "enemies/CoinController.h"
 
 class GemController : public CoinController {
-  public:
+public:
     void DeliverValueToGM() override;
 };

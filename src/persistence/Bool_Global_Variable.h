@@ -8,18 +8,18 @@
 #include <vector>
 
 class Bool_Global_Variable {
-  public:
+public:
     // An event without arguments. Listeners added or removed while it runs take effect on
     // the next invocation; a listener removed during an invocation is not called after.
     class Event {
-      public:
+    public:
         int AddListener(std::function<void()> listener);
         void RemoveListener(int id);
         void RemoveAllListeners() { listeners_.clear(); }
         void Invoke();
         size_t listenerCount() const { return listeners_.size(); }
 
-      private:
+    private:
         std::vector<std::pair<int, std::function<void()>>> listeners_;
         int nextId_ = 1;
     };
@@ -39,6 +39,6 @@ class Bool_Global_Variable {
     // What loading the shared object does: the value returns to m_InitialValue.
     void OnAfterDeserialize() { m_Value = m_InitialValue; }
 
-  private:
+private:
     bool m_Value = false;
 };

@@ -13,7 +13,7 @@
 #include "platform/Handle.h"
 
 class DataSaved : public Component {
-  public:
+public:
     static constexpr const char* key_coin = "key_coin";
     static constexpr const char* key_Gem = "key_Gem";
     static constexpr const char* KEY_Status_Sound = "KEY_Status_Sound";
@@ -48,6 +48,6 @@ class DataSaved : public Component {
     void Notify_Data_Coin_Change();
     void Notify_Data_Gem_Change();
 
-  private:
+private:
     static Handle<DataSaved> s_instance;
 };

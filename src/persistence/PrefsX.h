@@ -4,7 +4,7 @@
 #include <string>
 
 class PrefsX {
-  public:
+public:
     static void SetBool(const std::string& name, bool booleanValue);
     // False when the key is missing.
     static bool GetBool(const std::string& name);

@@ -6,14 +6,14 @@
 #include "platform/store/RecordStore.h"
 
 class RecordType_VehicleInfo : public RecordType<VehicleInfoRecord> {
-  public:
+public:
     RecordType_VehicleInfo() : RecordType("VehicleInfo") {}
     void Write(const VehicleInfoRecord& o, RecordWriter& w) const override;
     void Read(RecordReader& r, VehicleInfoRecord& o) const override;
 };
 
 class RecordType_PowerUpInfo : public RecordType<PowerUpInfoRecord> {
-  public:
+public:
     RecordType_PowerUpInfo() : RecordType("PowerUpInfo") {}
     void Write(const PowerUpInfoRecord& o, RecordWriter& w) const override;
     void Read(RecordReader& r, PowerUpInfoRecord& o) const override;
@@ -22,7 +22,7 @@ class RecordType_PowerUpInfo : public RecordType<PowerUpInfoRecord> {
 // isCompleted, fileVersion, successAmount, progressAmount.
 template <class T>
 class CountingMissionRecordType : public RecordType<T> {
-  public:
+public:
     using RecordType<T>::RecordType;
     void Write(const T& o, RecordWriter& w) const override {
         w.WriteBool(o.isCompleted);
@@ -40,7 +40,7 @@ class CountingMissionRecordType : public RecordType<T> {
 
 #define TREADFIRE_COUNTING_MISSION_RECORD(Kind)                                 \
     class RecordType_##Kind : public CountingMissionRecordType<Kind##Record> {  \
-      public:                                                                   \
+    public:                                                                     \
         RecordType_##Kind() : CountingMissionRecordType<Kind##Record>(#Kind) {} \
     };
 TREADFIRE_COUNTING_MISSION_RECORD(MissionCollectBoltsTotal)
@@ -54,7 +54,7 @@ TREADFIRE_COUNTING_MISSION_RECORD(MissionWaveCleared)
 
 // isCompleted, fileVersion, progressAmount, successAmount: progress comes before the goal.
 class RecordType_MissionCollectCoinMagnetPowerUp : public RecordType<MissionCollectCoinMagnetPowerUpRecord> {
-  public:
+public:
     RecordType_MissionCollectCoinMagnetPowerUp() : RecordType("MissionCollectCoinMagnetPowerUp") {}
     void Write(const MissionCollectCoinMagnetPowerUpRecord& o, RecordWriter& w) const override;
     void Read(RecordReader& r, MissionCollectCoinMagnetPowerUpRecord& o) const override;
@@ -62,7 +62,7 @@ class RecordType_MissionCollectCoinMagnetPowerUp : public RecordType<MissionColl
 
 // isCompleted, fileVersion, powerUpType, successAmount, progressAmount.
 class RecordType_MissionCollectPowerUp : public RecordType<MissionCollectPowerUpRecord> {
-  public:
+public:
     RecordType_MissionCollectPowerUp() : RecordType("MissionCollectPowerUp") {}
     void Write(const MissionCollectPowerUpRecord& o, RecordWriter& w) const override;
     void Read(RecordReader& r, MissionCollectPowerUpRecord& o) const override;

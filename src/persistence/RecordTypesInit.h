@@ -4,7 +4,7 @@
 #include "platform/Component.h"
 
 class RecordTypesInit : public Component {
-  public:
+public:
     void Awake() override;
     void Start() override;
 };

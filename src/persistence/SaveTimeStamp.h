@@ -6,7 +6,7 @@
 #include <string>
 
 class SaveTimeStamp {
-  public:
+public:
     static void WriteNow(const std::string& key);
     static void Write(const std::string& key, int64_t ticks);
     // False when the key is missing or does not hold a stamp.

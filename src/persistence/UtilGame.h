@@ -8,7 +8,7 @@
 #include <string>
 
 class UtilGame {
-  public:
+public:
     static std::string StretchedKey(const std::string& key, const std::string& child);
 
     static void SetDataInt(const std::string& key, int value, const std::string& child);

@@ -12,7 +12,9 @@ std::function<bool(const std::string&)> g_opener;
 std::string g_contentPath;
 }  // namespace
 
-std::string Application::version() { return TREADFIRE_VERSION; }
+std::string Application::version() {
+    return TREADFIRE_VERSION;
+}
 
 void Application::Quit() {
     if (Engine* e = Engine::CurrentOrNull()) e->RequestQuit();
@@ -28,7 +30,9 @@ bool Application::OpenURL(const std::string& url) {
     return true;
 }
 
-void Application::SetUrlOpener(std::function<bool(const std::string&)> opener) { g_opener = std::move(opener); }
+void Application::SetUrlOpener(std::function<bool(const std::string&)> opener) {
+    g_opener = std::move(opener);
+}
 
 std::string Application::persistentDataPath() {
     namespace fs = std::filesystem;
@@ -58,4 +62,6 @@ std::string Application::contentPath() {
     return (fs::path(TREADFIRE_SOURCE_DIR) / "content").string();
 }
 
-void Application::SetContentPath(std::string path) { g_contentPath = std::move(path); }
+void Application::SetContentPath(std::string path) {
+    g_contentPath = std::move(path);
+}

@@ -6,9 +6,13 @@
 #include "platform/Scene.h"
 #include "platform/Scheduler.h"
 
-Transform& Component::transform() const { return gameObject_->transform(); }
+Transform& Component::transform() const {
+    return gameObject_->transform();
+}
 
-bool Component::IsDestroyPending() const { return destroyRequested_ || gameObject_->IsDestroyPending(); }
+bool Component::IsDestroyPending() const {
+    return destroyRequested_ || gameObject_->IsDestroyPending();
+}
 
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
@@ -21,7 +25,9 @@ void Component::SetEnabled(bool enabled) {
         s.DisableComponent(*this);
 }
 
-static Scheduler& Sched(const Component& c) { return c.gameObject().scene().engine().scheduler(); }
+static Scheduler& Sched(const Component& c) {
+    return c.gameObject().scene().engine().scheduler();
+}
 
 void Component::Invoke(const std::string& name, float delay, std::function<void()> fn) {
     Sched(*this).Invoke(*this, name, delay, -1.0f, false, std::move(fn));
@@ -32,10 +38,18 @@ void Component::InvokeRepeating(const std::string& name, float delay, float rate
 void Component::InvokeUnscaled(const std::string& name, float delay, std::function<void()> fn) {
     Sched(*this).Invoke(*this, name, delay, -1.0f, true, std::move(fn));
 }
-void Component::CancelInvoke(const std::string& name) { Sched(*this).CancelInvoke(*this, &name); }
-void Component::CancelInvoke() { Sched(*this).CancelInvoke(*this, nullptr); }
-bool Component::IsInvoking(const std::string& name) const { return Sched(*this).IsInvoking(*this, &name); }
-bool Component::IsInvoking() const { return Sched(*this).IsInvoking(*this, nullptr); }
+void Component::CancelInvoke(const std::string& name) {
+    Sched(*this).CancelInvoke(*this, &name);
+}
+void Component::CancelInvoke() {
+    Sched(*this).CancelInvoke(*this, nullptr);
+}
+bool Component::IsInvoking(const std::string& name) const {
+    return Sched(*this).IsInvoking(*this, &name);
+}
+bool Component::IsInvoking() const {
+    return Sched(*this).IsInvoking(*this, nullptr);
+}
 
 RoutineId Component::StartRoutine(Routine routine) {
     if (!gameObject_->activeInHierarchy() || IsDestroyPending()) {
@@ -44,5 +58,9 @@ RoutineId Component::StartRoutine(Routine routine) {
     }
     return Sched(*this).StartRoutine(*this, std::move(routine));
 }
-void Component::StopRoutine(RoutineId id) { Sched(*this).StopRoutine(id); }
-void Component::StopAllRoutines() { Sched(*this).StopRoutinesOf(*this); }
+void Component::StopRoutine(RoutineId id) {
+    Sched(*this).StopRoutine(id);
+}
+void Component::StopAllRoutines() {
+    Sched(*this).StopRoutinesOf(*this);
+}

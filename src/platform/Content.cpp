@@ -96,7 +96,8 @@ float ContentNode::FloatIn(float lo, float hi) const {
 
 int ContentNode::IntIn(int lo, int hi) const {
     const int v = Int();
-    if (v < lo || v > hi) Fail("expected a whole number from " + std::to_string(lo) + " to " + std::to_string(hi));
+    if (v < lo || v > hi)
+        Fail("expected a whole number from " + std::to_string(lo) + " to " + std::to_string(hi));
     return v;
 }
 

@@ -3,11 +3,10 @@
 // malformed value raises ContentError naming the file, the field and the reason, which
 // start-up reports before exiting; nothing here crashes on bad data.
 #include <initializer_list>
+#include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "platform/Math.h"
 
@@ -40,12 +39,16 @@ public:
     float Float() const;
     bool Bool() const;
     std::string String() const;
-    Vec3 ToVec3() const;   // [x, y, z]
-    Color ToColor() const; // "#RRGGBB", "#RRGGBBAA" or [r, g, b(, a)] in 0..1
+    Vec3 ToVec3() const;    // [x, y, z]
+    Color ToColor() const;  // "#RRGGBB", "#RRGGBBAA" or [r, g, b(, a)] in 0..1
 
     int Int(const std::string& key, int fallback) const { return Has(key) ? (*this)[key].Int() : fallback; }
-    float Float(const std::string& key, float fallback) const { return Has(key) ? (*this)[key].Float() : fallback; }
-    bool Bool(const std::string& key, bool fallback) const { return Has(key) ? (*this)[key].Bool() : fallback; }
+    float Float(const std::string& key, float fallback) const {
+        return Has(key) ? (*this)[key].Float() : fallback;
+    }
+    bool Bool(const std::string& key, bool fallback) const {
+        return Has(key) ? (*this)[key].Bool() : fallback;
+    }
     std::string String(const std::string& key, const std::string& fallback) const {
         return Has(key) ? (*this)[key].String() : fallback;
     }

@@ -35,7 +35,9 @@ Engine& Engine::Current() {
     return *g_current;
 }
 
-Engine* Engine::CurrentOrNull() { return g_current; }
+Engine* Engine::CurrentOrNull() {
+    return g_current;
+}
 
 void Engine::Frame(float realDeltaSeconds) {
     g_current = this;
@@ -83,7 +85,9 @@ void Engine::RunSeconds(float seconds, float frameSeconds) {
     while (time_.unscaledTime < end && !quitRequested_) Frame(frameSeconds);
 }
 
-void Engine::SendApplicationFocus(bool focus) { scene_->SendApplicationFocus(focus); }
+void Engine::SendApplicationFocus(bool focus) {
+    scene_->SendApplicationFocus(focus);
+}
 
 void Engine::SendApplicationPause(bool pause) {
     scene_->SendApplicationPause(pause);

@@ -7,7 +7,8 @@ GameObject* GameObject::Create(const std::string& name, Transform* parent) {
     return Engine::Current().scene().CreateObject(name, parent);
 }
 
-GameObject::GameObject(Scene& scene, std::string name) : scene_(&scene), name_(std::move(name)), transform_(*this) {}
+GameObject::GameObject(Scene& scene, std::string name)
+    : scene_(&scene), name_(std::move(name)), transform_(*this) {}
 
 GameObject::~GameObject() = default;
 

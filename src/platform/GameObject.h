@@ -100,7 +100,8 @@ private:
         if (!includeInactive && !activeInHierarchy_) return;
         for (const auto& c : components_)
             if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyRequested_) out.push_back(t);
-        for (Transform* ch : transform_.children()) ch->gameObject().CollectInChildren<T>(out, includeInactive);
+        for (Transform* ch : transform_.children())
+            ch->gameObject().CollectInChildren<T>(out, includeInactive);
     }
     void Attach(std::unique_ptr<Component> c);
 

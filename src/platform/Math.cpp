@@ -40,7 +40,8 @@ Vec3 EulerFromQuat(const Quat& qIn) {
         y = std::atan2(m[2][0], m[2][2]);
         z = std::atan2(m[0][1], m[1][1]);
     }
-    return {WrapDegrees(x * Mathf::Rad2Deg), WrapDegrees(y * Mathf::Rad2Deg), WrapDegrees(z * Mathf::Rad2Deg)};
+    return {WrapDegrees(x * Mathf::Rad2Deg), WrapDegrees(y * Mathf::Rad2Deg),
+            WrapDegrees(z * Mathf::Rad2Deg)};
 }
 
 Quat LookRotation(const Vec3& forward, const Vec3& up) {

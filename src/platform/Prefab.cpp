@@ -23,7 +23,9 @@ static GameObject* Build(const Prefab& prefab, Transform* parent, const Vec3* po
     return go->IsAlive() ? go : nullptr;
 }
 
-GameObject* Instantiate(const Prefab& prefab, Transform* parent) { return Build(prefab, parent, nullptr, nullptr); }
+GameObject* Instantiate(const Prefab& prefab, Transform* parent) {
+    return Build(prefab, parent, nullptr, nullptr);
+}
 
 GameObject* Instantiate(const Prefab& prefab, const Vec3& position, const Quat& rotation, Transform* parent) {
     return Build(prefab, parent, &position, &rotation);

@@ -9,7 +9,9 @@ uint64_t SplitMix(uint64_t& x) {
     z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
     return z ^ (z >> 31);
 }
-inline uint32_t Rotl(uint32_t x, int k) { return (x << k) | (x >> (32 - k)); }
+inline uint32_t Rotl(uint32_t x, int k) {
+    return (x << k) | (x >> (32 - k));
+}
 }  // namespace
 
 void RandomSource::Seed(uint64_t seed) {
@@ -34,7 +36,9 @@ uint32_t RandomSource::NextU32() {
     return result;
 }
 
-float RandomSource::NextFloat01() { return static_cast<float>(NextU32() >> 8) * (1.0f / 16777216.0f); }
+float RandomSource::NextFloat01() {
+    return static_cast<float>(NextU32() >> 8) * (1.0f / 16777216.0f);
+}
 
 int RandomSource::Range(int min, int max) {
     if (max <= min) return min;
@@ -42,12 +46,26 @@ int RandomSource::Range(int min, int max) {
     return static_cast<int>(min + static_cast<int64_t>((static_cast<uint64_t>(NextU32()) * span) >> 32));
 }
 
-float RandomSource::Value() { return static_cast<float>(NextU32() >> 8) * (1.0f / 16777215.0f); }
+float RandomSource::Value() {
+    return static_cast<float>(NextU32() >> 8) * (1.0f / 16777215.0f);
+}
 
-float RandomSource::Range(float min, float max) { return min + (max - min) * Value(); }
+float RandomSource::Range(float min, float max) {
+    return min + (max - min) * Value();
+}
 
-RandomSource& Random::Source() { return Engine::Current().random(); }
-int Random::Range(int min, int maxExclusive) { return Source().Range(min, maxExclusive); }
-float Random::Range(float min, float max) { return Source().Range(min, max); }
-float Random::value() { return Source().Value(); }
-void Random::InitState(uint64_t seed) { Source().Seed(seed); }
+RandomSource& Random::Source() {
+    return Engine::Current().random();
+}
+int Random::Range(int min, int maxExclusive) {
+    return Source().Range(min, maxExclusive);
+}
+float Random::Range(float min, float max) {
+    return Source().Range(min, max);
+}
+float Random::value() {
+    return Source().Value();
+}
+void Random::InitState(uint64_t seed) {
+    Source().Seed(seed);
+}

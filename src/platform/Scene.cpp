@@ -8,7 +8,9 @@
 
 Scene::Scene(Engine& engine) : engine_(&engine) {}
 
-Scene::~Scene() { DestroyAll(); }
+Scene::~Scene() {
+    DestroyAll();
+}
 
 GameObject* Scene::CreateObject(const std::string& name, Transform* parent) {
     auto owned = std::make_unique<GameObject>(*this, name);
@@ -31,7 +33,9 @@ GameObject* Scene::CreateObject(const std::string& name, Transform* parent) {
     return go;
 }
 
-Scene::BuildScope::BuildScope(Scene& s) : scene_(s) { ++scene_.buildDepth_; }
+Scene::BuildScope::BuildScope(Scene& s) : scene_(s) {
+    ++scene_.buildDepth_;
+}
 
 Scene::BuildScope::~BuildScope() {
     if (--scene_.buildDepth_ > 0) return;
@@ -45,7 +49,9 @@ Scene::BuildScope::~BuildScope() {
         if (GameObject* go = h.Get(); go && !go->destroyRequested_) scene_.RefreshActivation(*go);
 }
 
-void Scene::RemoveRoot(Transform* t) { roots_.erase(std::remove(roots_.begin(), roots_.end(), t), roots_.end()); }
+void Scene::RemoveRoot(Transform* t) {
+    roots_.erase(std::remove(roots_.begin(), roots_.end(), t), roots_.end());
+}
 
 void Scene::MoveRoot(Transform* t, int index) {
     RemoveRoot(t);
@@ -167,7 +173,6 @@ void Scene::DispatchFixedUpdate() {
         if (c && c->started_ && !c->IsDestroyPending()) c->FixedUpdate();
     }
 }
-
 
 void Scene::Destroy(GameObject* object) {
     if (!object || !object->IsAlive() || object->destroyRequested_) return;

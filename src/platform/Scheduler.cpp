@@ -13,8 +13,8 @@ double Scheduler::Now(bool unscaled) const {
 void Scheduler::Invoke(Component& owner, const std::string& name, float delay, float rate, bool unscaled,
                        std::function<void()> fn) {
     if (!fn) return;
-    calls_.push_back(Call{Handle<Component>(&owner), &owner, name, std::move(fn), Now(unscaled) + std::max(0.0f, delay),
-                          rate, unscaled, false, ++seq_});
+    calls_.push_back(Call{Handle<Component>(&owner), &owner, name, std::move(fn),
+                          Now(unscaled) + std::max(0.0f, delay), rate, unscaled, false, ++seq_});
 }
 
 void Scheduler::CancelInvoke(Component& owner, const std::string* name) {
@@ -144,8 +144,9 @@ void Scheduler::Run() {
         }
         fn();
     }
-    calls_.erase(std::remove_if(calls_.begin(), calls_.end(), [](const Call& c) { return c.cancelled || !c.owner; }),
-                 calls_.end());
+    calls_.erase(
+        std::remove_if(calls_.begin(), calls_.end(), [](const Call& c) { return c.cancelled || !c.owner; }),
+        calls_.end());
 
     // Routines: only those present now advance this frame.
     const size_t n = routines_.size();

@@ -5,16 +5,16 @@
 #include <cstdint>
 
 struct TimeState {
-    double time = 0.0;           // scaled seconds since start
-    double unscaledTime = 0.0;   // unscaled seconds since start
-    double realtime = 0.0;       // real seconds since start, uncapped
-    double fixedTime = 0.0;      // scaled time of the last fixed step
-    float deltaTime = 0.0f;      // scaled frame time
+    double time = 0.0;          // scaled seconds since start
+    double unscaledTime = 0.0;  // unscaled seconds since start
+    double realtime = 0.0;      // real seconds since start, uncapped
+    double fixedTime = 0.0;     // scaled time of the last fixed step
+    float deltaTime = 0.0f;     // scaled frame time
     float unscaledDeltaTime = 0.0f;
     float timeScale = 1.0f;
     float fixedDeltaTime = 0.02f;
     float maximumDeltaTime = 1.0f / 3.0f;
-    int targetFrameRate = -1;    // -1: the platform's default (display refresh)
+    int targetFrameRate = -1;  // -1: the platform's default (display refresh)
     uint64_t frameCount = 0;
     bool inFixedStep = false;
     double fixedAccumulator = 0.0;

@@ -46,7 +46,9 @@ const Mat4& Transform::localToWorldMatrix() const {
     return world_;
 }
 
-Mat4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+Mat4 Transform::worldToLocalMatrix() const {
+    return glm::inverse(localToWorldMatrix());
+}
 
 Vec3 Transform::position() const {
     if (!parent_) return localPosition_;
@@ -76,11 +78,21 @@ void Transform::SetPositionAndRotation(const Vec3& p, const Quat& q) {
     SetRotation(q);
 }
 
-Vec3 Transform::TransformPoint(const Vec3& p) const { return Vec3(localToWorldMatrix() * Vec4(p, 1.0f)); }
-Vec3 Transform::InverseTransformPoint(const Vec3& p) const { return Vec3(worldToLocalMatrix() * Vec4(p, 1.0f)); }
-Vec3 Transform::TransformDirection(const Vec3& d) const { return rotation() * d; }
-Vec3 Transform::InverseTransformDirection(const Vec3& d) const { return glm::inverse(rotation()) * d; }
-Vec3 Transform::TransformVector(const Vec3& v) const { return Vec3(localToWorldMatrix() * Vec4(v, 0.0f)); }
+Vec3 Transform::TransformPoint(const Vec3& p) const {
+    return Vec3(localToWorldMatrix() * Vec4(p, 1.0f));
+}
+Vec3 Transform::InverseTransformPoint(const Vec3& p) const {
+    return Vec3(worldToLocalMatrix() * Vec4(p, 1.0f));
+}
+Vec3 Transform::TransformDirection(const Vec3& d) const {
+    return rotation() * d;
+}
+Vec3 Transform::InverseTransformDirection(const Vec3& d) const {
+    return glm::inverse(rotation()) * d;
+}
+Vec3 Transform::TransformVector(const Vec3& v) const {
+    return Vec3(localToWorldMatrix() * Vec4(v, 0.0f));
+}
 
 void Transform::Translate(const Vec3& delta, Space relativeTo) {
     if (relativeTo == Space::World)
@@ -150,7 +162,8 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
             localPosition_ = newParent->InverseTransformPoint(wp);
             localRotation_ = glm::normalize(glm::inverse(newParent->rotation()) * wr);
             const Vec3 ps = newParent->lossyScale();
-            localScale_ = Vec3(ps.x != 0 ? ws.x / ps.x : 0, ps.y != 0 ? ws.y / ps.y : 0, ps.z != 0 ? ws.z / ps.z : 0);
+            localScale_ =
+                Vec3(ps.x != 0 ? ws.x / ps.x : 0, ps.y != 0 ? ws.y / ps.y : 0, ps.z != 0 ? ws.z / ps.z : 0);
         } else {
             localPosition_ = wp;
             localRotation_ = wr;
@@ -178,7 +191,9 @@ void Transform::SetSiblingIndex(int index) {
     sib.insert(sib.begin() + index, this);
 }
 
-void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
+void Transform::SetAsLastSibling() {
+    SetSiblingIndex(1 << 30);
+}
 
 Transform* Transform::Find(const std::string& path) const {
     const size_t slash = path.find('/');

@@ -4,7 +4,9 @@
 #include "platform/render/ParticleSystem.h"
 #include "player/PlayerSound.h"
 
-void Bullet::Awake() { impactSFXLength = static_cast<int>(impactArraySFX.size()); }
+void Bullet::Awake() {
+    impactSFXLength = static_cast<int>(impactArraySFX.size());
+}
 
 void Bullet::UpdateDamageValue() {
     if (damageValueStringUpdated) return;

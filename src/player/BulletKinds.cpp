@@ -40,7 +40,9 @@ void BulletBomb::SetDamageAmount(int amount) {
     StoreDamage(amount);
     const Vec3 p = transform().position();
     Handle<GameObject> self(&gameObject());
-    Tweens::Jump(transform(), Vec3(p.x, 0.0f, p.z + 15.0f), 5.0f, 1, 0.85f).OnComplete([self] { Deactivate(self); });
+    Tweens::Jump(transform(), Vec3(p.x, 0.0f, p.z + 15.0f), 5.0f, 1, 0.85f).OnComplete([self] {
+        Deactivate(self);
+    });
 }
 
 // ---------------------------------------------------------------- parent and children
@@ -73,7 +75,9 @@ void BulletHoming::OnDisable() {
     targetSet_ = false;
 }
 
-void BulletHoming::SetRadar(bool on) { SetColliderIf(homingRadarCollider, on); }
+void BulletHoming::SetRadar(bool on) {
+    SetColliderIf(homingRadarCollider, on);
+}
 
 void BulletHoming::SetDamageAmount(int amount) {
     CancelInvoke("DisableAll");
@@ -173,14 +177,17 @@ void HomingRadar::OnTriggerEnter(Collider& other) {
     if (layer != CONSTANTS::LAYER_ENEMY && layer != CONSTANTS::LAYER_ENEMY_BOSS) return;
     Transform* parent = transform().parent();
     if (!parent) return;
-    if (auto* homing = parent->gameObject().GetComponent<BulletHoming>()) homing->LockEnemyTarget(&other.gameObject());
+    if (auto* homing = parent->gameObject().GetComponent<BulletHoming>())
+        homing->LockEnemyTarget(&other.gameObject());
 }
 
 // ---------------------------------------------------------------- wave
 
 void BulletInvisibleWideThrower::ShootForward(float byZAmount, float duration) {
     Handle<GameObject> self(&gameObject());
-    Tweens::Move(transform(), Vec3(0, 0, byZAmount), duration).SetRelative(true).OnComplete([self] { Deactivate(self); });
+    Tweens::Move(transform(), Vec3(0, 0, byZAmount), duration).SetRelative(true).OnComplete([self] {
+        Deactivate(self);
+    });
 }
 
 // ---------------------------------------------------------------- straight missile
@@ -226,11 +233,15 @@ void BulletMissileExplode::Start() {
     if (selfDestroyDelay > 0.0f) Invoke("Expire", selfDestroyDelay, [this] { Destroy(&gameObject()); });
 }
 
-void BulletMissileExplode::AfterHitEnemy() { Destroy(&gameObject()); }
+void BulletMissileExplode::AfterHitEnemy() {
+    Destroy(&gameObject());
+}
 
 // ---------------------------------------------------------------- flame
 
-void BulletThrower::AfterHitEnemy() { GameManager::ExtraCharge(chargeValue); }
+void BulletThrower::AfterHitEnemy() {
+    GameManager::ExtraCharge(chargeValue);
+}
 
 void BulletThrower::StartThrowing() {
     PlayIf(throwerParticle);

@@ -3,12 +3,12 @@
 #include <cmath>
 
 #include "core/GameManager.h"
-#include "world/EnemyManager.h"
 #include "platform/Time.h"
 #include "platform/tween/Tweens.h"
 #include "player/Bullet.h"
 #include "player/PlayerSound.h"
 #include "player/SaturatingInt.h"
+#include "world/EnemyManager.h"
 
 void GunController::Awake() {
     if (!bulletTemplates.empty()) currentBulletTemplate = bulletTemplates[0];
@@ -34,7 +34,8 @@ void GunController::Update() {
 
 void GunController::SetAttackLevel(int attackLevel) {
     currentAttackLevel = attackLevel;
-    const float scaled = (static_cast<float>(attackLevel) * 0.1f + 1.0f) * static_cast<float>(baseBulletDamage);
+    const float scaled =
+        (static_cast<float>(attackLevel) * 0.1f + 1.0f) * static_cast<float>(baseBulletDamage);
     currentBulletDamage = SaturatingInt(GameManager::StrengthMultiplier() * scaled);
 }
 
@@ -44,12 +45,14 @@ std::string GunController::GetBulletDamageWithAttackLevel(int attackLevel) {
 }
 
 void GunController::ScheduleShots(int n) {
-    for (int i = 0; i < n; ++i) Invoke("Shoot", static_cast<float>(i) * currentShootRate, [this] { Shoot(); });
+    for (int i = 0; i < n; ++i)
+        Invoke("Shoot", static_cast<float>(i) * currentShootRate, [this] { Shoot(); });
 }
 
 void GunController::ReleaseSecondaryCharge(float amountCharged) {
     if (!bulletTemplates.empty()) currentBulletTemplate = bulletTemplates[0];
-    ScheduleShots(static_cast<int>(std::ceil(static_cast<float>(secondaryMaxNumberOfBullets) * amountCharged)));
+    ScheduleShots(
+        static_cast<int>(std::ceil(static_cast<float>(secondaryMaxNumberOfBullets) * amountCharged)));
 }
 
 void GunController::ActivateRapidMode(float duration) {
@@ -79,7 +82,9 @@ Bullet* GunController::GetPooledBullets() {
     return b;
 }
 
-Vec3 GunController::GunPosition() const { return transform().position(); }
+Vec3 GunController::GunPosition() const {
+    return transform().position();
+}
 
 Bullet* GunController::PlaceBullet(const Vec3& offset) {
     Bullet* b = GetPooledBullets();
@@ -100,7 +105,9 @@ void GunController::PickTargetIfNeeded() {
     if (autoTarget && !HasLiveTarget()) target = EnemyManager::GetEnemy();
 }
 
-void GunController::PlayShotSound() { PlayerSound::PlayAt(mainGunShootSFX, GunPosition(), 0.5f); }
+void GunController::PlayShotSound() {
+    PlayerSound::PlayAt(mainGunShootSFX, GunPosition(), 0.5f);
+}
 
 void GunController::FlyStraight(Bullet& b) {
     Handle<GameObject> h(&b.gameObject());

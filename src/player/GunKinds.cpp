@@ -54,7 +54,8 @@ void GunMissileStraight::Shoot() {
         const Vec3 to = target->transform().position();
         const Vec3 d = to - GunPosition();
         if (glm::length(d) > 1e-6f) b->transform().SetRotation(LookRotation(glm::normalize(d)));
-        DeactivateOnComplete(Tweens::Move(b->transform(), to, bulletTravelDurationAutoShoot).SetEase(Ease::Linear), *b);
+        DeactivateOnComplete(
+            Tweens::Move(b->transform(), to, bulletTravelDurationAutoShoot).SetEase(Ease::Linear), *b);
         return;
     }
     DeactivateOnComplete(Tweens::Move(b->transform(), Vec3(0, 0, bulletTravelDistance), bulletTravelDuration)
@@ -67,15 +68,17 @@ void GunMissileStraight::Shoot() {
 
 void GunMiniGun::Shoot() {
     PlayShotSound();
-    Bullet* b = PlaceBullet(Vec3(Random::Range(minX, maxX), Random::Range(1.2f, 1.3f), Random::Range(1.2f, 1.8f)));
+    Bullet* b =
+        PlaceBullet(Vec3(Random::Range(minX, maxX), Random::Range(1.2f, 1.3f), Random::Range(1.2f, 1.8f)));
     PickTargetIfNeeded();
     if (b) FlyStraight(*b);
 }
 
 void GunMiniGun::ReleaseSecondaryCharge(float amountCharged) {
     if (!bulletTemplates.empty()) currentBulletTemplate = bulletTemplates[0];
-    ScheduleShots(static_cast<int>(std::floor(static_cast<float>(secondaryMaxNumberOfBullets) * amountCharged)) *
-                  chargeMultiplication);
+    ScheduleShots(
+        static_cast<int>(std::floor(static_cast<float>(secondaryMaxNumberOfBullets) * amountCharged)) *
+        chargeMultiplication);
 }
 
 // ---------------------------------------------------------------- laser
@@ -91,7 +94,8 @@ void GunLaser::Shoot() {
     b->transform().SetPosition(GunPosition() + Vec3(0, 1, 1));
     b->gameObject().SetActive(true);
     Tweens::Kill(&b->gameObject());
-    b->transform().SetLocalScale(Vec3(originalScale.x * (extraSize + 1.0f), originalScale.y, originalScale.z));
+    b->transform().SetLocalScale(
+        Vec3(originalScale.x * (extraSize + 1.0f), originalScale.y, originalScale.z));
     b->SetDamageAmount(SaturatingInt((extraDamage + 1.0f) * static_cast<float>(currentBulletDamage)));
     b->shootRate = currentShootRate;
     FlyStraight(*b);
@@ -125,7 +129,8 @@ void GunOrb::Shoot() {
         Vec3 d = target->transform().position() - GunPosition();
         if (glm::length(d) > 1e-6f) d = glm::normalize(d);
         b->transform().LookAt(target->transform().position());
-        DeactivateOnComplete(Tweens::Move(b->transform(), d * 50.0f, bulletTravelDurationAutoShoot).SetRelative(true), *b);
+        DeactivateOnComplete(
+            Tweens::Move(b->transform(), d * 50.0f, bulletTravelDurationAutoShoot).SetRelative(true), *b);
         return;
     }
     FlyStraight(*b);
@@ -148,7 +153,8 @@ void GunPlus::Shoot() {
         {Vec3(0.5f, 1, 0), 90.0f, Vec3(50, 0, 0)},
     };
     for (const Shot& s : shots) {
-        GameObject* copy = Instantiate(currentBulletTemplate, GunPosition() + s.offset, QuatFromEuler(Vec3(0, s.yaw, 0)));
+        GameObject* copy =
+            Instantiate(currentBulletTemplate, GunPosition() + s.offset, QuatFromEuler(Vec3(0, s.yaw, 0)));
         if (!copy) continue;
         copy->SetName("Bullets");
         Handle<GameObject> h(copy);
@@ -160,7 +166,9 @@ void GunPlus::Shoot() {
 
 // ---------------------------------------------------------------- thrower
 
-void GunThrower::StartShooting() { Shoot(); }
+void GunThrower::StartShooting() {
+    Shoot();
+}
 
 void GunThrower::StopShooting() {
     if (BulletThrower* b = bullet.Get()) b->StopThrowing();
@@ -201,7 +209,8 @@ void SendAlongAngle(GunController&, Bullet& b, float yaw, float duration) {
     const int ang = static_cast<int>(yaw);
     const Vec3 start = b.transform().position();
     b.transform().SetEulerAngles(Vec3(0, static_cast<float>((ang % 360 + 360) % 360), 0));
-    DeactivateOnComplete(Tweens::Move(b.transform(), GunWide::GetPositionWithAngle(start, 30.0f, ang), duration), b);
+    DeactivateOnComplete(
+        Tweens::Move(b.transform(), GunWide::GetPositionWithAngle(start, 30.0f, ang), duration), b);
 }
 
 std::string GunWide::GetBulletDamageWithAttackLevel(int attackLevel) {
@@ -218,7 +227,8 @@ void GunWide::Shoot() {
         spread.push_back({0.3f, 15});
     }
     for (const Spread& s : spread)
-        if (Bullet* b = PlaceBullet(Vec3(s.dx, 1, 1))) SendAlongAngle(*this, *b, static_cast<float>(s.yaw), bulletTravelDuration);
+        if (Bullet* b = PlaceBullet(Vec3(s.dx, 1, 1)))
+            SendAlongAngle(*this, *b, static_cast<float>(s.yaw), bulletTravelDuration);
 }
 
 // ---------------------------------------------------------------- wide thrower
@@ -258,10 +268,12 @@ void GunWideThrower::Shoot() {
         invisibleBullet = wave;
         wave->gameObject().SetActive(true);
         wave->transform().SetPosition(GunPosition() + Vec3(0, 1.2f, 1));
-        wave->SetDamageAmount(SaturatingInt((amountCharged + 1.0f) * static_cast<float>(currentBulletDamage)));
+        wave->SetDamageAmount(
+            SaturatingInt((amountCharged + 1.0f) * static_cast<float>(currentBulletDamage)));
         wave->shootRate = currentShootRate;
         wave->transform().SetLocalScale(Vec3(WaveWidth(), 5, 5));
-        if (auto* w = dynamic_cast<BulletInvisibleWideThrower*>(wave)) w->ShootForward(30.0f, bulletTravelDuration);
+        if (auto* w = dynamic_cast<BulletInvisibleWideThrower*>(wave))
+            w->ShootForward(30.0f, bulletTravelDuration);
     }
     PickTargetIfNeeded();
     std::vector<Spread> spread = {{0.0f, 0}};
@@ -274,5 +286,6 @@ void GunWideThrower::Shoot() {
         spread.push_back({-0.2f, -10});
     }
     for (const Spread& s : spread)
-        if (Bullet* b = PlaceBullet(Vec3(s.dx, 1, 1))) SendAlongAngle(*this, *b, static_cast<float>(s.yaw), bulletTravelDuration);
+        if (Bullet* b = PlaceBullet(Vec3(s.dx, 1, 1)))
+            SendAlongAngle(*this, *b, static_cast<float>(s.yaw), bulletTravelDuration);
 }

@@ -40,7 +40,9 @@ void StopIf(const Handle<ParticleSystem>& h) {
 
 }  // namespace
 
-Vehicle* PlayerController::vehicle() const { return vehicleInstance.Get(); }
+Vehicle* PlayerController::vehicle() const {
+    return vehicleInstance.Get();
+}
 
 // ---------------------------------------------------------------- creation
 
@@ -56,7 +58,8 @@ void PlayerController::Awake() {
 }
 
 void PlayerController::UpdateSensitivity() {
-    float s = Prefs::GetFloat(CONSTANTS::JOYSTICK_SENSITIVITY, CONSTANTS::PLAYER_PREFS_DEFAULT_JOYSTICK_SENSITIVITY);
+    float s = Prefs::GetFloat(CONSTANTS::JOYSTICK_SENSITIVITY,
+                              CONSTANTS::PLAYER_PREFS_DEFAULT_JOYSTICK_SENSITIVITY);
     // A stored value of 0, a negative one or garbage would stop or reverse steering.
     if (!std::isfinite(s) || s <= 0.0f) s = CONSTANTS::PLAYER_PREFS_DEFAULT_JOYSTICK_SENSITIVITY;
     movementRange = 100.0f / s;
@@ -83,13 +86,18 @@ void PlayerController::Start() {
 
 void PlayerController::Update() {
     switch (GameManager::CurrentState()) {
-        case GameState::MenuState: MenuPress(); break;
+        case GameState::MenuState:
+            MenuPress();
+            break;
         case GameState::PlayState:
             DetectTap();
             DetectTrackpad();
             break;
-        case GameState::TutorialState: DetectTap(); break;
-        default: break;
+        case GameState::TutorialState:
+            DetectTap();
+            break;
+        default:
+            break;
     }
 }
 
@@ -158,7 +166,8 @@ void PlayerController::OnTriggerEnter(Collider& other) {
             // A ram trades the two health values.
             const int hpBefore = v->currentHP;
             if (enemy->currentHealth > 0) v->ApplyDamage(enemy->currentHealth);
-            enemy->ApplyDamage(hpBefore, GameManager::CurrencyToString(static_cast<float>(hpBefore) / 100.0f));
+            enemy->ApplyDamage(hpBefore,
+                               GameManager::CurrencyToString(static_cast<float>(hpBefore) / 100.0f));
         }
         CheckDeath();
     } else if (layer == CONSTANTS::LAYER_ENEMY_BULLET) {
@@ -198,7 +207,9 @@ void PlayerController::HealHP(float amount) {
     Show(hpPickUpParticle);
 }
 
-void PlayerController::PlayXPPickUp() { Show(xpPickUpParticle); }
+void PlayerController::PlayXPPickUp() {
+    Show(xpPickUpParticle);
+}
 
 void PlayerController::ActivateRapidMode(float duration) {
     if (Vehicle* v = vehicle()) v->ActivateRapidMode(duration);
@@ -224,7 +235,9 @@ void PlayerController::DeactivateMagnetMode() {
     PlayerSound::PlayAt(magnetSFX[2], transform().position(), 0.5f);
 }
 
-void PlayerController::DeactivateMagnetParticleFX() { StopIf(magnetParticle); }
+void PlayerController::DeactivateMagnetParticleFX() {
+    StopIf(magnetParticle);
+}
 
 void PlayerController::ActivateShieldMode(float duration) {
     CancelInvoke("DeactivateShieldMode");
@@ -287,7 +300,8 @@ void PlayerController::PlayerDie() {
     }
     const Vec3 at = transform().position();
     PlayerSound::PlayAt(hitSFX, at, 1.0f);
-    if (v && v->explodeParticleTemplate.valid()) Instantiate(v->explodeParticleTemplate, at, Quat(1, 0, 0, 0));
+    if (v && v->explodeParticleTemplate.valid())
+        Instantiate(v->explodeParticleTemplate, at, Quat(1, 0, 0, 0));
     if (v) v->DestroyVehicle();
     GameManager::SetGameOver();
     if (isMagnetMode) {
@@ -309,7 +323,9 @@ void PlayerController::PrepareToContinueGame() {
     forwardSpeed = static_cast<float>(currentForwardSpeed);
 }
 
-void PlayerController::PlayerEnter() { Tweens::MoveZ(transform(), 0.0f, 1.0f); }
+void PlayerController::PlayerEnter() {
+    Tweens::MoveZ(transform(), 0.0f, 1.0f);
+}
 
 // ---------------------------------------------------------------- small operations
 
@@ -324,8 +340,12 @@ void PlayerController::StartShooting() {
 void PlayerController::StopShooting() {
     if (Vehicle* v = vehicle()) v->StopShooting();
 }
-void PlayerController::StartCharging() { PlayIf(chargingParticle); }
-void PlayerController::StopCharging() { StopIf(chargingParticle); }
+void PlayerController::StartCharging() {
+    PlayIf(chargingParticle);
+}
+void PlayerController::StopCharging() {
+    StopIf(chargingParticle);
+}
 
 void PlayerController::StartRunning() {
     isInvincible = false;
@@ -335,12 +355,18 @@ void PlayerController::StartRunning() {
 
 void PlayerController::LerpSpeedTo(float speed) {
     speedTween.Kill();
-    speedTween = Tweens::To([this] { return forwardSpeed; }, [this](float v) { forwardSpeed = v; }, speed, 1.0f).SetTarget(this);
+    speedTween =
+        Tweens::To([this] { return forwardSpeed; }, [this](float v) { forwardSpeed = v; }, speed, 1.0f)
+            .SetTarget(this);
 }
 
-void PlayerController::RespawnAtPosition(Vec3 pos) { transform().SetPosition(pos); }
+void PlayerController::RespawnAtPosition(Vec3 pos) {
+    transform().SetPosition(pos);
+}
 
-void PlayerController::ResetPlayerPosition() { Tweens::Move(transform(), Vec3(0.0f), 0.5f); }
+void PlayerController::ResetPlayerPosition() {
+    Tweens::Move(transform(), Vec3(0.0f), 0.5f);
+}
 
 void PlayerController::PlayerExitArenaWithDelay(float delay) {
     StopShooting();

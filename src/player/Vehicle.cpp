@@ -15,16 +15,24 @@
 #include "player/SaturatingInt.h"
 #include "player/VehicleInfo.h"
 
-int Vehicle::attackLevel() const { return vehicleInfoInstance ? vehicleInfoInstance->attackLevel : 0; }
-int Vehicle::hpLevel() const { return vehicleInfoInstance ? vehicleInfoInstance->hpLevel : 0; }
-int Vehicle::chargeLevel() const { return vehicleInfoInstance ? vehicleInfoInstance->chargeLevel : 0; }
+int Vehicle::attackLevel() const {
+    return vehicleInfoInstance ? vehicleInfoInstance->attackLevel : 0;
+}
+int Vehicle::hpLevel() const {
+    return vehicleInfoInstance ? vehicleInfoInstance->hpLevel : 0;
+}
+int Vehicle::chargeLevel() const {
+    return vehicleInfoInstance ? vehicleInfoInstance->chargeLevel : 0;
+}
 
 void Vehicle::Start() {
     UpdateStats();
     previousVehiclePosition = transform().position().x;
 }
 
-void Vehicle::OnDestroy() { blinkingTween.Kill(); }
+void Vehicle::OnDestroy() {
+    blinkingTween.Kill();
+}
 
 void Vehicle::UpdateStats() {
     const float hp = static_cast<float>(hpLevel() + 1) * static_cast<float>(baseHP);
@@ -85,12 +93,15 @@ void Vehicle::ApplyDamage(int amount) {
 
 void Vehicle::HealHP(float amount) {
     // In 64 bits: a near-full bar on a huge maximum must not wrap past it.
-    const long long healed = static_cast<long long>(currentHP) + SaturatingInt(static_cast<float>(maxHP) * amount);
+    const long long healed =
+        static_cast<long long>(currentHP) + SaturatingInt(static_cast<float>(maxHP) * amount);
     currentHP = static_cast<int>(std::min<long long>(healed, maxHP));
     UpdateBar();
 }
 
-void Vehicle::DestroyVehicle() { gameObject().SetActive(false); }
+void Vehicle::DestroyVehicle() {
+    gameObject().SetActive(false);
+}
 
 void Vehicle::RessurectVehicle() {
     currentHP = maxHP;
@@ -103,7 +114,9 @@ void Vehicle::RessurectVehicle() {
     gameObject().SetActive(true);
 }
 
-std::string Vehicle::GetConvertedHP() const { return GameManager::CurrencyToString(static_cast<float>(currentHP) / 100.0f); }
+std::string Vehicle::GetConvertedHP() const {
+    return GameManager::CurrencyToString(static_cast<float>(currentHP) / 100.0f);
+}
 
 std::string Vehicle::DamageOfTemplate(const Prefab& templ, int level) {
     // Figures for the vehicle page, read off a throwaway copy of the gun template.
@@ -116,12 +129,22 @@ std::string Vehicle::DamageOfTemplate(const Prefab& templ, int level) {
     return text;
 }
 
-std::string Vehicle::GetBulletDamageMainGun() { return DamageOfTemplate(gunTemplates[0], attackLevel()); }
-std::string Vehicle::GetBulletDamageSecondaryGun() { return DamageOfTemplate(gunTemplates[1], chargeLevel()); }
+std::string Vehicle::GetBulletDamageMainGun() {
+    return DamageOfTemplate(gunTemplates[0], attackLevel());
+}
+std::string Vehicle::GetBulletDamageSecondaryGun() {
+    return DamageOfTemplate(gunTemplates[1], chargeLevel());
+}
 
-int Vehicle::GetAttackUpgradeCost() const { return VehicleInfo::AttackCost(attackLevel()); }
-int Vehicle::GetHPUpgradeCost() const { return VehicleInfo::HPCost(hpLevel()); }
-int Vehicle::GetChargeUpgradeCost() const { return VehicleInfo::ChargeCost(chargeLevel()); }
+int Vehicle::GetAttackUpgradeCost() const {
+    return VehicleInfo::AttackCost(attackLevel());
+}
+int Vehicle::GetHPUpgradeCost() const {
+    return VehicleInfo::HPCost(hpLevel());
+}
+int Vehicle::GetChargeUpgradeCost() const {
+    return VehicleInfo::ChargeCost(chargeLevel());
+}
 
 void Vehicle::UpgradeAttack() {
     VehicleInfo* info = vehicleInfoInstance.Get();

@@ -18,8 +18,8 @@ constexpr int kMaxLevel = 100000;
 
 int Sane(int value, int lo, int hi, const std::string& record, const char* field, bool& fixed) {
     if (value >= lo && value <= hi) return value;
-    Debug::LogWarning("record " + record + ": " + field + " " + std::to_string(value) + " is out of range; using " +
-                      std::to_string(value < lo ? lo : hi));
+    Debug::LogWarning("record " + record + ": " + field + " " + std::to_string(value) +
+                      " is out of range; using " + std::to_string(value < lo ? lo : hi));
     fixed = true;
     return value < lo ? lo : hi;
 }
@@ -30,16 +30,23 @@ void EnsureRecordTypes() {
 
 }  // namespace
 
-int VehicleInfo::AttackCost(int level) { return Cost(1.15f, level, 200.0f); }
-int VehicleInfo::HPCost(int level) { return Cost(1.2f, level, 600.0f); }
-int VehicleInfo::ChargeCost(int level) { return Cost(1.11f, level, 5.0f); }
+int VehicleInfo::AttackCost(int level) {
+    return Cost(1.15f, level, 200.0f);
+}
+int VehicleInfo::HPCost(int level) {
+    return Cost(1.2f, level, 600.0f);
+}
+int VehicleInfo::ChargeCost(int level) {
+    return Cost(1.11f, level, 5.0f);
+}
 
 void VehicleInfo::LoadProgress() {
     EnsureRecordTypes();
     savedFileName = RecordNames::Vehicle(static_cast<int>(vehicleID));
     VehicleInfoRecord& data = *this;
-    if (!LoadOrCreateRecord(savedFileName, data,
-                            [this](VehicleInfoRecord& r) { r = VehicleInfoRecord::First(static_cast<int>(vehicleID)); }))
+    if (!LoadOrCreateRecord(savedFileName, data, [this](VehicleInfoRecord& r) {
+            r = VehicleInfoRecord::First(static_cast<int>(vehicleID));
+        }))
         return;
     // A damaged record keeps what is sound; a level outside any reachable range is clamped
     // (the costs and stats it feeds would otherwise overflow).
@@ -48,7 +55,8 @@ void VehicleInfo::LoadProgress() {
     chargeLevel = Sane(chargeLevel, 0, kMaxLevel, savedFileName, "chargeLevel", fixed);
     hpLevel = Sane(hpLevel, 0, kMaxLevel, savedFileName, "hpLevel", fixed);
     vehicleLevel = Sane(vehicleLevel, 0, 3 * kMaxLevel + 1, savedFileName, "vehicleLevel", fixed);
-    teamPosition = Sane(teamPosition, -1, RecordNames::kVehicleCount - 1, savedFileName, "teamPosition", fixed);
+    teamPosition =
+        Sane(teamPosition, -1, RecordNames::kVehicleCount - 1, savedFileName, "teamPosition", fixed);
     if (fixed) SaveProgress();
 }
 

@@ -13,22 +13,27 @@ void VehicleManager::Awake() {
     UpdateCheapestUpgradeCost();
     UpdateNotificationBadge();
     if (EventManager::instance()) {
-        EventManager::StartListening(CONSTANTS::EVENT_COINS_CHANGES, EventListener::Of(this, &VehicleManager::UpdateNotificationBadge));
-        EventManager::StartListening(CONSTANTS::EVENT_BOLT_CHANGES, EventListener::Of(this, &VehicleManager::UpdateNotificationBadge));
+        EventManager::StartListening(CONSTANTS::EVENT_COINS_CHANGES,
+                                     EventListener::Of(this, &VehicleManager::UpdateNotificationBadge));
+        EventManager::StartListening(CONSTANTS::EVENT_BOLT_CHANGES,
+                                     EventListener::Of(this, &VehicleManager::UpdateNotificationBadge));
         listening_ = true;
     }
 }
 
 void VehicleManager::OnDestroy() {
     if (!listening_ || !EventManager::eventManager) return;
-    EventManager::StopListening(CONSTANTS::EVENT_COINS_CHANGES, EventListener::Of(this, &VehicleManager::UpdateNotificationBadge));
-    EventManager::StopListening(CONSTANTS::EVENT_BOLT_CHANGES, EventListener::Of(this, &VehicleManager::UpdateNotificationBadge));
+    EventManager::StopListening(CONSTANTS::EVENT_COINS_CHANGES,
+                                EventListener::Of(this, &VehicleManager::UpdateNotificationBadge));
+    EventManager::StopListening(CONSTANTS::EVENT_BOLT_CHANGES,
+                                EventListener::Of(this, &VehicleManager::UpdateNotificationBadge));
 }
 
 void VehicleManager::LoadVehicleProgressOnStart() {
     vehicleInfoList.clear();
     for (const VehicleTemplate& t : vehicleList) {
-        GameObject* g = GameObject::Create(std::string("VehicleInfo_") + std::to_string(static_cast<int>(t.vehicleID)), &transform());
+        GameObject* g = GameObject::Create(
+            std::string("VehicleInfo_") + std::to_string(static_cast<int>(t.vehicleID)), &transform());
         VehicleInfo* info = g->AddComponent<VehicleInfo>();
         info->vehicleID = t.vehicleID;
         info->LoadProgress();
@@ -52,9 +57,13 @@ Vehicle* VehicleManager::GetVehicle(ID vehicleID) {
     return nullptr;
 }
 
-Vehicle* VehicleManager::GetMainVehicle() { return GetVehicle(GetMainVehicleID()); }
+Vehicle* VehicleManager::GetMainVehicle() {
+    return GetVehicle(GetMainVehicleID());
+}
 
-ID VehicleManager::GetMainVehicleID() { return static_cast<ID>(GetPreferredVehicleIndex()); }
+ID VehicleManager::GetMainVehicleID() {
+    return static_cast<ID>(GetPreferredVehicleIndex());
+}
 
 int VehicleManager::GetPreferredVehicleIndex() {
     // A stored value outside the roster (a damaged save) reads as the first vehicle.
@@ -62,7 +71,9 @@ int VehicleManager::GetPreferredVehicleIndex() {
     return v >= 0 && v <= static_cast<int>(ID::Tank10) ? v : 0;
 }
 
-void VehicleManager::SetMainVehicle(ID vehicleID) { Prefs::SetInt(CONSTANTS::MAIN_VEHICLE_PREFS, static_cast<int>(vehicleID)); }
+void VehicleManager::SetMainVehicle(ID vehicleID) {
+    Prefs::SetInt(CONSTANTS::MAIN_VEHICLE_PREFS, static_cast<int>(vehicleID));
+}
 
 VehicleInfo* VehicleManager::InfoOf(ID vehicleID) const {
     for (const auto& h : vehicleInfoList)
@@ -78,16 +89,19 @@ void VehicleManager::UpdateCheapestUpgradeCost() {
         const VehicleInfo* info = h.Get();
         if (!info || !info->isUnlocked) continue;
         const int attack = info->GetAttackUpgradeCost();
-        if (cheapestUpgradeCoinCost < attack || cheapestUpgradeCoinCost == 0) cheapestUpgradeCoinCost = attack;
+        if (cheapestUpgradeCoinCost < attack || cheapestUpgradeCoinCost == 0)
+            cheapestUpgradeCoinCost = attack;
         const int hp = info->GetHPUpgradeCost();
         if (cheapestUpgradeCoinCost < hp) cheapestUpgradeCoinCost = hp;
         const int charge = info->GetChargeUpgradeCost();
-        if (cheapestUpgradeBoltCost < charge || cheapestUpgradeBoltCost == 0) cheapestUpgradeBoltCost = charge;
+        if (cheapestUpgradeBoltCost < charge || cheapestUpgradeBoltCost == 0)
+            cheapestUpgradeBoltCost = charge;
     }
 }
 
 void VehicleManager::UpdateNotificationBadge() {
-    const bool show = DataSaved::Get_Sum_Coin() >= cheapestUpgradeCoinCost || DataSaved::Get_Sum_Gem() >= cheapestUpgradeBoltCost;
+    const bool show = DataSaved::Get_Sum_Coin() >= cheapestUpgradeCoinCost ||
+                      DataSaved::Get_Sum_Gem() >= cheapestUpgradeBoltCost;
     for (const auto& h : notificationBadge)
         if (GameObject* g = h.Get()) g->SetActive(show);
 }

@@ -1,7 +1,5 @@
 #include "scene/GameScene.h"
 
-#include "scene/EnemyScene.h"
-
 #include <memory>
 
 #include "core/CONSTANTS.h"
@@ -19,12 +17,13 @@
 #include "platform/Scene.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Camera.h"
-#include "scene/PlayerScene.h"
 #include "player/PlayerController.h"
 #include "player/PowerUpManager.h"
 #include "player/PowerUpSidekickFXController.h"
 #include "player/SidekickManager.h"
 #include "player/VehicleManager.h"
+#include "scene/EnemyScene.h"
+#include "scene/PlayerScene.h"
 #include "scene/ScreensScene.h"
 #include "scene/WorldScene.h"
 

@@ -53,15 +53,17 @@ Mesh UnitShape(const ContentNode& node, const std::string& shape) {
     node.Fail("unknown shape \"" + shape + "\" (box, sphere, cylinder, cone or capsule)");
 }
 
-Vec3 Vec3Or(const ContentNode& n, const char* key, Vec3 fallback) { return n.Has(key) ? n[key].ToVec3() : fallback; }
+Vec3 Vec3Or(const ContentNode& n, const char* key, Vec3 fallback) {
+    return n.Has(key) ? n[key].ToVec3() : fallback;
+}
 
 // A list of parts ({shape, pos, size, rot, color}) as one mesh.
 std::shared_ptr<const Mesh> BuildModel(const ContentNode& parts, const std::string& name) {
     MeshBuilder b(name);
     for (size_t i = 0; i < parts.size(); ++i) {
         const ContentNode p = parts[i];
-        b.Add(UnitShape(p, p["shape"].String()), Vec3Or(p, "pos", Vec3(0)), p["color"].ToColor(), Vec3Or(p, "rot", Vec3(0)),
-              Vec3Or(p, "size", Vec3(1)));
+        b.Add(UnitShape(p, p["shape"].String()), Vec3Or(p, "pos", Vec3(0)), p["color"].ToColor(),
+              Vec3Or(p, "rot", Vec3(0)), Vec3Or(p, "size", Vec3(1)));
     }
     return b.BuildShared();
 }
@@ -83,7 +85,8 @@ std::vector<AudioClipPtr> ClipList(const ContentNode& parent, const char* key) {
     return out;
 }
 
-ParticleSystem* MakeBurst(Scene& s, const char* name, Transform* parent, Color color, int count, float speed, float life) {
+ParticleSystem* MakeBurst(Scene& s, const char* name, Transform* parent, Color color, int count, float speed,
+                          float life) {
     GameObject* g = s.CreateObject(name, parent);
     auto* p = g->AddComponent<ParticleSystem>();
     p->main.loop = false;
@@ -149,7 +152,8 @@ public:
         const BulletDef def = found->second;
         Prefab explosion;
         if (!def.explosion.empty()) explosion = BulletPrefab(def.explosion, layer, where);
-        Prefab p(def.name, [def, layer, explosion](Scene& s) { return BuildBullet(s, def, layer, explosion); });
+        Prefab p(def.name,
+                 [def, layer, explosion](Scene& s) { return BuildBullet(s, def, layer, explosion); });
         bulletPrefabs_[key] = p;
         return p;
     }
@@ -160,31 +164,38 @@ public:
         if (!guns.Has(name)) where.Fail("no gun named \"" + name + "\" in content/guns.json");
         const ContentNode g = guns[name];
         const std::string kind = g["kind"].String();
-        static const char* kKinds[] = {"GunController", "GunBomb",  "GunHoming", "GunMissileStraight", "GunMiniGun", "GunLaser",
-                                       "GunOrb",        "GunPlus",  "GunThrower", "GunWide",           "GunWideThrower"};
+        static const char* kKinds[] = {"GunController", "GunBomb",  "GunHoming",     "GunMissileStraight",
+                                       "GunMiniGun",    "GunLaser", "GunOrb",        "GunPlus",
+                                       "GunThrower",    "GunWide",  "GunWideThrower"};
         bool known = false;
         for (const char* k : kKinds) known = known || kind == k;
         if (!known) g["kind"].Fail("unknown gun kind \"" + kind + "\"");
         const std::string layerName = g.String("bulletLayer", "player");
-        if (layerName != "player" && layerName != "sidekick") g["bulletLayer"].Fail("expected \"player\" or \"sidekick\"");
-        const int layer = layerName == "sidekick" ? CONSTANTS::LAYER_BULLETS_SIDEKICK : CONSTANTS::LAYER_BULLETS;
+        if (layerName != "player" && layerName != "sidekick")
+            g["bulletLayer"].Fail("expected \"player\" or \"sidekick\"");
+        const int layer =
+            layerName == "sidekick" ? CONSTANTS::LAYER_BULLETS_SIDEKICK : CONSTANTS::LAYER_BULLETS;
 
         GunSettings set;
         set.kind = kind;
         const ContentNode bullets = g["bullets"];
         if (bullets.size() == 0) bullets.Fail("a gun needs at least one bullet");
-        for (size_t i = 0; i < bullets.size(); ++i) set.bullets.push_back(BulletPrefab(bullets[i].String(), layer, bullets[i]));
+        for (size_t i = 0; i < bullets.size(); ++i)
+            set.bullets.push_back(BulletPrefab(bullets[i].String(), layer, bullets[i]));
         const ContentNode rates = g["shootRate"];
         if (rates.size() != 3) rates.Fail("expected three intervals (rapid levels 0, 1 and 2)");
         for (size_t i = 0; i < 3; ++i) set.shootRate.push_back(rates[i].FloatIn(0.005f, 10.0f));
         set.baseBulletDamage = g["baseBulletDamage"].IntIn(0, 100000000);
         set.autoTarget = g.Bool("autoTarget", false);
         if (g.Has("sound")) set.sound = ClipNamed(g["sound"]);
-        set.secondaryMax = g.Has("secondaryMaxNumberOfBullets") ? g["secondaryMaxNumberOfBullets"].IntIn(0, 1000) : 5;
+        set.secondaryMax =
+            g.Has("secondaryMaxNumberOfBullets") ? g["secondaryMaxNumberOfBullets"].IntIn(0, 1000) : 5;
         set.travelDistance = g.Float("bulletTravelDistance", 45.0f);
-        set.travelDuration = g.Has("bulletTravelDuration") ? g["bulletTravelDuration"].FloatIn(0.05f, 30.0f) : 1.5f;
-        set.travelDurationAutoShoot =
-            g.Has("bulletTravelDurationAutoShoot") ? g["bulletTravelDurationAutoShoot"].FloatIn(0.02f, 30.0f) : 0.2f;
+        set.travelDuration =
+            g.Has("bulletTravelDuration") ? g["bulletTravelDuration"].FloatIn(0.05f, 30.0f) : 1.5f;
+        set.travelDurationAutoShoot = g.Has("bulletTravelDurationAutoShoot")
+                                          ? g["bulletTravelDurationAutoShoot"].FloatIn(0.02f, 30.0f)
+                                          : 0.2f;
         set.throwerSounds = ClipList(g, "throwerSounds");
         if (kind == "GunWideThrower") {
             if (!g.Has("invisibleBullet")) g.Fail("a GunWideThrower needs an \"invisibleBullet\"");
@@ -217,9 +228,18 @@ private:
         BulletDef d;
         d.name = name;
         d.kind = n["kind"].String();
-        static const char* kKinds[] = {"BulletBomb", "BulletChildren", "BulletParent", "BulletHoming",
-                                       "BulletInvisibleWideThrower", "BulletLaser", "BulletShieldBall", "BulletOrb",
-                                       "BulletMissileStraight", "BulletMissileExplode", "BulletThrower", "BulletController"};
+        static const char* kKinds[] = {"BulletBomb",
+                                       "BulletChildren",
+                                       "BulletParent",
+                                       "BulletHoming",
+                                       "BulletInvisibleWideThrower",
+                                       "BulletLaser",
+                                       "BulletShieldBall",
+                                       "BulletOrb",
+                                       "BulletMissileStraight",
+                                       "BulletMissileExplode",
+                                       "BulletThrower",
+                                       "BulletController"};
         bool known = false;
         for (const char* k : kKinds) known = known || d.kind == k;
         if (!known) n["kind"].Fail("unknown bullet kind \"" + d.kind + "\"");
@@ -235,9 +255,12 @@ private:
         d.visualOffset = Vec3Or(n, "offset", Vec3(0));
         d.visualRotation = Vec3Or(n, "rotate", Vec3(0));
         const ContentNode c = n["collider"];
-        if (c.Has("sphere")) d.sphere = c["sphere"].FloatIn(0.01f, 100.0f);
-        else if (c.Has("box")) d.box = c["box"].ToVec3();
-        else c.Fail("expected \"sphere\" or \"box\"");
+        if (c.Has("sphere"))
+            d.sphere = c["sphere"].FloatIn(0.01f, 100.0f);
+        else if (c.Has("box"))
+            d.box = c["box"].ToVec3();
+        else
+            c.Fail("expected \"sphere\" or \"box\"");
         d.colliderCenter = Vec3Or(c, "center", Vec3(0));
         d.chargeValue = n.Has("chargeValue") ? n["chargeValue"].IntIn(0, 1000) : 1;
         d.impact = ClipList(n, "impactSounds");
@@ -267,8 +290,10 @@ private:
         GameObject* g = s.CreateObject(d.name);
         g->SetLayer(layer);
         Collider* collider = nullptr;
-        if (d.sphere > 0.0f) collider = g->AddComponent<SphereCollider>(d.sphere);
-        else collider = g->AddComponent<BoxCollider>(d.box);
+        if (d.sphere > 0.0f)
+            collider = g->AddComponent<SphereCollider>(d.sphere);
+        else
+            collider = g->AddComponent<BoxCollider>(d.box);
         collider->SetCenter(d.colliderCenter);
         Bullet* b = AddBulletKind(g, d.kind);
         b->chargeValue = d.chargeValue;
@@ -307,24 +332,34 @@ private:
         GameObject* g = s.CreateObject(set.kind);
         GunController* gun = nullptr;
         const std::string& k = set.kind;
-        if (k == "GunBomb") gun = g->AddComponent<GunBomb>();
-        else if (k == "GunHoming") gun = g->AddComponent<GunHoming>();
+        if (k == "GunBomb")
+            gun = g->AddComponent<GunBomb>();
+        else if (k == "GunHoming")
+            gun = g->AddComponent<GunHoming>();
         else if (k == "GunMissileStraight") {
             auto* m = g->AddComponent<GunMissileStraight>();
-            m->smokeParticle = MakeBurst(s, "Smoke", &g->transform(), Color(0.8f, 0.8f, 0.8f, 0.6f), 6, 2.0f, 0.5f);
+            m->smokeParticle =
+                MakeBurst(s, "Smoke", &g->transform(), Color(0.8f, 0.8f, 0.8f, 0.6f), 6, 2.0f, 0.5f);
             gun = m;
-        } else if (k == "GunMiniGun") gun = g->AddComponent<GunMiniGun>();
-        else if (k == "GunLaser") gun = g->AddComponent<GunLaser>();
-        else if (k == "GunOrb") gun = g->AddComponent<GunOrb>();
-        else if (k == "GunPlus") gun = g->AddComponent<GunPlus>();
-        else if (k == "GunThrower") gun = g->AddComponent<GunThrower>();
-        else if (k == "GunWide") gun = g->AddComponent<GunWide>();
+        } else if (k == "GunMiniGun")
+            gun = g->AddComponent<GunMiniGun>();
+        else if (k == "GunLaser")
+            gun = g->AddComponent<GunLaser>();
+        else if (k == "GunOrb")
+            gun = g->AddComponent<GunOrb>();
+        else if (k == "GunPlus")
+            gun = g->AddComponent<GunPlus>();
+        else if (k == "GunThrower")
+            gun = g->AddComponent<GunThrower>();
+        else if (k == "GunWide")
+            gun = g->AddComponent<GunWide>();
         else if (k == "GunWideThrower") {
             auto* w = g->AddComponent<GunWideThrower>();
             w->invisibleBulletTemplate = set.invisible;
             w->gunThrowerSFX = set.throwerSounds;
             gun = w;
-        } else gun = g->AddComponent<GunController>();
+        } else
+            gun = g->AddComponent<GunController>();
         gun->bulletTemplates = set.bullets;
         gun->shootRate = set.shootRate;
         gun->baseBulletDamage = set.baseBulletDamage;
@@ -388,20 +423,23 @@ GameObject* BuildVehicle(Scene& s, const VehicleDef& d) {
     wheels->AddComponent<MeshRenderer>(d.wheels, std::make_shared<Material>(Color::White()));
     v->bottomWheels = wheels;
     v->explodeParticleTemplate = ExplosionEffect(d.name + "Explosion", d.accent);
-    v->rapidPickUpParticle = MakeBurst(s, "RapidPickUp", &root->transform(), Color(1, 0.9f, 0.2f), 25, 5.0f, 0.6f);
+    v->rapidPickUpParticle =
+        MakeBurst(s, "RapidPickUp", &root->transform(), Color(1, 0.9f, 0.2f), 25, 5.0f, 0.6f);
     return root;
 }
 
 std::vector<VehicleTemplate> ReadVehicles(Library& lib) {
     const ContentNode list = lib.vehicles().Root()["vehicles"];
-    if (list.size() != static_cast<size_t>(RecordNames::kVehicleCount)) list.Fail("expected ten vehicles, Tank01 to Tank10");
+    if (list.size() != static_cast<size_t>(RecordNames::kVehicleCount))
+        list.Fail("expected ten vehicles, Tank01 to Tank10");
     std::vector<VehicleTemplate> out;
     for (size_t i = 0; i < list.size(); ++i) {
         const ContentNode n = list[i];
         VehicleDef d;
         const std::string id = n["id"].String();
         if (id != RecordNames::Vehicle(static_cast<int>(i)))
-            n["id"].Fail("expected \"" + RecordNames::Vehicle(static_cast<int>(i)) + "\" (vehicles are listed in ID order)");
+            n["id"].Fail("expected \"" + RecordNames::Vehicle(static_cast<int>(i)) +
+                         "\" (vehicles are listed in ID order)");
         d.id = static_cast<ID>(i);
         d.name = n["name"].String();
         d.spcName = n["spcName"].String();
@@ -489,14 +527,17 @@ PlayerContent ReadPlayerContent(ContentFile vehicles, ContentFile guns) {
 }  // namespace
 
 std::pair<std::string, std::string> BuiltInPlayerContent() {
-    std::string vehicles = R"({"player": {"horizontalSpeed": 4.0, "minX": -7.0, "maxX": 7.0, "minZ": -2.0, "maxZ": 25.0,
+    std::string vehicles =
+        R"({"player": {"horizontalSpeed": 4.0, "minX": -7.0, "maxX": 7.0, "minZ": -2.0, "maxZ": 25.0,
         "currentForwardSpeed": 10, "shieldDamage": 600, "shieldShootRate": 0.25, "shieldRadius": 2.6, "magnetRadius": 7.0},
         "vehicles": [)";
     for (int i = 0; i < RecordNames::kVehicleCount; ++i) {
         if (i > 0) vehicles += ",";
         const std::string id = RecordNames::Vehicle(i);
-        vehicles += R"({"id": ")" + id + R"(", "name": ")" + id + R"(", "spcName": "Burst Cannon", "baseHP": 12000,
-            "boltCostToUnlock": )" + std::to_string(20 * i) + R"(, "requiredLevelToUnlock": )" + std::to_string(i) + R"(,
+        vehicles += R"({"id": ")" + id + R"(", "name": ")" + id +
+                    R"(", "spcName": "Burst Cannon", "baseHP": 12000,
+            "boltCostToUnlock": )" +
+                    std::to_string(20 * i) + R"(, "requiredLevelToUnlock": )" + std::to_string(i) + R"(,
             "mainGun": "cannon", "secondaryGun": "cannon", "sidekickGun": "cannon_auto", "gunYPos": 1.0,
             "body": [{"shape": "box", "pos": [0, 0.7, 0], "size": [1.8, 0.7, 2.4], "color": "#4CAF50"},
                      {"shape": "cylinder", "pos": [0, 1.3, 0.9], "size": [0.22, 1.3, 0.22], "rot": [90, 0, 0], "color": "#263238"}],
@@ -504,7 +545,8 @@ std::pair<std::string, std::string> BuiltInPlayerContent() {
                        {"shape": "box", "pos": [1.0, 0.3, 0], "size": [0.45, 0.6, 2.6], "color": "#37474F"}]})";
     }
     vehicles += "]}";
-    const std::string guns = R"({"bullets": {"shell": {"kind": "BulletController", "shape": "capsule", "size": [0.35, 0.9, 0.35],
+    const std::string guns =
+        R"({"bullets": {"shell": {"kind": "BulletController", "shape": "capsule", "size": [0.35, 0.9, 0.35],
             "rotate": [90, 0, 0], "color": "#FFE066", "collider": {"sphere": 0.45}}},
         "guns": {"cannon": {"kind": "GunController", "bullets": ["shell"], "shootRate": [0.22, 0.16, 0.11], "baseBulletDamage": 1000},
                  "cannon_auto": {"kind": "GunController", "bullets": ["shell"], "shootRate": [0.4, 0.3, 0.2],
@@ -534,7 +576,8 @@ void BuildPlayerScene(Scene& scene, GameManager& gm) {
     } catch (const ContentError& e) {
         Debug::LogError(std::string(e.what()) + " (playing the built-in tanks instead)");
         const auto [vehicles, guns] = BuiltInPlayerContent();
-        content = ReadPlayerContent(ContentFile::FromText("built-in vehicles", vehicles), ContentFile::FromText("built-in guns", guns));
+        content = ReadPlayerContent(ContentFile::FromText("built-in vehicles", vehicles),
+                                    ContentFile::FromText("built-in guns", guns));
     }
     const PlayerTuning& tuning = content.tuning;
     GameObject* rosterObject = scene.CreateObject("VehicleManager");
@@ -567,7 +610,8 @@ void BuildPlayerScene(Scene& scene, GameManager& gm) {
     shield->AddComponent<BulletShieldBall>()->impactArraySFX = {PlayerSound::Clip("enemy_hit")};
     auto shieldMaterial = std::make_shared<Material>(Color(0.4f, 0.8f, 1.0f, 0.35f), Color(0.1f, 0.3f, 0.5f));
     shieldMaterial->castShadows = false;
-    shield->AddComponent<MeshRenderer>(std::make_shared<const Mesh>(Mesh::Sphere(shieldRadius, 14, 10)), shieldMaterial);
+    shield->AddComponent<MeshRenderer>(std::make_shared<const Mesh>(Mesh::Sphere(shieldRadius, 14, 10)),
+                                       shieldMaterial);
     shield->SetActive(false);
     player->shieldObject = shield;
 
@@ -589,7 +633,8 @@ void BuildPlayerScene(Scene& scene, GameManager& gm) {
     GameObject* powerUpLoop = scene.CreateObject("PowerUpLoopAudio", pt);
     player->powerUpAudioSource = powerUpLoop->AddComponent<AudioSource>();
     player->hitSFX = PlayerSound::Clip("explosion_big");
-    player->magnetSFX = {PlayerSound::Clip("power_up"), PlayerSound::Clip("magnet_loop"), PlayerSound::Clip("pickup")};
+    player->magnetSFX = {PlayerSound::Clip("power_up"), PlayerSound::Clip("magnet_loop"),
+                         PlayerSound::Clip("pickup")};
 
     gm.playerInstance = player;
 }

@@ -47,7 +47,7 @@ namespace {
 
 // --- palette: bright, saturated colours that sit well on the low-poly world ---
 const Color kWhite = Color::White();
-const Color kInk = Color::FromHex(0x1B2340);        // outlines, dark text
+const Color kInk = Color::FromHex(0x1B2340);            // outlines, dark text
 const Color kPanel = Color::FromHex(0x22305AE6, true);  // cards
 const Color kPill = Color::FromHex(0x1B234099, true);   // counter backs
 const Color kOrange = Color::FromHex(0xFFA62B);
@@ -109,7 +109,9 @@ struct UiText {
     UiText(std::string t, bool isTerm = false) : text(std::move(t)), term(isTerm) {}
     bool empty() const { return text.empty(); }
 };
-UiText T(const char* term) { return UiText(term, true); }
+UiText T(const char* term) {
+    return UiText(term, true);
+}
 
 Text* Label(RectTransform* r, const UiText& text, float size, Color color = kWhite, bool outline = true,
             TextAnchor align = TextAnchor::MiddleCenter) {
@@ -137,7 +139,6 @@ Text* Label(RectTransform* r, const UiText& text, float size, Color color = kWhi
     }
     return t;
 }
-
 
 struct ButtonLook {
     Color front, back;
@@ -169,8 +170,9 @@ GameObject* PlateButton(const std::string& name, RectTransform* parent, Vec2 anc
         // Narrow tab buttons: icon above, word below.
         const float side = size.y * 0.42f;
         Icon(Node("Icon", front, kCenter, Vec2(0.0f, size.y * 0.16f), Vec2(side, side)), icon, kWhite);
-        Label(Node("Label", front, kCenter, Vec2(0.0f, -size.y * 0.26f), Vec2(size.x - 24.0f, size.y * 0.34f)), text,
-              size.y * 0.26f);
+        Label(
+            Node("Label", front, kCenter, Vec2(0.0f, -size.y * 0.26f), Vec2(size.x - 24.0f, size.y * 0.34f)),
+            text, size.y * 0.26f);
     } else {
         if (hasIcon) {
             const float side = size.y * 0.5f;
@@ -204,7 +206,8 @@ Text* CounterPill(const std::string& name, RectTransform* parent, Vec2 pos, UiIc
     RectTransform* disc = Node("Icon", pill, Vec2(0.0f, 0.5f), Vec2(50.0f, 0.0f), Vec2(84.0f, 84.0f));
     Paint(disc, tint, UiShape::Circle)->raycastTarget = false;
     Icon(Node("Glyph", disc, kCenter, Vec2(0.0f), Vec2(56.0f, 56.0f)), icon, kInk);
-    RectTransform* value = Node("Value", pill, Vec2(0.0f, 0.5f), Vec2(110.0f, 0.0f), Vec2(200.0f, 90.0f), Vec2(0.0f, 0.5f));
+    RectTransform* value =
+        Node("Value", pill, Vec2(0.0f, 0.5f), Vec2(110.0f, 0.0f), Vec2(200.0f, 90.0f), Vec2(0.0f, 0.5f));
     return Label(value, "0", 54.0f, kWhite, true, TextAnchor::MiddleLeft);
 }
 
@@ -229,7 +232,8 @@ HUDMenuController* BuildHud(RectTransform* ui, GameManager& gm) {
     frost->gameObject().SetActive(false);
 
     // Level label and charge bar sit below the counters; the pause button beside them.
-    hud->levelText = Label(Node("LevelText", panel, kTop, Vec2(0.0f, -205.0f), Vec2(600.0f, 80.0f)), "LEVEL 1", 60.0f);
+    hud->levelText =
+        Label(Node("LevelText", panel, kTop, Vec2(0.0f, -205.0f), Vec2(600.0f, 80.0f)), "LEVEL 1", 60.0f);
     RectTransform* barBack = Node("ChargeBar", panel, kTop, Vec2(0.0f, -290.0f), Vec2(760.0f, 48.0f));
     Paint(barBack, kPill, UiShape::RoundedRect, 24.0f)->raycastTarget = false;
     RectTransform* glow = Node("Glow", barBack, kCenter, Vec2(0.0f), Vec2(800.0f, 88.0f));
@@ -241,10 +245,11 @@ HUDMenuController* BuildHud(RectTransform* ui, GameManager& gm) {
     bar->fillMethod = FillMethod::Horizontal;
     bar->raycastTarget = false;
     hud->chargeBarImage = bar;
-    Icon(Node("Bolt", barBack, Vec2(0.0f, 0.5f), Vec2(-40.0f, 0.0f), Vec2(60.0f, 60.0f)), UiIcon::Bolt, kCharge);
+    Icon(Node("Bolt", barBack, Vec2(0.0f, 0.5f), Vec2(-40.0f, 0.0f), Vec2(60.0f, 60.0f)), UiIcon::Bolt,
+         kCharge);
 
-    RectTransform* pause = Node("PauseButton", panel, Vec2(1.0f, 1.0f), Vec2(-40.0f, -40.0f), Vec2(140.0f, 140.0f),
-                                Vec2(1.0f, 1.0f));
+    RectTransform* pause = Node("PauseButton", panel, Vec2(1.0f, 1.0f), Vec2(-40.0f, -40.0f),
+                                Vec2(140.0f, 140.0f), Vec2(1.0f, 1.0f));
     Paint(pause, kPill, UiShape::Circle);
     Icon(Node("Icon", pause, kCenter, Vec2(0.0f), Vec2(70.0f, 70.0f)), UiIcon::Pause, kWhite);
     auto* pauseButton = pause->gameObject().AddComponent<Button>();
@@ -256,13 +261,15 @@ HUDMenuController* BuildHud(RectTransform* ui, GameManager& gm) {
     hud->pauseButton = pauseButton;
 
     // Mission-reward bursts: amount and icon pop in at the middle of the screen.
-    auto burst = [&](const char* name, UiIcon icon, Color tint, Handle<ParticleSystem>& particle, Handle<Text>& text,
-                     Handle<GameObject>& object) {
+    auto burst = [&](const char* name, UiIcon icon, Color tint, Handle<ParticleSystem>& particle,
+                     Handle<Text>& text, Handle<GameObject>& object) {
         RectTransform* root = Node(name, panel, kCenter, Vec2(0.0f, 200.0f), Vec2(520.0f, 200.0f));
-        Paint(Node("Disc", root, Vec2(0.0f, 0.5f), Vec2(90.0f, 0.0f), Vec2(160.0f, 160.0f)), tint, UiShape::Circle)
+        Paint(Node("Disc", root, Vec2(0.0f, 0.5f), Vec2(90.0f, 0.0f), Vec2(160.0f, 160.0f)), tint,
+              UiShape::Circle)
             ->raycastTarget = false;
         Icon(Node("Glyph", root, Vec2(0.0f, 0.5f), Vec2(90.0f, 0.0f), Vec2(110.0f, 110.0f)), icon, kInk);
-        text = Label(Node("Amount", root, Vec2(0.0f, 0.5f), Vec2(190.0f, 0.0f), Vec2(320.0f, 160.0f), Vec2(0.0f, 0.5f)),
+        text = Label(Node("Amount", root, Vec2(0.0f, 0.5f), Vec2(190.0f, 0.0f), Vec2(320.0f, 160.0f),
+                          Vec2(0.0f, 0.5f)),
                      "0", 110.0f, tint, true, TextAnchor::MiddleLeft);
         root->gameObject().SetActive(false);
         object = &root->gameObject();
@@ -300,21 +307,28 @@ MainMenuController* BuildMainMenu(RectTransform* ui, MasterMenuManager* master) 
     Label(Node("Hint", panel, kCenter, Vec2(0.0f, -330.0f), Vec2(900.0f, 100.0f)), T("TAP TO PLAY"), 64.0f);
 
     // Navigation along the bottom, big enough for a thumb.
-    RectTransform* tabsRoot = Node("Tabs", panel, kBottom, Vec2(0.0f, 110.0f), Vec2(1000.0f, 200.0f), Vec2(0.5f, 0.0f));
+    RectTransform* tabsRoot =
+        Node("Tabs", panel, kBottom, Vec2(0.0f, 110.0f), Vec2(1000.0f, 200.0f), Vec2(0.5f, 0.0f));
     auto* tabs = tabsRoot->gameObject().AddComponent<TabsButtonController>();
     Handle<MainMenuController> menuHandle = menu;
     Handle<MasterMenuManager> masterHandle = master;
-    tabs->buttonList.push_back(PlateButton("VehicleButton", tabsRoot, kCenter, Vec2(-330.0f, 0.0f), Vec2(300.0f, 190.0f),
-                                           T("VEHICLES"), UiIcon::Star, kOrangeLook, [menuHandle] {
-                                               if (MainMenuController* m = menuHandle.Get()) m->OnPressVehicleButton();
+    tabs->buttonList.push_back(PlateButton("VehicleButton", tabsRoot, kCenter, Vec2(-330.0f, 0.0f),
+                                           Vec2(300.0f, 190.0f), T("VEHICLES"), UiIcon::Star, kOrangeLook,
+                                           [menuHandle] {
+                                               if (MainMenuController* m = menuHandle.Get())
+                                                   m->OnPressVehicleButton();
                                            }));
-    tabs->buttonList.push_back(PlateButton("PowerUpButton", tabsRoot, kCenter, Vec2(0.0f, 0.0f), Vec2(300.0f, 190.0f),
-                                           T("POWER-UPS"), UiIcon::Plus, kPurpleLook, [menuHandle] {
-                                               if (MainMenuController* m = menuHandle.Get()) m->OnPressPowerUpButton();
+    tabs->buttonList.push_back(PlateButton("PowerUpButton", tabsRoot, kCenter, Vec2(0.0f, 0.0f),
+                                           Vec2(300.0f, 190.0f), T("POWER-UPS"), UiIcon::Plus, kPurpleLook,
+                                           [menuHandle] {
+                                               if (MainMenuController* m = menuHandle.Get())
+                                                   m->OnPressPowerUpButton();
                                            }));
-    tabs->buttonList.push_back(PlateButton("SettingButton", tabsRoot, kCenter, Vec2(330.0f, 0.0f), Vec2(300.0f, 190.0f),
-                                           T("SETTINGS"), UiIcon::Gear, kBlueLook, [masterHandle] {
-                                               if (MasterMenuManager* m = masterHandle.Get()) m->Btn_Setting_OnClick();
+    tabs->buttonList.push_back(PlateButton("SettingButton", tabsRoot, kCenter, Vec2(330.0f, 0.0f),
+                                           Vec2(300.0f, 190.0f), T("SETTINGS"), UiIcon::Gear, kBlueLook,
+                                           [masterHandle] {
+                                               if (MasterMenuManager* m = masterHandle.Get())
+                                                   m->Btn_Setting_OnClick();
                                            }));
     menu->tabButtonInstance = tabs;
     return menu;
@@ -336,16 +350,16 @@ PauseMenuController* BuildPauseMenu(RectTransform* ui) {
     auto* pause = panel->gameObject().AddComponent<PauseMenuController>();
     RectTransform* card = Card("Card", panel, Vec2(820.0f, 860.0f), T("PAUSED"));
     Handle<PauseMenuController> h = pause;
-    PlateButton("ResumeButton", card, kCenter, Vec2(0.0f, 90.0f), Vec2(600.0f, 160.0f), T("RESUME"), UiIcon::Play,
-                kGreenLook, [h] {
+    PlateButton("ResumeButton", card, kCenter, Vec2(0.0f, 90.0f), Vec2(600.0f, 160.0f), T("RESUME"),
+                UiIcon::Play, kGreenLook, [h] {
                     if (PauseMenuController* p = h.Get()) p->OnPressResumeGame();
                 });
-    PlateButton("RestartButton", card, kCenter, Vec2(0.0f, -110.0f), Vec2(600.0f, 160.0f), T("RESTART"), UiIcon::ArrowLeft,
-                kOrangeLook, [h] {
+    PlateButton("RestartButton", card, kCenter, Vec2(0.0f, -110.0f), Vec2(600.0f, 160.0f), T("RESTART"),
+                UiIcon::ArrowLeft, kOrangeLook, [h] {
                     if (PauseMenuController* p = h.Get()) p->OnPressRestartGame();
                 });
-    PlateButton("TutorialButton", card, kCenter, Vec2(0.0f, -300.0f), Vec2(600.0f, 130.0f), T("TUTORIAL"), UiIcon::None,
-                kBlueLook, [h] {
+    PlateButton("TutorialButton", card, kCenter, Vec2(0.0f, -300.0f), Vec2(600.0f, 130.0f), T("TUTORIAL"),
+                UiIcon::None, kBlueLook, [h] {
                     if (PauseMenuController* p = h.Get()) p->OnPressTutorialButton();
                 });
     panel->gameObject().SetActive(false);
@@ -356,7 +370,8 @@ CountdownController* BuildCountdown(RectTransform* ui) {
     RectTransform* panel = Full("Countdown", ui);
     Paint(panel, kInk.WithAlpha(0.25f));
     auto* countdown = panel->gameObject().AddComponent<CountdownController>();
-    countdown->countdownText = Label(Node("Number", panel, kCenter, Vec2(0.0f, 100.0f), Vec2(500.0f, 400.0f)), "3", 340.0f, kGold);
+    countdown->countdownText =
+        Label(Node("Number", panel, kCenter, Vec2(0.0f, 100.0f), Vec2(500.0f, 400.0f)), "3", 340.0f, kGold);
     panel->gameObject().SetActive(false);
     return countdown;
 }
@@ -374,19 +389,23 @@ ContinueMenuManager* BuildContinue(RectTransform* ui) {
     Image* ring = Paint(Node("Ring", dial, kCenter, Vec2(0.0f), Vec2(360.0f, 360.0f)), kGold, UiShape::Ring);
     ring->ringThickness = 22.0f;
     ring->raycastTarget = false;
-    cont->countdownText = Label(Node("Countdown", dial, kCenter, Vec2(0.0f), Vec2(300.0f, 260.0f)), "8", 200.0f, kWhite);
+    cont->countdownText =
+        Label(Node("Countdown", dial, kCenter, Vec2(0.0f), Vec2(300.0f, 260.0f)), "8", 200.0f, kWhite);
 
     Handle<ContinueMenuManager> h = cont;
     auto press = [h] {
         if (ContinueMenuManager* c = h.Get()) c->OnPressFreeToContinue();
     };
     // Entries 0 and 1 are the paid variants, not offered in this version; 2 is the free one.
-    cont->continueButtonList[0] = PlateButton("ContinueBolt", card, kCenter, Vec2(0.0f, -170.0f), Vec2(640.0f, 170.0f),
-                                              T("CONTINUE"), UiIcon::Bolt, kBlueLook, press, true);
-    cont->continueButtonList[1] = PlateButton("ContinueVideo", card, kCenter, Vec2(0.0f, -170.0f), Vec2(640.0f, 170.0f),
-                                              T("CONTINUE"), UiIcon::Play, kPurpleLook, press, true);
-    cont->continueButtonList[2] = PlateButton("ContinueFree", card, kCenter, Vec2(0.0f, -170.0f), Vec2(640.0f, 170.0f),
-                                              T("CONTINUE"), UiIcon::Heart, kGreenLook, press, true);
+    cont->continueButtonList[0] =
+        PlateButton("ContinueBolt", card, kCenter, Vec2(0.0f, -170.0f), Vec2(640.0f, 170.0f), T("CONTINUE"),
+                    UiIcon::Bolt, kBlueLook, press, true);
+    cont->continueButtonList[1] =
+        PlateButton("ContinueVideo", card, kCenter, Vec2(0.0f, -170.0f), Vec2(640.0f, 170.0f), T("CONTINUE"),
+                    UiIcon::Play, kPurpleLook, press, true);
+    cont->continueButtonList[2] =
+        PlateButton("ContinueFree", card, kCenter, Vec2(0.0f, -170.0f), Vec2(640.0f, 170.0f), T("CONTINUE"),
+                    UiIcon::Heart, kGreenLook, press, true);
     cont->continueButtonList[0]->SetActive(false);
     cont->continueButtonList[1]->SetActive(false);
     RectTransform* reject = Node("RejectButton", card, kBottom, Vec2(0.0f, 90.0f), Vec2(520.0f, 120.0f));
@@ -405,24 +424,29 @@ ResultManager* BuildResult(RectTransform* ui) {
     auto* result = panel->gameObject().AddComponent<ResultManager>();
     RectTransform* overlay = Full("Overlay", panel);
     result->overlayImage = Paint(overlay, Color(0.0f, 0.0f, 0.0f, 0.0f));
-    result->resultInfoText = Label(Node("Info", panel, kCenter, Vec2(0.0f, 250.0f), Vec2(1000.0f, 220.0f)), T("GAME OVER"), 140.0f, kRed);
+    result->resultInfoText = Label(Node("Info", panel, kCenter, Vec2(0.0f, 250.0f), Vec2(1000.0f, 220.0f)),
+                                   T("GAME OVER"), 140.0f, kRed);
     RectTransform* steps = Node("NextSteps", panel, kCenter, Vec2(0.0f, 150.0f), Vec2(960.0f, 900.0f));
     result->nextStepManagerInstance = steps->gameObject().AddComponent<NextStepManager>();
     steps->gameObject().SetActive(false);
 
-    RectTransform* tabsRoot = Node("Tabs", panel, kBottom, Vec2(0.0f, 120.0f), Vec2(1000.0f, 400.0f), Vec2(0.5f, 0.0f));
+    RectTransform* tabsRoot =
+        Node("Tabs", panel, kBottom, Vec2(0.0f, 120.0f), Vec2(1000.0f, 400.0f), Vec2(0.5f, 0.0f));
     auto* tabs = tabsRoot->gameObject().AddComponent<TabsButtonController>();
     Handle<ResultManager> h = result;
-    tabs->buttonList.push_back(PlateButton("RestartButton", tabsRoot, kTop, Vec2(0.0f, -90.0f), Vec2(700.0f, 180.0f),
-                                           T("PLAY AGAIN"), UiIcon::Play, kGreenLook, [h] {
+    tabs->buttonList.push_back(PlateButton("RestartButton", tabsRoot, kTop, Vec2(0.0f, -90.0f),
+                                           Vec2(700.0f, 180.0f), T("PLAY AGAIN"), UiIcon::Play, kGreenLook,
+                                           [h] {
                                                if (ResultManager* r = h.Get()) r->OnPressRestartButton();
                                            }));
-    tabs->buttonList.push_back(PlateButton("VehicleButton", tabsRoot, kBottom, Vec2(-180.0f, 75.0f), Vec2(340.0f, 150.0f),
-                                           T("VEHICLES"), UiIcon::Star, kOrangeLook, [h] {
+    tabs->buttonList.push_back(PlateButton("VehicleButton", tabsRoot, kBottom, Vec2(-180.0f, 75.0f),
+                                           Vec2(340.0f, 150.0f), T("VEHICLES"), UiIcon::Star, kOrangeLook,
+                                           [h] {
                                                if (ResultManager* r = h.Get()) r->OnPressVehicleButton();
                                            }));
-    tabs->buttonList.push_back(PlateButton("HomeButton", tabsRoot, kBottom, Vec2(180.0f, 75.0f), Vec2(340.0f, 150.0f),
-                                           T("HOME"), UiIcon::ArrowLeft, kBlueLook, [h] {
+    tabs->buttonList.push_back(PlateButton("HomeButton", tabsRoot, kBottom, Vec2(180.0f, 75.0f),
+                                           Vec2(340.0f, 150.0f), T("HOME"), UiIcon::ArrowLeft, kBlueLook,
+                                           [h] {
                                                if (ResultManager* r = h.Get()) r->OnPressBackButton();
                                            }));
     result->tabButtons = tabs;
@@ -436,7 +460,8 @@ RectTransform* Stripes(const std::string& name, RectTransform* parent, Vec2 anch
     RectTransform* band = Node(name, parent, anchor, Vec2(0.0f, y), Vec2(5000.0f, 90.0f));
     Paint(band, kInk, UiShape::Rect)->raycastTarget = false;
     for (int i = 0; i < 50; ++i) {
-        RectTransform* s = Node("Stripe", band, Vec2(0.0f, 0.5f), Vec2(50.0f + 100.0f * i, 0.0f), Vec2(46.0f, 110.0f));
+        RectTransform* s =
+            Node("Stripe", band, Vec2(0.0f, 0.5f), Vec2(50.0f + 100.0f * i, 0.0f), Vec2(46.0f, 110.0f));
         s->transform().SetLocalEulerAngles(Vec3(0.0f, 0.0f, -30.0f));
         Paint(s, kGold)->raycastTarget = false;
     }
@@ -451,16 +476,22 @@ BossIncomingOverlayController* BuildBossOverlay(RectTransform* ui) {
     boss->overlayImage->raycastTarget = false;
     boss->topLines = Stripes("TopLines", panel, kTop, -420.0f);
     boss->bottomLines = Stripes("BottomLines", panel, kBottom, 420.0f);
-    boss->blinkingText.push_back(Label(Node("Warning", panel, kCenter, Vec2(0.0f, 130.0f), Vec2(1000.0f, 160.0f)), T("WARNING"), 130.0f, kRed));
-    boss->blinkingText.push_back(Label(Node("BossIncoming", panel, kCenter, Vec2(0.0f, -20.0f), Vec2(1000.0f, 120.0f)), T("BOSS INCOMING"), 90.0f, kWhite));
-    boss->levelText = Label(Node("Level", panel, kCenter, Vec2(0.0f, -140.0f), Vec2(800.0f, 90.0f)), "LEVEL 1", 60.0f, kGold);
+    boss->blinkingText.push_back(
+        Label(Node("Warning", panel, kCenter, Vec2(0.0f, 130.0f), Vec2(1000.0f, 160.0f)), T("WARNING"),
+              130.0f, kRed));
+    boss->blinkingText.push_back(
+        Label(Node("BossIncoming", panel, kCenter, Vec2(0.0f, -20.0f), Vec2(1000.0f, 120.0f)),
+              T("BOSS INCOMING"), 90.0f, kWhite));
+    boss->levelText = Label(Node("Level", panel, kCenter, Vec2(0.0f, -140.0f), Vec2(800.0f, 90.0f)),
+                            "LEVEL 1", 60.0f, kGold);
     boss->warningSFX = Clip("warning_siren");
     panel->gameObject().SetActive(false);
     return boss;
 }
 
 void BuildCounters(RectTransform* ui, DataSaved& data) {
-    RectTransform* bar = Node("Counters", ui, Vec2(0.0f, 1.0f), Vec2(0.0f), Vec2(760.0f, 160.0f), Vec2(0.0f, 1.0f));
+    RectTransform* bar =
+        Node("Counters", ui, Vec2(0.0f, 1.0f), Vec2(0.0f), Vec2(760.0f, 160.0f), Vec2(0.0f, 1.0f));
     Text* coins = CounterPill("Coins", bar, Vec2(40.0f, -40.0f), UiIcon::Coin, kGold);
     auto* coinLabel = coins->transform().parent()->gameObject().AddComponent<Layout_Coin_Controller>();
     coinLabel->m_Txt_Coin = coins;
@@ -477,12 +508,12 @@ void BuildConfirmation(RectTransform* ui) {
     auto* dialog = panel->gameObject().AddComponent<ConfirmationMenuManager>();
     RectTransform* card = Card("Card", panel, Vec2(860.0f, 620.0f), T("Are you sure?"));
     Handle<ConfirmationMenuManager> h = dialog;
-    PlateButton("YesButton", card, kBottom, Vec2(-190.0f, 140.0f), Vec2(320.0f, 150.0f), T("YES"), UiIcon::Check,
-                kGreenLook, [h] {
+    PlateButton("YesButton", card, kBottom, Vec2(-190.0f, 140.0f), Vec2(320.0f, 150.0f), T("YES"),
+                UiIcon::Check, kGreenLook, [h] {
                     if (ConfirmationMenuManager* d = h.Get()) d->OnPressYesButton();
                 });
-    PlateButton("NoButton", card, kBottom, Vec2(190.0f, 140.0f), Vec2(320.0f, 150.0f), T("NO"), UiIcon::Close, kRedLook,
-                [h] {
+    PlateButton("NoButton", card, kBottom, Vec2(190.0f, 140.0f), Vec2(320.0f, 150.0f), T("NO"), UiIcon::Close,
+                kRedLook, [h] {
                     if (ConfirmationMenuManager* d = h.Get()) d->OnPressNoButton();
                 });
     panel->gameObject().SetActive(false);
@@ -496,8 +527,8 @@ Base_UI* PlaceholderPage(const std::string& name, RectTransform* holder, const U
     auto* ui = page->gameObject().AddComponent<Base_UI>();
     Label(Node("Title", page, kTop, Vec2(0.0f, -260.0f), Vec2(1000.0f, 140.0f)), title, 100.0f, kGold);
     Handle<Base_UI> h = ui;
-    PlateButton("CloseButton", page, Vec2(1.0f, 1.0f), Vec2(-110.0f, -260.0f), Vec2(140.0f, 140.0f), "", UiIcon::Close,
-                kRedLook, [h, close] {
+    PlateButton("CloseButton", page, Vec2(1.0f, 1.0f), Vec2(-110.0f, -260.0f), Vec2(140.0f, 140.0f), "",
+                UiIcon::Close, kRedLook, [h, close] {
                     if (Base_UI* p = h.Get()) close(*p);
                 });
     page->gameObject().SetActive(false);
@@ -570,7 +601,8 @@ void BuildSoundManager(Scene& scene) {
         src->playOnAwake = false;
         sound->animalAudioSourceArray.push_back(src);
     }
-    auto* randomiser = scene.CreateObject("PowerUpRandomiser", &object->transform())->AddComponent<AudioSource>();
+    auto* randomiser =
+        scene.CreateObject("PowerUpRandomiser", &object->transform())->AddComponent<AudioSource>();
     randomiser->playOnAwake = false;
     sound->powerUpRandomiserSource = randomiser;
 }
@@ -600,8 +632,10 @@ void BuildScreens(Scene& scene, GameManager& gm, DataSaved& data) {
     BuildConfirmation(ui);
     canvas->mainMenuInstance = BuildMainMenu(menuSlot, master);
     gm.masterMenuManagerInstance = master;
-    gm.splashScreenInstance = Iris("SplashScreen", ui, kSplash, "TREADFIRE")->gameObject().AddComponent<SplashScreenController>();
-    gm.transitionScreenInstance = Iris("TransitionScreen", ui, kIris, "")->gameObject().AddComponent<TransitionScreenController>();
+    gm.splashScreenInstance =
+        Iris("SplashScreen", ui, kSplash, "TREADFIRE")->gameObject().AddComponent<SplashScreenController>();
+    gm.transitionScreenInstance =
+        Iris("TransitionScreen", ui, kIris, "")->gameObject().AddComponent<TransitionScreenController>();
     gm.canvasInstance = canvas;
 
     // Presses on anything under the canvas are UI presses, not steering.

@@ -95,7 +95,8 @@ public:
         if (layer == CONSTANTS::LAYER_ENEMY_DETECTOR) {
             OnEnterEnemyManagerCollider();
             shootable = true;
-        } else if ((layer == CONSTANTS::LAYER_BULLETS || layer == CONSTANTS::LAYER_BULLETS_SIDEKICK) && shootable) {
+        } else if ((layer == CONSTANTS::LAYER_BULLETS || layer == CONSTANTS::LAYER_BULLETS_SIDEKICK) &&
+                   shootable) {
             ActionWhenHitByBullet(other);
         }
     }
@@ -190,7 +191,8 @@ void BuildEnemyPools(Scene& scene, MasterPoolManager& master, const StandInBossD
         pool->pooledAmount = amount;
         return pool;
     };
-    master.enemyTypePool[static_cast<size_t>(NormalType::EnemyEmpty)] = makePool("EnemyEmpty", EnemyEmptyTemplate(), 10);
+    master.enemyTypePool[static_cast<size_t>(NormalType::EnemyEmpty)] =
+        makePool("EnemyEmpty", EnemyEmptyTemplate(), 10);
     for (int k = 0; k < kBossTypeCount; ++k) {
         const auto type = static_cast<BossType>(k);
         if (master.enemyBossTypePool[static_cast<size_t>(k)]) continue;  // a kind of its own
@@ -217,7 +219,8 @@ LevelManager* BuildLevels(Scene& scene, const WorldContent& content) {
         auto* source = entry->AddComponent<LevelWaveManager>();
         source->numberOfWavesBeforeBoss = def.numberOfWavesBeforeBoss;
         for (size_t g = 0; g < def.groups.size(); ++g)
-            source->wavesList.emplace_back(makeGroup(&entry->transform(), "Group " + std::to_string(g + 1), def.groups[g]));
+            source->wavesList.emplace_back(
+                makeGroup(&entry->transform(), "Group " + std::to_string(g + 1), def.groups[g]));
         for (size_t g = 0; g < def.bossGroups.size(); ++g)
             source->bossWaveList.emplace_back(
                 makeGroup(&entry->transform(), "Boss group " + std::to_string(g + 1), def.bossGroups[g]));
@@ -276,14 +279,17 @@ void AddGround(MeshBuilder& b, const GroundLook& look, float width, float z0, fl
     // ground moving when it rolls.
     for (float z = std::ceil(z0 / 10.0f) * 10.0f; z < z1; z += 10.0f) {
         const float end = std::fmin(z + 5.0f, z1);
-        if (end - z > 0.05f) b.Add(Mesh::Box(Vec3(width, 0.02f, end - z)), Vec3(0, 0.01f + lift, (z + end) * 0.5f), look.verge);
+        if (end - z > 0.05f)
+            b.Add(Mesh::Box(Vec3(width, 0.02f, end - z)), Vec3(0, 0.01f + lift, (z + end) * 0.5f),
+                  look.verge);
     }
     b.Add(Mesh::Box(Vec3(4.4f, 0.04f, len)), Vec3(0, 0.03f + lift, mid), look.road);
     for (float side : {-1.0f, 1.0f})
         b.Add(Mesh::Box(Vec3(0.35f, 0.07f, len)), Vec3(side * 2.4f, 0.035f + lift, mid), look.rock);
 }
 
-void AddProps(MeshBuilder& b, int lookIndex, const GroundLook& look, float width, float z0, float z1, uint32_t seed) {
+void AddProps(MeshBuilder& b, int lookIndex, const GroundLook& look, float width, float z0, float z1,
+              uint32_t seed) {
     static const Mesh cone = Mesh::Cone(1.0f, 1.0f, 6);
     static const Mesh cylinder = Mesh::Cylinder(1.0f, 1.0f, 6);
     static const Mesh rock = Mesh::Sphere(1.0f, 5, 3);
@@ -296,8 +302,9 @@ void AddProps(MeshBuilder& b, int lookIndex, const GroundLook& look, float width
         const float x = (Hash01(seed, n * 11u) * 2.0f - 1.0f) * (half - 1.0f);
         if (std::fabs(x) < 3.2f) continue;
         const float r = 0.5f + Hash01(seed, n * 11u + 1) * 0.9f;
-        b.Add(patch, Vec3(x, 0.03f, z + Hash01(seed, n * 11u + 2) * 2.0f), lookIndex == 0 ? look.foliage : look.rock,
-              Vec3(0, Hash01(seed, n * 11u + 3) * 60.0f, 0), Vec3(r, 1.0f, r * 0.7f));
+        b.Add(patch, Vec3(x, 0.03f, z + Hash01(seed, n * 11u + 2) * 2.0f),
+              lookIndex == 0 ? look.foliage : look.rock, Vec3(0, Hash01(seed, n * 11u + 3) * 60.0f, 0),
+              Vec3(r, 1.0f, r * 0.7f));
     }
     for (float z = z0 + 1.2f; z < z1 - 1.0f; z += 2.6f) {
         for (float side : {-1.0f, 1.0f}) {
@@ -308,15 +315,20 @@ void AddProps(MeshBuilder& b, int lookIndex, const GroundLook& look, float width
             const float size = 0.6f + Hash01(seed, n * 7u + 3) * 0.6f;
             const float yaw = Hash01(seed, n * 7u + 4) * 360.0f;
             if (Hash01(seed, n * 7u + 5) < 0.3f) {
-                b.Add(rock, Vec3(x, 0.2f * size, zz), look.rock, Vec3(0, yaw, 0), Vec3(0.9f, 0.55f, 0.8f) * size);
+                b.Add(rock, Vec3(x, 0.2f * size, zz), look.rock, Vec3(0, yaw, 0),
+                      Vec3(0.9f, 0.55f, 0.8f) * size);
             } else if (lookIndex == 0) {
                 // A pine: trunk and two tiers of foliage.
-                b.Add(cylinder, Vec3(x, 0.5f * size, zz), look.trunk, Vec3(0, yaw, 0), Vec3(0.18f, 1.0f, 0.18f) * size);
-                b.Add(cone, Vec3(x, 0.8f * size, zz), look.foliage, Vec3(0, yaw, 0), Vec3(1.1f, 1.6f, 1.1f) * size);
-                b.Add(cone, Vec3(x, 1.7f * size, zz), look.foliage, Vec3(0, yaw + 30, 0), Vec3(0.8f, 1.3f, 0.8f) * size);
+                b.Add(cylinder, Vec3(x, 0.5f * size, zz), look.trunk, Vec3(0, yaw, 0),
+                      Vec3(0.18f, 1.0f, 0.18f) * size);
+                b.Add(cone, Vec3(x, 0.8f * size, zz), look.foliage, Vec3(0, yaw, 0),
+                      Vec3(1.1f, 1.6f, 1.1f) * size);
+                b.Add(cone, Vec3(x, 1.7f * size, zz), look.foliage, Vec3(0, yaw + 30, 0),
+                      Vec3(0.8f, 1.3f, 0.8f) * size);
             } else {
                 // A cactus: a column and one raised arm.
-                b.Add(cylinder, Vec3(x, 1.0f * size, zz), look.foliage, Vec3(0, yaw, 0), Vec3(0.3f, 2.0f, 0.3f) * size);
+                b.Add(cylinder, Vec3(x, 1.0f * size, zz), look.foliage, Vec3(0, yaw, 0),
+                      Vec3(0.3f, 2.0f, 0.3f) * size);
                 b.Add(cylinder, Vec3(x + 0.45f * size, 1.0f * size, zz), look.foliage, Vec3(0, 0, 90),
                       Vec3(0.2f, 0.6f, 0.2f) * size);
                 b.Add(cylinder, Vec3(x + 0.7f * size, 1.35f * size, zz), look.foliage, Vec3(0, yaw, 0),
@@ -355,7 +367,8 @@ std::shared_ptr<const Mesh> TransitionMesh(const WorldDef& w, int from, float le
         b.Add(Mesh::Box(Vec3(5.0f, 0.3f, 4.6f)), Vec3(0, 0.1f, 3.5f), w.bridge);
         for (float side : {-1.0f, 1.0f}) {
             b.Add(Mesh::Box(Vec3(0.3f, 0.5f, 4.6f)), Vec3(side * 2.5f, 0.45f, 3.5f), w.bridge);
-            for (float z : {1.6f, 5.4f}) b.Add(Mesh::Box(Vec3(0.4f, 0.9f, 0.4f)), Vec3(side * 2.5f, 0.45f, z), w.bridge);
+            for (float z : {1.6f, 5.4f})
+                b.Add(Mesh::Box(Vec3(0.4f, 0.9f, 0.4f)), Vec3(side * 2.5f, 0.45f, z), w.bridge);
         }
         AddGround(b, newLook, w.groundWidth, 5.5f, length, 0.02f);
         AddProps(b, 1 - from, newLook, w.groundWidth, 5.5f, 12.0f, 977u + static_cast<uint32_t>(from));
@@ -364,8 +377,8 @@ std::shared_ptr<const Mesh> TransitionMesh(const WorldDef& w, int from, float le
     return slot;
 }
 
-GameObject* MeshObject(Scene& scene, const std::string& name, Transform* parent, std::shared_ptr<const Mesh> mesh,
-                       const std::shared_ptr<Material>& material) {
+GameObject* MeshObject(Scene& scene, const std::string& name, Transform* parent,
+                       std::shared_ptr<const Mesh> mesh, const std::shared_ptr<Material>& material) {
     GameObject* g = scene.CreateObject(name, parent);
     g->SetLayer(CONSTANTS::LAYER_GROUND);
     g->AddComponent<MeshRenderer>(std::move(mesh), material);
@@ -402,8 +415,8 @@ GroundManager* BuildGround(Scene& scene, const WorldDef& w) {
             GameObject* look = MeshObject(scene, "Look " + std::to_string(k), &segmentObject->transform(),
                                           LookMesh(w, k, -half, s, seed), material);
             look->AddComponent<Chunk>();
-            GameObject* swap = MeshObject(scene, "Swap", &look->transform(), LookMesh(w, k, 0.0f, half - s, seed + 101u),
-                                          material);
+            GameObject* swap = MeshObject(scene, "Swap", &look->transform(),
+                                          LookMesh(w, k, 0.0f, half - s, seed + 101u), material);
             swap->transform().SetLocalPosition(Vec3(0, 0, s));
             segment->chunks[static_cast<size_t>(k)] = look;
             segment->chunkToSwap[static_cast<size_t>(k)] = swap;
@@ -441,8 +454,9 @@ WaveTemplate MakeWaveTemplate(const WaveDef& def) {
             boss->bossType = d->bossType;
             wave = boss;
         } else {
-            EnemyWaveManager* normal = d->kind == WaveKind::Snake ? root->AddComponent<EnemyWaveSnakesManager>()
-                                                                  : root->AddComponent<EnemyWaveManager>();
+            EnemyWaveManager* normal = d->kind == WaveKind::Snake
+                                           ? root->AddComponent<EnemyWaveSnakesManager>()
+                                           : root->AddComponent<EnemyWaveManager>();
             normal->enemyType = d->enemyType;
             normal->enemyTypeToSpawnAmount = d->enemyTypeToSpawnAmount;
             wave = normal;
@@ -474,5 +488,6 @@ void BuildWorldScene(Scene& scene, GameManager& gm) {
     gm.groundManagerInstance = BuildGround(scene, w);
     gm.levelManagerInstance = BuildLevels(scene, content);
     BuildVolumes(scene, w);
-    if (MasterPoolManager* master = gm.masterPoolManagerInstance.Get()) BuildEnemyPools(scene, *master, w.standInBoss);
+    if (MasterPoolManager* master = gm.masterPoolManagerInstance.Get())
+        BuildEnemyPools(scene, *master, w.standInBoss);
 }

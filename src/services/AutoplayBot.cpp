@@ -127,7 +127,8 @@ void AutoplayBot::Walk(GameObject& g, View& view, std::unordered_map<const void*
         case CONSTANTS::LAYER_POWER_UP:
             if (g.GetComponent<PowerUp>()) seen(view.pickups);
             break;
-        default: break;
+        default:
+            break;
     }
     for (Transform* child : g.transform().children()) Walk(child->gameObject(), view, now);
 }
@@ -165,9 +166,11 @@ AutoplayBot::ButtonSeen AutoplayBot::FindButton(const std::string& panel, const 
     }
     out.center = rt->ScreenRect().center();
     const Vec2 screen(static_cast<float>(Input::screenWidth()), static_cast<float>(Input::screenHeight()));
-    out.visible = out.center.x > 0.0f && out.center.y > 0.0f && out.center.x < screen.x && out.center.y < screen.y;
+    out.visible =
+        out.center.x > 0.0f && out.center.y > 0.0f && out.center.x < screen.x && out.center.y < screen.y;
     auto it = lastButtonCenters_.find(key);
-    out.settled = out.visible && it != lastButtonCenters_.end() && glm::length(it->second - out.center) < kSettledPixels;
+    out.settled = out.visible && it != lastButtonCenters_.end() &&
+                  glm::length(it->second - out.center) < kSettledPixels;
     lastButtonCenters_[key] = out.center;
     return out;
 }
@@ -196,7 +199,8 @@ void AutoplayBot::Tap(Vec2 at) {
 bool AutoplayBot::FreePlayfieldPoint(Vec2& out) {
     const float w = static_cast<float>(Input::screenWidth());
     const float h = static_cast<float>(Input::screenHeight());
-    const Vec2 tries[] = {{0.5f, kFingerRestHeight}, {0.5f, 0.35f}, {0.3f, 0.3f}, {0.7f, 0.3f}, {0.5f, 0.5f}, {0.5f, 0.12f}};
+    const Vec2 tries[] = {
+        {0.5f, kFingerRestHeight}, {0.5f, 0.35f}, {0.3f, 0.3f}, {0.7f, 0.3f}, {0.5f, 0.5f}, {0.5f, 0.12f}};
     for (const Vec2& f : tries) {
         const Vec2 p(w * f.x, h * f.y);
         if (!Input::IsPointerOverUi(p)) {
@@ -333,8 +337,8 @@ void AutoplayBot::AfterLateUpdate() {
 
     // Screens first: their buttons are what a person looks at when they show. The run's end
     // and the pause are the only times they show over play.
-    const bool overPlay =
-        state != GameState::GameOverState && state != GameState::ResultState && state != GameState::PauseState;
+    const bool overPlay = state != GameState::GameOverState && state != GameState::ResultState &&
+                          state != GameState::PauseState;
     const ButtonSeen cont = overPlay ? ButtonSeen{} : FindButton("Continue", "ContinueFree");
     const ButtonSeen reject = overPlay ? ButtonSeen{} : FindButton("Continue", "RejectButton");
     if (cont.visible || reject.visible) {

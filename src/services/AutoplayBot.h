@@ -52,7 +52,7 @@ private:
     // One thing seen on the screen: its world position and the last frame's.
     struct Seen {
         Vec3 position{0};
-        Vec3 velocity{0};  // world units per second, from the previous frame
+        Vec3 velocity{0};      // world units per second, from the previous frame
         float watched = 0.0f;  // seconds it has been on the screen
     };
     struct Track {

@@ -7,11 +7,14 @@
 #include "platform/tween/Tweens.h"
 #include "platform/tween/UiTweens.h"
 
-void BossIncomingOverlayController::Awake() { canvasGroup = GetComponent<CanvasGroup>(); }
+void BossIncomingOverlayController::Awake() {
+    canvasGroup = GetComponent<CanvasGroup>();
+}
 
 void BossIncomingOverlayController::Start() {
     if (GameSingleton::IsiPhoneX())
-        if (RectTransform* top = topLines.Get()) top->SetAnchoredPosition(Vec2(top->anchoredPosition().x, -80.0f));
+        if (RectTransform* top = topLines.Get())
+            top->SetAnchoredPosition(Vec2(top->anchoredPosition().x, -80.0f));
 }
 
 void BossIncomingOverlayController::OnEnable() {

@@ -2,7 +2,9 @@
 
 #include "audio/SoundManager.h"
 
-void ConfirmationMenuManager::ShowMenuWithCallBack(std::function<void()> callback) { callbackFct = std::move(callback); }
+void ConfirmationMenuManager::ShowMenuWithCallBack(std::function<void()> callback) {
+    callbackFct = std::move(callback);
+}
 
 void ConfirmationMenuManager::OnPressYesButton() {
     SoundManager::PlayTapSFX();

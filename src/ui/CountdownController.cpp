@@ -27,4 +27,6 @@ void CountdownController::StartCountingDown() {
 }
 
 // A restart or page change that hides the countdown must not resume play later.
-void CountdownController::OnDisable() { sequence_.Kill(); }
+void CountdownController::OnDisable() {
+    sequence_.Kill();
+}

@@ -9,7 +9,9 @@ void TitleController::Start() {
     });
 }
 
-void AutoDisable::OnStateExit(Animator& animator) { animator.gameObject().SetActive(false); }
+void AutoDisable::OnStateExit(Animator& animator) {
+    animator.gameObject().SetActive(false);
+}
 
 AnimatorState& AutoDisable::Attach(AnimatorState& state, Animator& animator) {
     Handle<Animator> h = &animator;
@@ -21,8 +23,12 @@ AnimatorState& AutoDisable::Attach(AnimatorState& state, Animator& animator) {
     return state;
 }
 
-void UI3DMesh::OnEnable() { Apply(); }
-void UI3DMesh::OnValidate() { Apply(); }
+void UI3DMesh::OnEnable() {
+    Apply();
+}
+void UI3DMesh::OnValidate() {
+    Apply();
+}
 
 void UI3DMesh::Apply() {
     appliedMesh_ = TheMesh;

@@ -31,7 +31,8 @@ void HUDMenuController::Awake() {
 
 void HUDMenuController::Start() {
     // Out of the way while the menu is up.
-    if (RectTransform* panel = GetComponent<RectTransform>()) Tweens::AnchorPos(*panel, Vec2(0.0f, 330.0f), 0.5f);
+    if (RectTransform* panel = GetComponent<RectTransform>())
+        Tweens::AnchorPos(*panel, Vec2(0.0f, 330.0f), 0.5f);
 }
 
 void HUDMenuController::OnShowGamePlayHUD() {
@@ -43,7 +44,9 @@ void HUDMenuController::OnShowGamePlayHUD() {
     ShowPauseButton();
 }
 
-void HUDMenuController::OnShowPauseHUD() { HidePauseButton(); }
+void HUDMenuController::OnShowPauseHUD() {
+    HidePauseButton();
+}
 
 // The button's image and the icon drawn on it fade together.
 Tween HUDMenuController::FadePauseButton(float alpha) {
@@ -58,7 +61,9 @@ Tween HUDMenuController::FadePauseButton(float alpha) {
     return first;
 }
 
-void HUDMenuController::ShowPauseButton() { FadePauseButton(1.0f); }
+void HUDMenuController::ShowPauseButton() {
+    FadePauseButton(1.0f);
+}
 
 void HUDMenuController::HidePauseButton() {
     Button* b = pauseButton.Get();

@@ -3,7 +3,9 @@
 #include "platform/ui/Outline.h"
 #include "platform/ui/RectTransform.h"
 
-void MyButton::Start() { CollectChildren(); }
+void MyButton::Start() {
+    CollectChildren();
+}
 
 void MyButton::CollectChildren() {
     if (collected_) return;
@@ -28,7 +30,9 @@ void MyButton::OnPointerEnter(PointerEventData&) {
     if (buttonPressed) PressButton();
 }
 
-void MyButton::OnPointerExit(PointerEventData&) { ReleaseButton(); }
+void MyButton::OnPointerExit(PointerEventData&) {
+    ReleaseButton();
+}
 
 void MyButton::OnPointerUp(PointerEventData&) {
     buttonPressed = false;
@@ -52,14 +56,16 @@ void MyButton::PressButton() {
 
 void MyButton::ReleaseButton() {
     CollectChildren();
-    if (RectTransform* front = FrontPlate(buttonChildrenObjects)) front->SetAnchoredPosition(originalChildrenPos[1]);
+    if (RectTransform* front = FrontPlate(buttonChildrenObjects))
+        front->SetAnchoredPosition(originalChildrenPos[1]);
 }
 
 void MyButton::ApplyColors(const Color& back, const Color& front, const Color& outline) {
     if (!buttonChildrenObjects.empty() && buttonChildrenObjects[0]) buttonChildrenObjects[0]->color = back;
     if (buttonChildrenObjects.size() > 1 && buttonChildrenObjects[1]) {
         buttonChildrenObjects[1]->color = front;
-        if (Outline* o = buttonChildrenObjects[1]->gameObject().GetComponent<Outline>()) o->effectColor = outline;
+        if (Outline* o = buttonChildrenObjects[1]->gameObject().GetComponent<Outline>())
+            o->effectColor = outline;
     }
 }
 
@@ -74,14 +80,16 @@ Color At(const std::vector<Color>& set, size_t i) {
 void MyButton::ResetButtonToOriginalColor() {
     CollectChildren();
     indexBlinking = 0;
-    if (ColorButton* c = colorButton.Get()) ApplyColors(At(c->backColor, 0), At(c->frontColor, 0), At(c->outlineColor, 0));
+    if (ColorButton* c = colorButton.Get())
+        ApplyColors(At(c->backColor, 0), At(c->frontColor, 0), At(c->outlineColor, 0));
 }
 
 void MyButton::HighlightButton() {
     CollectChildren();
     indexBlinking += 1;
     const size_t k = static_cast<size_t>(indexBlinking % 2);
-    if (ColorButton* c = colorButton.Get()) ApplyColors(At(c->backColor, k), At(c->frontColor, k), At(c->outlineColor, k));
+    if (ColorButton* c = colorButton.Get())
+        ApplyColors(At(c->backColor, k), At(c->frontColor, k), At(c->outlineColor, k));
 }
 
 void MyButton::Stophighlight() {
@@ -91,7 +99,10 @@ void MyButton::Stophighlight() {
 
 void MyButton::DisableButton() {
     CollectChildren();
-    if (ColorButton* c = colorButton.Get()) ApplyColors(c->backDisableColor, c->frontDisableColor, c->frontDisableColor);
+    if (ColorButton* c = colorButton.Get())
+        ApplyColors(c->backDisableColor, c->frontDisableColor, c->frontDisableColor);
 }
 
-void MyButton::EnableButton() { ResetButtonToOriginalColor(); }
+void MyButton::EnableButton() {
+    ResetButtonToOriginalColor();
+}

@@ -8,7 +8,9 @@ void PauseMenuController::OnPressResumeGame() {
     GameManager::ResumeGame();
 }
 
-void PauseMenuController::ResumeGame() { OnPressResumeGame(); }
+void PauseMenuController::ResumeGame() {
+    OnPressResumeGame();
+}
 
 void PauseMenuController::OnPressRestartGame() {
     SoundManager::PlayTapSFX();
@@ -20,6 +22,10 @@ void PauseMenuController::OnPressTutorialButton() {
     GameManager::StartTutorialMode();
 }
 
-void PauseMenuController::HidePauseMenu() { gameObject().SetActive(false); }
+void PauseMenuController::HidePauseMenu() {
+    gameObject().SetActive(false);
+}
 
-void TankCanvasManager::OnPressBackButton() { GameManager::HideVehiclePage(); }
+void TankCanvasManager::OnPressBackButton() {
+    GameManager::HideVehiclePage();
+}

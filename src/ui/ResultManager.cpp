@@ -46,7 +46,8 @@ void ResultManager::ShowNextSteps() {
         steps->DecideNextSteps();
         steps->AnimateNextStep();
     }
-    if (TabsButtonController* tabs = tabButtons.Get()) tabs->ShowGameOverButtonWithDelayAndRestartButton(0.5f, false);
+    if (TabsButtonController* tabs = tabButtons.Get())
+        tabs->ShowGameOverButtonWithDelayAndRestartButton(0.5f, false);
 }
 
 void ResultManager::HideResultScreen() {
@@ -65,7 +66,9 @@ void ResultManager::OnPressNextButton() {
     GameManager::NextLevelShouldHideBanner(true);
 }
 
-void ResultManager::OnPressBackButton() { GameManager::RestartGame(); }
+void ResultManager::OnPressBackButton() {
+    GameManager::RestartGame();
+}
 
 void ResultManager::OnPressRestartButton() {
     SoundManager::PlayTapSFX();

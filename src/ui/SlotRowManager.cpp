@@ -11,7 +11,8 @@ void SlotRowManager::LateUpdate() {
     GameObject* target = objectToFollow.Get();
     if (!target) return;
     const Vec3 here = transform().position();
-    const float goal = Mathf::Clamp(target->transform().position().x + offsetWithObjectToFollow.x, minX, maxX);
+    const float goal =
+        Mathf::Clamp(target->transform().position().x + offsetWithObjectToFollow.x, minX, maxX);
     transform().SetPosition(Vec3(Mathf::Lerp(here.x, goal, 0.15f), 0.0f, here.z));
 }
 
@@ -21,10 +22,13 @@ void SlotRowManager::ResetMinMaxToOriginal() {
 }
 
 void Slot::FindRow() {
-    if (Transform* parent = transform().parent()) slotRowInstance = parent->gameObject().GetComponent<SlotRowManager>();
+    if (Transform* parent = transform().parent())
+        slotRowInstance = parent->gameObject().GetComponent<SlotRowManager>();
 }
 
-void Slot::Awake() { FindRow(); }
+void Slot::Awake() {
+    FindRow();
+}
 
 void Slot::ResetMinMaxToOriginal() {
     if (!slotRowInstance) FindRow();

@@ -5,13 +5,15 @@
 #include "platform/tween/Tweens.h"
 
 void ThemeButtonNotificationBadge::OnEnable() {
-    EventManager::StartListening(CONSTANTS::EVENT_NEW_AREA_UNLOCKED,
-                                 EventListener::Of(this, &ThemeButtonNotificationBadge::UpdateThemeButtonNotif));
+    EventManager::StartListening(
+        CONSTANTS::EVENT_NEW_AREA_UNLOCKED,
+        EventListener::Of(this, &ThemeButtonNotificationBadge::UpdateThemeButtonNotif));
 }
 
 void ThemeButtonNotificationBadge::OnDisable() {
-    EventManager::StopListening(CONSTANTS::EVENT_NEW_AREA_UNLOCKED,
-                                EventListener::Of(this, &ThemeButtonNotificationBadge::UpdateThemeButtonNotif));
+    EventManager::StopListening(
+        CONSTANTS::EVENT_NEW_AREA_UNLOCKED,
+        EventListener::Of(this, &ThemeButtonNotificationBadge::UpdateThemeButtonNotif));
 }
 
 void ArrowButtonController::OnPressUniversalButton() {

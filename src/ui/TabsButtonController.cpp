@@ -9,11 +9,15 @@ void TabsButtonController::PopIn(float delay, bool killFirst) {
         b->SetActive(true);
         if (killFirst) Tweens::Kill(&b->transform());
         b->transform().SetLocalScale(Vec3(0.0f));
-        Tweens::Scale(b->transform(), 1.0f, 0.2f).SetDelay(static_cast<float>(i) * 0.1f + delay).SetEase(Ease::OutBack);
+        Tweens::Scale(b->transform(), 1.0f, 0.2f)
+            .SetDelay(static_cast<float>(i) * 0.1f + delay)
+            .SetEase(Ease::OutBack);
     }
 }
 
-void TabsButtonController::ShowTabsButtonWithDelay(float delay) { PopIn(delay, true); }
+void TabsButtonController::ShowTabsButtonWithDelay(float delay) {
+    PopIn(delay, true);
+}
 
 void TabsButtonController::ShowGameOverButtonWithDelayAndRestartButton(float delay, bool) {
     gameObject().SetActive(true);
@@ -25,6 +29,8 @@ void TabsButtonController::HideTabsButton() {
         GameObject* b = buttonList[i].Get();
         if (!b) continue;
         Tweens::Kill(&b->transform());
-        Tweens::Scale(b->transform(), 0.0f, 0.2f).SetDelay(static_cast<float>(i) * 0.1f).SetEase(Ease::InBack);
+        Tweens::Scale(b->transform(), 0.0f, 0.2f)
+            .SetDelay(static_cast<float>(i) * 0.1f)
+            .SetEase(Ease::InBack);
     }
 }

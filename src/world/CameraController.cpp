@@ -40,8 +40,10 @@ void CameraController::FocusOnTankModeWithDelay(float delay) {
 }
 
 void CameraController::StartGameMode() {
-    if (Transform* pose = gameplayMode.Get()) Tweens::Rotate(transform(), pose->rotation(), 1.0f).SetEase(Ease::Linear);
-    Tweens::Path(transform(), std::vector<Vec3>(pathArray.begin(), pathArray.end()), 1.0f, PathType::CatmullRom, 10)
+    if (Transform* pose = gameplayMode.Get())
+        Tweens::Rotate(transform(), pose->rotation(), 1.0f).SetEase(Ease::Linear);
+    Tweens::Path(transform(), std::vector<Vec3>(pathArray.begin(), pathArray.end()), 1.0f,
+                 PathType::CatmullRom, 10)
         .SetEase(Ease::Linear)
         .OnComplete([this] { shouldStopFollowingPlayer = false; });
 }

@@ -2,15 +2,21 @@
 
 #include "platform/physics/Collider.h"
 
-void EnemyManager::Awake() { instance = this; }
+void EnemyManager::Awake() {
+    instance = this;
+}
 
-void EnemyManager::Start() { enemyList.clear(); }
+void EnemyManager::Start() {
+    enemyList.clear();
+}
 
 void EnemyManager::OnDestroy() {
     if (instance.Get() == this) instance.Reset();
 }
 
-void EnemyManager::OnTriggerEnter(Collider& other) { enemyList.emplace_back(&other.gameObject()); }
+void EnemyManager::OnTriggerEnter(Collider& other) {
+    enemyList.emplace_back(&other.gameObject());
+}
 
 GameObject* EnemyManager::GetEnemy() {
     EnemyManager* zone = instance.Get();

@@ -9,7 +9,9 @@ void EnemyWaveManager::Awake() {
     CollectSpawnerLocations();
 }
 
-void EnemyWaveManager::OnEnable() { numberOfChildrenEnemyDestroyed = 0; }
+void EnemyWaveManager::OnEnable() {
+    numberOfChildrenEnemyDestroyed = 0;
+}
 
 float EnemyWaveManager::SpawnEnemy(MasterPoolManager* masterPoolManager, bool shouldFlyDown) {
     const int slots = static_cast<int>(enemySpawnerLocation.size());
@@ -27,7 +29,8 @@ float EnemyWaveManager::SpawnEnemy(MasterPoolManager* masterPoolManager, bool sh
         }
     }
     for (int s = 0; s < slots; ++s)
-        if (enemySpawnerLocation[static_cast<size_t>(s)]->IsFree()) PlaceEnemy(pools, enemyType[0], s, shouldFlyDown);
+        if (enemySpawnerLocation[static_cast<size_t>(s)]->IsFree())
+            PlaceEnemy(pools, enemyType[0], s, shouldFlyDown);
     return delayNextWave;
 }
 

@@ -2,7 +2,9 @@
 
 #include "core/GameManager.h"
 
-void GroundController::Start() { UpdateChunks(); }
+void GroundController::Start() {
+    UpdateChunks();
+}
 
 void GroundController::UpdateChunks() {
     for (auto& part : chunkToSwap)

@@ -32,7 +32,9 @@ void GroundManager::StartScrolling() {
     delta_Z = kScrollPerLevel;
 }
 
-void GroundManager::StopScrolling() { shouldScroll_ = false; }
+void GroundManager::StopScrolling() {
+    shouldScroll_ = false;
+}
 
 void GroundManager::CheckChunks() {
     float a = -1.0f;

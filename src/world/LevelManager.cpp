@@ -79,9 +79,13 @@ void LevelManager::BuildWave(const WaveTemplate& wave) {
     instance->transform().SetPosition(kWavePosition);
 }
 
-void LevelManager::PlayerPrestige() { Prefs::SetInt(CONSTANTS::ACHIEVED_LEVEL, 1); }
+void LevelManager::PlayerPrestige() {
+    Prefs::SetInt(CONSTANTS::ACHIEVED_LEVEL, 1);
+}
 
-void LevelManager::SaveLevel() { Prefs::SetInt(CONSTANTS::ACHIEVED_LEVEL, currentLevel); }
+void LevelManager::SaveLevel() {
+    Prefs::SetInt(CONSTANTS::ACHIEVED_LEVEL, currentLevel);
+}
 
 LevelWaveManager* LevelManager::WaveSourceFor(int levelIndex) const {
     if (levelWaveManagerList.empty()) return nullptr;

@@ -17,7 +17,8 @@ WaveTemplate LevelWaveManager::GetNextWave() {
     if (k == numberOfWavesBeforeBoss) {
         currentNumberOfWaves = k + 1;
         if (bossWaveList.empty()) return {};
-        ManualWavesManager* boss = bossWaveList[static_cast<size_t>(Random::Range(0, static_cast<int>(bossWaveList.size())))].Get();
+        ManualWavesManager* boss =
+            bossWaveList[static_cast<size_t>(Random::Range(0, static_cast<int>(bossWaveList.size())))].Get();
         if (!boss || boss->manualWaves.empty()) return {};
         // lineCount stays: after the boss the group just drawn starts at its first wave.
         return boss->manualWaves[0];

@@ -10,17 +10,34 @@
 namespace {
 
 const char* const kNormalTypeNames[kNormalTypeCount] = {
-    "Enemy01",     "Enemy02",          "Enemy03",        "Enemy04",          "EnemyAngry",
-    "EnemyBomb",   "EnemyCheeky",      "EnemyDrop",      "EnemyGalaga",      "EnemyJumpy",
-    "EnemyPortal", "EnemyShoot",       "EnemySway",      "EnemySweep",       "EnemySweepRound",
-    "EnemyGalagaBonus", "EnemyLazerGateLong", "EnemyLazerGateShort", "EnemyLazerGateShortRight",
-    "EnemyEmpty",  "EnemyShootTarget",
+    "Enemy01",
+    "Enemy02",
+    "Enemy03",
+    "Enemy04",
+    "EnemyAngry",
+    "EnemyBomb",
+    "EnemyCheeky",
+    "EnemyDrop",
+    "EnemyGalaga",
+    "EnemyJumpy",
+    "EnemyPortal",
+    "EnemyShoot",
+    "EnemySway",
+    "EnemySweep",
+    "EnemySweepRound",
+    "EnemyGalagaBonus",
+    "EnemyLazerGateLong",
+    "EnemyLazerGateShort",
+    "EnemyLazerGateShortRight",
+    "EnemyEmpty",
+    "EnemyShootTarget",
 };
 
 // A misspelt field would otherwise be ignored silently and its default used.
 void OnlyKeys(const ContentNode& node, std::initializer_list<const char*> allowed) {
     for (const std::string& key : node.Keys()) {
-        const bool known = std::any_of(allowed.begin(), allowed.end(), [&](const char* a) { return key == a; });
+        const bool known =
+            std::any_of(allowed.begin(), allowed.end(), [&](const char* a) { return key == a; });
         if (!known) node[key].Fail("unknown field");
     }
 }
@@ -114,20 +131,22 @@ WaveDef ReadWave(const std::string& name, const ContentNode& n, Vec2 defaultCell
                 total += w.enemyTypeToSpawnAmount.back();
             }
             if (total > static_cast<long>(w.slots.size()))
-                amounts.Fail("the amounts place " + std::to_string(total) + " enemies but the wave has only " +
-                             std::to_string(w.slots.size()) + " slots");
+                amounts.Fail("the amounts place " + std::to_string(total) +
+                             " enemies but the wave has only " + std::to_string(w.slots.size()) + " slots");
         }
     }
     w.delayNextWave = n.Has("delayNextWave") ? n["delayNextWave"].FloatIn(0.0f, 1000000.0f) : 0.0f;
-    w.extraScoreWhenWaveCleared = n.Has("extraScoreWhenWaveCleared") ? n["extraScoreWhenWaveCleared"].IntIn(0, 1000000) : 0;
+    w.extraScoreWhenWaveCleared =
+        n.Has("extraScoreWhenWaveCleared") ? n["extraScoreWhenWaveCleared"].IntIn(0, 1000000) : 0;
     w.numberOfEnemy = n.Has("numberOfEnemy") ? n["numberOfEnemy"].IntIn(0, 1000) : 0;
     return w;
 }
 
-std::vector<std::vector<std::string>> ReadGroups(const ContentNode& list, const std::map<std::string, WaveDef>& waves,
-                                                 bool boss) {
+std::vector<std::vector<std::string>> ReadGroups(const ContentNode& list,
+                                                 const std::map<std::string, WaveDef>& waves, bool boss) {
     std::vector<std::vector<std::string>> groups;
-    if (list.size() == 0) list.Fail(boss ? "a level needs at least one boss group" : "a level needs at least one group");
+    if (list.size() == 0)
+        list.Fail(boss ? "a level needs at least one boss group" : "a level needs at least one group");
     for (size_t g = 0; g < list.size(); ++g) {
         const ContentNode group = list[g];
         if (group.size() == 0) group.Fail("a group needs at least one wave");
@@ -135,7 +154,8 @@ std::vector<std::vector<std::string>> ReadGroups(const ContentNode& list, const 
         for (size_t i = 0; i < group.size(); ++i) {
             const std::string name = group[i].String();
             auto it = waves.find(name);
-            if (it == waves.end()) group[i].Fail("no wave named \"" + name + "\" in content/waves/waves.json");
+            if (it == waves.end())
+                group[i].Fail("no wave named \"" + name + "\" in content/waves/waves.json");
             const bool isBoss = it->second.kind == WaveKind::Boss;
             if (boss && i == 0 && !isBoss) group[i].Fail("a boss group must start with a boss wave");
             if (!boss && isBoss) group[i].Fail("boss waves belong in bossGroups");
@@ -171,7 +191,8 @@ void ReadWorld(const ContentNode& root, WorldDef& w) {
         const int z = segments[i]["z"].IntIn(0, 50 * static_cast<int>(segments.size() - 1));
         const size_t slot = static_cast<size_t>(z / 50);
         if (z % 50 != 0 || taken[slot])
-            segments[i]["z"].Fail("expected each of 0, 50, ... " + std::to_string(50 * (segments.size() - 1)) +
+            segments[i]["z"].Fail("expected each of 0, 50, ... " +
+                                  std::to_string(50 * (segments.size() - 1)) +
                                   " once (the segments are 50 long and make one row)");
         taken[slot] = true;
         w.segmentZ.push_back(static_cast<float>(z));
@@ -183,20 +204,23 @@ void ReadWorld(const ContentNode& root, WorldDef& w) {
     for (size_t k = 0; k < 2; ++k) {
         const ContentNode l = looks[k];
         OnlyKeys(l, {"name", "ground", "road", "verge", "foliage", "trunk", "rock"});
-        w.looks[k] = {l["name"].String(),   l["ground"].ToColor(),  l["road"].ToColor(), l["verge"].ToColor(),
-                      l["foliage"].ToColor(), l["trunk"].ToColor(), l["rock"].ToColor()};
+        w.looks[k] = {l["name"].String(),   l["ground"].ToColor(),  l["road"].ToColor(),
+                      l["verge"].ToColor(), l["foliage"].ToColor(), l["trunk"].ToColor(),
+                      l["rock"].ToColor()};
     }
     w.water = ground["water"].ToColor();
     w.bridge = ground["bridge"].ToColor();
 
     const ContentNode camera = root["camera"];
-    OnlyKeys(camera, {"fieldOfView", "gameplayPosition", "gameplayRotation", "menuPosition", "menuLookAt", "minX", "maxX"});
+    OnlyKeys(camera, {"fieldOfView", "gameplayPosition", "gameplayRotation", "menuPosition", "menuLookAt",
+                      "minX", "maxX"});
     w.fieldOfView = camera["fieldOfView"].FloatIn(10.0f, 120.0f);
     w.gameplayPosition = ReadVec3In(camera["gameplayPosition"], -1000, 1000);
     w.gameplayRotation = ReadVec3In(camera["gameplayRotation"], -360, 360);
     w.menuPosition = ReadVec3In(camera["menuPosition"], -1000, 1000);
     w.menuLookAt = ReadVec3In(camera["menuLookAt"], -1000, 1000);
-    if (glm::length(w.menuLookAt - w.menuPosition) < 0.01f) camera["menuLookAt"].Fail("must differ from menuPosition");
+    if (glm::length(w.menuLookAt - w.menuPosition) < 0.01f)
+        camera["menuLookAt"].Fail("must differ from menuPosition");
     w.minX = camera["minX"].FloatIn(-100, 100);
     w.maxX = camera["maxX"].FloatIn(-100, 100);
     if (w.minX > w.maxX) camera["maxX"].Fail("must not be below minX");
@@ -267,14 +291,16 @@ WorldContent WorldContent::Parse(const ContentFile& wavesFile, const ContentFile
     OnlyKeys(lroot, {"levels"});
     const ContentNode levels = lroot["levels"];
     if (levels.size() != kLevelEntries)
-        levels.Fail("expected " + std::to_string(kLevelEntries) + " level entries, found " + std::to_string(levels.size()));
+        levels.Fail("expected " + std::to_string(kLevelEntries) + " level entries, found " +
+                    std::to_string(levels.size()));
     for (size_t i = 0; i < levels.size(); ++i) {
         const ContentNode l = levels[i];
         OnlyKeys(l, {"level", "numberOfWavesBeforeBoss", "groups", "bossGroups"});
         if (l.Has("level") && l["level"].Int() != static_cast<int>(i) + 1)
             l["level"].Fail("entry " + std::to_string(i) + " serves level " + std::to_string(i + 1));
         LevelDef def;
-        def.numberOfWavesBeforeBoss = l.Has("numberOfWavesBeforeBoss") ? l["numberOfWavesBeforeBoss"].IntIn(0, 1000) : 10;
+        def.numberOfWavesBeforeBoss =
+            l.Has("numberOfWavesBeforeBoss") ? l["numberOfWavesBeforeBoss"].IntIn(0, 1000) : 10;
         def.groups = ReadGroups(l["groups"], c.waves, false);
         def.bossGroups = ReadGroups(l["bossGroups"], c.waves, true);
         c.levels.push_back(std::move(def));
@@ -308,7 +334,8 @@ WorldContent WorldContent::Fallback() {
         "boss": {"kind": "boss", "bossType": "Boss01", "slots": [[0, 4]], "numberOfEnemy": 1}}})";
     std::string levels = R"({"levels": [)";
     for (int i = 0; i < kLevelEntries; ++i)
-        levels += std::string(i ? "," : "") + R"({"numberOfWavesBeforeBoss": 4, "groups": [["row"]], "bossGroups": [["boss"]]})";
+        levels += std::string(i ? "," : "") +
+                  R"({"numberOfWavesBeforeBoss": 4, "groups": [["row"]], "bossGroups": [["boss"]]})";
     levels += "]}";
     static const char* const kWorld = R"({
         "levels": {"delayBeforeSpawningNextWaves": 1.5},
@@ -326,6 +353,7 @@ WorldContent WorldContent::Fallback() {
         "enemyDetector": {"center": [0, 0, 21], "size": [22, 12, 46]},
         "standInBoss": {"maxHealth": 60000, "scoreValue": 500, "coinDrop": [30, 34], "colliderRadius": 2.6,
                         "healthBarOffset": [0, 4, 3], "sweepX": 5, "destroyedSFX": [], "colors": ["#C0392B"]}})";
-    return Parse(ContentFile::FromText("built-in waves", kWaves), ContentFile::FromText("built-in levels", levels),
+    return Parse(ContentFile::FromText("built-in waves", kWaves),
+                 ContentFile::FromText("built-in levels", levels),
                  ContentFile::FromText("built-in world", kWorld));
 }

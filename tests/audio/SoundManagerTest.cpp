@@ -8,8 +8,8 @@
 #include "audio/SoundManager.h"
 #include "core/CONSTANTS.h"
 #include "persistence/PrefsX.h"
-#include "platform/Log.h"
 #include "platform/Engine.h"
+#include "platform/Log.h"
 #include "platform/audio/AudioLibrary.h"
 #include "platform/audio/Mixer.h"
 #include "platform/store/SaveFolder.h"
@@ -19,7 +19,8 @@
 namespace {
 
 AudioClipPtr Clip(const char* name, float seconds = 20.0f) {
-    return std::make_shared<AudioClip>(name, 1, 44100, std::vector<float>(static_cast<size_t>(44100 * seconds), 0.1f));
+    return std::make_shared<AudioClip>(name, 1, 44100,
+                                       std::vector<float>(static_cast<size_t>(44100 * seconds), 0.1f));
 }
 
 struct Sound : World {
@@ -83,7 +84,8 @@ TEST(Effects, EveryPooledSourceBusyDropsTheExtraSound) {
     Sound w;
     SoundManager& s = w.s();
     const AudioClipPtr held = Clip("held");
-    for (size_t i = 0; i < s.audioSourceArray.size(); ++i) SoundManager::PlaySFXInArray(held, Vec3(1.0f, 0.0f, 2.0f), 0.7f);
+    for (size_t i = 0; i < s.audioSourceArray.size(); ++i)
+        SoundManager::PlaySFXInArray(held, Vec3(1.0f, 0.0f, 2.0f), 0.7f);
     for (const Handle<AudioSource>& h : s.audioSourceArray) {
         EXPECT_TRUE(h->isPlaying());
         EXPECT_EQ(h->clip, held);
@@ -157,13 +159,16 @@ TEST(Effects, PauseHoldsTheThreeLoopSources) {
     SoundManager::PlayPowerUpRandomiser(Clip("randomiser", 1.0f));
     EXPECT_FLOAT_EQ(powerLoop->volume, 0.4f);
     SoundManager::PauseLoopSFX();
-    for (AudioSource* src : {engineLoop, powerLoop, w.s().powerUpRandomiserSource.Get()}) EXPECT_FALSE(src->isPlaying());
+    for (AudioSource* src : {engineLoop, powerLoop, w.s().powerUpRandomiserSource.Get()})
+        EXPECT_FALSE(src->isPlaying());
     SoundManager::UnPauseLoopSFX();
-    for (AudioSource* src : {engineLoop, powerLoop, w.s().powerUpRandomiserSource.Get()}) EXPECT_TRUE(src->isPlaying());
+    for (AudioSource* src : {engineLoop, powerLoop, w.s().powerUpRandomiserSource.Get()})
+        EXPECT_TRUE(src->isPlaying());
     SoundManager::StopPowerUpLoopSFX();
     SoundManager::StopPlayerLoopSFX();
     SoundManager::StopPowerUpRandomiserSFX();
-    for (AudioSource* src : {engineLoop, powerLoop, w.s().powerUpRandomiserSource.Get()}) EXPECT_FALSE(src->isPlaying());
+    for (AudioSource* src : {engineLoop, powerLoop, w.s().powerUpRandomiserSource.Get()})
+        EXPECT_FALSE(src->isPlaying());
 }
 
 TEST(Effects, TapsPickFromTheTapClipsAndSurviveARestart) {

@@ -1,14 +1,13 @@
-#include <gtest/gtest.h>
-
 #include <GLFW/glfw3.h>
+#include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
-#include "platform/input/Input.h"
 #include "platform/backends/glfw_gles/WindowInputRouter.h"
+#include "platform/input/Input.h"
 
 namespace {
 // Records the application calls a phone app's components would get.
@@ -78,8 +77,8 @@ TEST_F(RouterFixture, KeysReachInputAndF3F11AreReportedBack) {
     const struct {
         int glfwKey;
         Key key;
-    } keys[] = {{GLFW_KEY_LEFT, Key::Left},   {GLFW_KEY_RIGHT, Key::Right}, {GLFW_KEY_A, Key::A},
-                {GLFW_KEY_D, Key::D},         {GLFW_KEY_ESCAPE, Key::Escape}, {GLFW_KEY_P, Key::P},
+    } keys[] = {{GLFW_KEY_LEFT, Key::Left},   {GLFW_KEY_RIGHT, Key::Right},    {GLFW_KEY_A, Key::A},
+                {GLFW_KEY_D, Key::D},         {GLFW_KEY_ESCAPE, Key::Escape},  {GLFW_KEY_P, Key::P},
                 {GLFW_KEY_SPACE, Key::Space}, {GLFW_KEY_KP_ENTER, Key::Enter}, {GLFW_KEY_Q, Key::Other}};
     for (const auto& k : keys) {
         SCOPED_TRACE(k.glfwKey);

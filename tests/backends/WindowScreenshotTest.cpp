@@ -1,7 +1,7 @@
 // Runs the real program in a window under a virtual X server (Xvfb, Mesa's software GL)
 // and checks the PNG it saves. Skips when xvfb-run is not installed.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -46,7 +46,8 @@ std::string FindOnPath(const std::string& name) {
 
 // Runs argv (no shell) with stdout and stderr into `log`, in this environment or the
 // given one; returns the exit status.
-int RunProgram(const std::vector<std::string>& args, const fs::path& log, const std::vector<std::string>* env = nullptr) {
+int RunProgram(const std::vector<std::string>& args, const fs::path& log,
+               const std::vector<std::string>* env = nullptr) {
     std::vector<char*> argv;
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
@@ -126,8 +127,15 @@ protected:
 
     // Runs the game in a fresh virtual screen big enough for a 1080x1920 window.
     int Shoot(const std::vector<std::string>& gameArgs, const std::string& png) {
-        std::vector<std::string> args = {xvfbRun_, "-a", "-s", "-screen 0 1200x2000x24", TREADFIRE_BINARY,
-                                         "--save-dir", (dir_ / "save").string(), "--screenshot", (dir_ / png).string()};
+        std::vector<std::string> args = {xvfbRun_,
+                                         "-a",
+                                         "-s",
+                                         "-screen 0 1200x2000x24",
+                                         TREADFIRE_BINARY,
+                                         "--save-dir",
+                                         (dir_ / "save").string(),
+                                         "--screenshot",
+                                         (dir_ / png).string()};
         args.insert(args.end(), gameArgs.begin(), gameArgs.end());
         const int rc = RunProgram(args, dir_ / (png + ".log"));
         log_ = ReadFile(dir_ / (png + ".log"));
@@ -141,17 +149,35 @@ protected:
 }  // namespace
 
 // Colour families rather than exact values: lighting shades every face differently.
-bool IsGrass(const Rgb& c) { return c.g > c.r + 25 && c.g > c.b + 40; }
-bool IsDirt(const Rgb& c) { return c.r > c.g + 15 && c.g > c.b + 15 && c.r > 120; }
-bool IsGround(const Rgb& c) { return IsGrass(c) || IsDirt(c); }
-bool IsSky(const Rgb& c) { return c.b > c.r + 50 && c.b >= c.g && c.b > 150; }
-bool IsKerb(const Rgb& c) { return std::abs(c.r - c.g) < 25 && std::abs(c.g - c.b) < 40 && c.r > 150; }
+bool IsGrass(const Rgb& c) {
+    return c.g > c.r + 25 && c.g > c.b + 40;
+}
+bool IsDirt(const Rgb& c) {
+    return c.r > c.g + 15 && c.g > c.b + 15 && c.r > 120;
+}
+bool IsGround(const Rgb& c) {
+    return IsGrass(c) || IsDirt(c);
+}
+bool IsSky(const Rgb& c) {
+    return c.b > c.r + 50 && c.b >= c.g && c.b > 150;
+}
+bool IsKerb(const Rgb& c) {
+    return std::abs(c.r - c.g) < 25 && std::abs(c.g - c.b) < 40 && c.r > 150;
+}
 // The first vehicle's light green body: bluer than the grass around it.
-bool IsVehicleGreen(const Rgb& c) { return c.b > c.r + 5 && c.g > 150 && c.g > c.b + 60; }
+bool IsVehicleGreen(const Rgb& c) {
+    return c.b > c.r + 5 && c.g > 150 && c.g > c.b + 60;
+}
 // Not the field: enemies, pickups, bullets, rocks, shadows.
-bool IsNotField(const Rgb& c) { return !IsGround(c) && !IsKerb(c); }
-bool IsWhite(const Rgb& c) { return c.r > 230 && c.g > 230 && c.b > 230; }
-bool IsHudNavy(const Rgb& c) { return c.b > c.r + 20 && c.Brightness() < 200; }
+bool IsNotField(const Rgb& c) {
+    return !IsGround(c) && !IsKerb(c);
+}
+bool IsWhite(const Rgb& c) {
+    return c.r > 230 && c.g > 230 && c.b > 230;
+}
+bool IsHudNavy(const Rgb& c) {
+    return c.b > c.r + 20 && c.Brightness() < 200;
+}
 
 // The fraction of [x0,x1) × [y0,y1), given as fractions of the picture, where pred holds.
 template <class Pred>
@@ -193,7 +219,8 @@ TEST_F(WindowScreenshot, MenuShotShowsTheMeadowUnderTheSky) {
         EXPECT_GT(shot.Count(0, 0, w, h / 4, IsSky), w * h / 4 / 20) << "no sky at the top";
         // The vehicle waits left of the middle, seen from close by; the three tab buttons
         // (orange, purple, blue) stand along the bottom.
-        EXPECT_GT(Share(shot, 0.0, 0.42, 0.55, 0.68, IsVehicleGreen), 0.12) << "no vehicle left of the middle";
+        EXPECT_GT(Share(shot, 0.0, 0.42, 0.55, 0.68, IsVehicleGreen), 0.12)
+            << "no vehicle left of the middle";
         auto orange = [](const Rgb& c) { return c.r > 200 && c.g > 110 && c.g < 200 && c.b < 90; };
         auto purple = [](const Rgb& c) { return c.b > 200 && c.r > 100 && c.g < c.r - 20; };
         auto blue = [](const Rgb& c) { return c.b > 200 && c.r < 110 && c.g > 130 && c.g < 200; };
@@ -265,11 +292,20 @@ TEST_F(WindowScreenshot, SameCommandGivesTheSamePicture) {
 
 TEST_F(WindowScreenshot, UnwritablePathFailsWithAMessage) {
     const std::string missing = (dir_ / "no_such_folder" / "x.png").string();
-    std::vector<std::string> args = {xvfbRun_, "-a", "-s", "-screen 0 800x1000x24", TREADFIRE_BINARY,
-                                     "--save-dir", (dir_ / "save").string(), "--size", "540x960",
-                                     "--screenshot", missing};
+    std::vector<std::string> args = {xvfbRun_,
+                                     "-a",
+                                     "-s",
+                                     "-screen 0 800x1000x24",
+                                     TREADFIRE_BINARY,
+                                     "--save-dir",
+                                     (dir_ / "save").string(),
+                                     "--size",
+                                     "540x960",
+                                     "--screenshot",
+                                     missing};
     EXPECT_EQ(RunProgram(args, dir_ / "bad.log"), 1);
-    EXPECT_NE(ReadFile(dir_ / "bad.log").find("Screenshot failed"), std::string::npos) << ReadFile(dir_ / "bad.log");
+    EXPECT_NE(ReadFile(dir_ / "bad.log").find("Screenshot failed"), std::string::npos)
+        << ReadFile(dir_ / "bad.log");
     EXPECT_FALSE(fs::exists(missing));
 }
 
@@ -292,7 +328,8 @@ TEST_F(WindowScreenshot, ShadowsFallOnTheFieldWhenTheSettingIsOn) {
     auto shadowedRoad = [](const Rgb& c) { return c.r > c.g + 8 && c.g > c.b && c.r > 60 && c.r < 150; };
     EXPECT_GT(Share(shot, 0.3, 0.72, 0.7, 0.95, shadowedRoad), 0.03) << "no shadow around the vehicle";
     // The field stays lit: only objects cast.
-    EXPECT_GT(Share(shot, 0.0, 0.5, 0.2, 0.9, IsGrass), 0.6) << "the grass is darkened: the ground casts a shadow";
+    EXPECT_GT(Share(shot, 0.0, 0.5, 0.2, 0.9, IsGrass), 0.6)
+        << "the grass is darkened: the ground casts a shadow";
     EXPECT_GT(Share(shot, 0.42, 0.55, 0.58, 0.72, IsDirt), 0.6) << "the road is darkened";
 }
 
@@ -302,15 +339,24 @@ TEST_F(WindowScreenshot, MenuMusicReachesTheOpenAlDevice) {
     const fs::path wav = dir_ / "out.wav", conf = dir_ / "alsoft.conf";
     {
         std::ofstream c(conf);
-        c << "[general]\ndrivers=wave\nsample-type=int16\nchannels=stereo\n[wave]\nfile=" << wav.string() << "\n";
+        c << "[general]\ndrivers=wave\nsample-type=int16\nchannels=stereo\n[wave]\nfile=" << wav.string()
+          << "\n";
     }
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e)
         if (std::string(*e).rfind("ALSOFT_", 0) != 0) env.emplace_back(*e);
     env.push_back("ALSOFT_CONF=" + conf.string());
-    const std::vector<std::string> args = {xvfbRun_, "-a", "-s", "-screen 0 800x1000x24", TREADFIRE_BINARY,
-                                           "--save-dir", (dir_ / "save").string(), "--size", "540x960",
-                                           "--seconds", "4"};
+    const std::vector<std::string> args = {xvfbRun_,
+                                           "-a",
+                                           "-s",
+                                           "-screen 0 800x1000x24",
+                                           TREADFIRE_BINARY,
+                                           "--save-dir",
+                                           (dir_ / "save").string(),
+                                           "--size",
+                                           "540x960",
+                                           "--seconds",
+                                           "4"};
     ASSERT_EQ(RunProgram(args, dir_ / "sound.log", &env), 0) << ReadFile(dir_ / "sound.log");
     const std::string log = ReadFile(dir_ / "sound.log");
     ASSERT_NE(log.find("Audio: OpenAL output"), std::string::npos) << log;
@@ -363,13 +409,13 @@ TEST(WindowOptions, MistakesAreUsageErrors) {
         {"--size", "10x10"},
         {"--size", "99999x960"},
         {"--size", "540x960junk"},
-        {"--at", "1"},                                   // --at without --screenshot
-        {"--headless", "--screenshot", "x.png"},         // a headless run has no window to shoot
+        {"--at", "1"},                            // --at without --screenshot
+        {"--headless", "--screenshot", "x.png"},  // a headless run has no window to shoot
         {"--headless", "--size", "540x960"},
         {"--screenshot", "x.png", "--at", "-1"},
         {"--press-at", "soon"},
-        {"--press-at", "5@0.5"},                         // a place needs both fractions
-        {"--press-at", "5@1.5,0.5"},                     // outside the screen
+        {"--press-at", "5@0.5"},      // a place needs both fractions
+        {"--press-at", "5@1.5,0.5"},  // outside the screen
         {"--press-at", "-1"},
         {"--press-at", "nan"},
         {"--headless", "--press-at", "5"},

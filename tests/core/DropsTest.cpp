@@ -28,7 +28,8 @@ struct DropWorld : World {
         Scene::BuildScope scope(scene);
         GameManager* g = scene.CreateObject("GameManager")->AddComponent<GameManager>();
         g->coinTemplates = {Pickup("coin", true), Pickup("bigcoin", true), Pickup("bolt", true)};
-        for (int i = 0; i < 5; ++i) g->powerUpTemplates[static_cast<size_t>(i)] = Pickup("powerup" + std::to_string(i), false);
+        for (int i = 0; i < 5; ++i)
+            g->powerUpTemplates[static_cast<size_t>(i)] = Pickup("powerup" + std::to_string(i), false);
         g->coinDropProbability = std::move(coinWeights);
         g->powerUpDropProbability = std::move(powerUpWeights);
     }
@@ -100,7 +101,8 @@ TEST(Drops, PowerUpsScatterFiveUnitsEitherWay) {
         }
     }
     EXPECT_EQ(made, 40u);
-    EXPECT_TRUE(w.gm().powerUpLists[4].size() == 1u && !w.gm().powerUpLists[4][0]->activeSelf());  // slot 4 unreachable
+    EXPECT_TRUE(w.gm().powerUpLists[4].size() == 1u &&
+                !w.gm().powerUpLists[4][0]->activeSelf());  // slot 4 unreachable
 }
 
 }  // namespace

@@ -11,8 +11,12 @@ namespace {
 class Listener : public Component {
 public:
     explicit Listener(int* hits) : hits_(hits) {}
-    void OnEnable() override { EventManager::StartListening("Ping", EventListener::Of(this, &Listener::OnPing)); }
-    void OnDisable() override { EventManager::StopListening("Ping", EventListener::Of(this, &Listener::OnPing)); }
+    void OnEnable() override {
+        EventManager::StartListening("Ping", EventListener::Of(this, &Listener::OnPing));
+    }
+    void OnDisable() override {
+        EventManager::StopListening("Ping", EventListener::Of(this, &Listener::OnPing));
+    }
     void OnPing() { ++*hits_; }
 
 private:

@@ -79,7 +79,8 @@ TEST_P(TransitionTable, Holds) {
 INSTANTIATE_TEST_SUITE_P(
     GameState, TransitionTable,
     ::testing::Values(
-        Transition{"StartGame", GameState::MenuState, [](InMenu&) { GameManager::StartGame(); }, GameState::PlayState},
+        Transition{"StartGame", GameState::MenuState, [](InMenu&) { GameManager::StartGame(); },
+                   GameState::PlayState},
         Transition{"vehicle page", GameState::MenuState, [](InMenu&) { GameManager::ShowVehiclePage(); },
                    GameState::UpgradeScreenState},
         Transition{"prestige page", GameState::MenuState, [](InMenu&) { GameManager::ShowPrestigePage(); },
@@ -88,19 +89,20 @@ INSTANTIATE_TEST_SUITE_P(
                    GameState::UpgradeScreenState},
         Transition{"page from play", GameState::PlayState, [](InMenu&) { GameManager::ShowVehiclePage(); },
                    GameState::PlayState},
-        Transition{"hide vehicle page", GameState::UpgradeScreenState, [](InMenu&) { GameManager::HideVehiclePage(); },
-                   GameState::MenuState},
-        Transition{"hide idle page", GameState::UpgradeScreenState, [](InMenu&) { GameManager::HideIdleIncomePage(); },
-                   GameState::MenuState},
-        Transition{"hide page in game over", GameState::GameOverState, [](InMenu&) { GameManager::HideVehiclePage(); },
-                   GameState::GameOverState},
-        Transition{"PauseGame", GameState::PlayState, [](InMenu&) { GameManager::PauseGame(); }, GameState::PauseState},
+        Transition{"hide vehicle page", GameState::UpgradeScreenState,
+                   [](InMenu&) { GameManager::HideVehiclePage(); }, GameState::MenuState},
+        Transition{"hide idle page", GameState::UpgradeScreenState,
+                   [](InMenu&) { GameManager::HideIdleIncomePage(); }, GameState::MenuState},
+        Transition{"hide page in game over", GameState::GameOverState,
+                   [](InMenu&) { GameManager::HideVehiclePage(); }, GameState::GameOverState},
+        Transition{"PauseGame", GameState::PlayState, [](InMenu&) { GameManager::PauseGame(); },
+                   GameState::PauseState},
         Transition{"PauseGame in menu", GameState::MenuState, [](InMenu&) { GameManager::PauseGame(); },
                    GameState::MenuState},
-        Transition{"countdown done", GameState::PauseState, [](InMenu&) { GameManager::CountdownResumeCompleted(); },
-                   GameState::PlayState},
-        Transition{"ResumeGame waits for the countdown", GameState::PauseState, [](InMenu&) { GameManager::ResumeGame(); },
-                   GameState::PauseState},
+        Transition{"countdown done", GameState::PauseState,
+                   [](InMenu&) { GameManager::CountdownResumeCompleted(); }, GameState::PlayState},
+        Transition{"ResumeGame waits for the countdown", GameState::PauseState,
+                   [](InMenu&) { GameManager::ResumeGame(); }, GameState::PauseState},
         Transition{"game over from play", GameState::PlayState, [](InMenu&) { GameManager::SetGameOver(); },
                    GameState::GameOverState},
         Transition{"game over from pause", GameState::PauseState, [](InMenu&) { GameManager::SetGameOver(); },
@@ -119,8 +121,8 @@ INSTANTIATE_TEST_SUITE_P(
                    [](InMenu&) { GameManager::NextLevelShouldHideBanner(true); }, GameState::PlayState},
         Transition{"next level from menu", GameState::MenuState,
                    [](InMenu&) { GameManager::NextLevelShouldHideBanner(false); }, GameState::PlayState},
-        Transition{"ChangeToPlayState", GameState::UpgradeScreenState, [](InMenu&) { GameManager::ChangeToPlayState(); },
-                   GameState::PlayState},
+        Transition{"ChangeToPlayState", GameState::UpgradeScreenState,
+                   [](InMenu&) { GameManager::ChangeToPlayState(); }, GameState::PlayState},
         Transition{"restart: the new run opens on the menu", GameState::GameOverState,
                    [](InMenu& w) {
                        GameManager::RestartGame();
@@ -304,7 +306,8 @@ TEST(GameFlow, BossKillMovesToTheNextLevelAndItsFirstWaveComesFourSecondsLater) 
     GameManager::StartGame();
     const int level = w.level().currentLevel;
     int shootBoss = 0;
-    EventManager::StartListening(CONSTANTS::M_SHOOT_BOSS, EventListener(&shootBoss, "", [&] { ++shootBoss; }));
+    EventManager::StartListening(CONSTANTS::M_SHOOT_BOSS,
+                                 EventListener(&shootBoss, "", [&] { ++shootBoss; }));
     w.level().stopAutoSpawning = true;  // the boss wave holds the wave clock while the boss lives
     GameManager::BossDestroyed();
     EXPECT_EQ(shootBoss, 1);

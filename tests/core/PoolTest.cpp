@@ -8,16 +8,16 @@
 #include "core/Utilities/AutoObjectTemplatePool.h"
 #include "core/Utilities/PoolManager.h"
 #include "platform/Engine.h"
-#include "platform/render/ParticleSystem.h"
 #include "platform/Scene.h"
+#include "platform/render/ParticleSystem.h"
 
 namespace {
 
 using Core::Utilities::AutoComponentTemplatePool;
 using Core::Utilities::AutoObjectTemplatePool;
 using Core::Utilities::Pool;
-using Core::Utilities::PoolError;
 using Core::Utilities::Poolable;
+using Core::Utilities::PoolError;
 using Core::Utilities::Type_Effect;
 
 struct Item {
@@ -52,10 +52,12 @@ std::vector<std::string> Names(const PoolManager& pool) {
 
 TEST(GenericPool, HandsOutLastInFirstOutAndRefusesBadReturns) {
     std::vector<std::unique_ptr<Item>> made;
-    Pool<Item> pool([&] {
-        made.push_back(std::make_unique<Item>(Item{static_cast<int>(made.size())}));
-        return made.back().get();
-    }, 3);
+    Pool<Item> pool(
+        [&] {
+            made.push_back(std::make_unique<Item>(Item{static_cast<int>(made.size())}));
+            return made.back().get();
+        },
+        3);
     ASSERT_EQ(made.size(), 3u);
     Item* a = pool.Get();
     Item* b = pool.Get();
@@ -70,7 +72,9 @@ TEST(GenericPool, HandsOutLastInFirstOutAndRefusesBadReturns) {
         pool.Return(a);
         FAIL() << "double return accepted";
     } catch (const PoolError& e) {
-        EXPECT_EQ(std::string(e.what()).rfind("Trying to return an item to a pool that does not contain it: ", 0), 0u);
+        EXPECT_EQ(
+            std::string(e.what()).rfind("Trying to return an item to a pool that does not contain it: ", 0),
+            0u);
     }
     Item stranger{99};
     EXPECT_THROW(pool.Return(&stranger), PoolError);
@@ -107,10 +111,12 @@ TEST(GenericPool, ConstructionAndGrowthErrors) {
 TEST(GenericPool, ResetRunsOnGetAndTheOverrideReplacesIt) {
     std::vector<std::unique_ptr<Item>> made;
     std::string log;
-    Pool<Item> pool([&] {
-        made.push_back(std::make_unique<Item>(Item{0}));
-        return made.back().get();
-    }, [&](Item*) { log += "r"; }, 0);
+    Pool<Item> pool(
+        [&] {
+            made.push_back(std::make_unique<Item>(Item{0}));
+            return made.back().get();
+        },
+        [&](Item*) { log += "r"; }, 0);
     pool.Get();
     pool.Get([&](Item*) { log += "o"; });
     pool.Get(nullptr);
@@ -120,7 +126,8 @@ TEST(GenericPool, ResetRunsOnGetAndTheOverrideReplacesIt) {
 TEST(ScenePools, ObjectsAreActiveWhileOut) {
     Engine engine;
     int initialized = 0;
-    AutoObjectTemplatePool pool(Named("spark"), [&](GameObject*) { ++initialized; }, nullptr, 2);
+    AutoObjectTemplatePool pool(
+        Named("spark"), [&](GameObject*) { ++initialized; }, nullptr, 2);
     EXPECT_EQ(initialized, 2);
     GameObject* g = pool.Get();
     EXPECT_TRUE(g->activeSelf());

@@ -50,7 +50,8 @@ TEST(Charge, FillsToTheBarAndNeverBeyond) {
 
 TEST(CoinMultiplier, FollowsTheUpgradeCount) {
     const int expected[] = {1, 1, 2, 2, 2, 2, 3, 3, 3, 4, 4, 4, 5, 5, 5};
-    for (int n = 0; n < 15; ++n) EXPECT_EQ(GameManager::CoinMultiplierFor(n), expected[n]) << n << " upgrades";
+    for (int n = 0; n < 15; ++n)
+        EXPECT_EQ(GameManager::CoinMultiplierFor(n), expected[n]) << n << " upgrades";
 }
 
 TEST(CoinMultiplier, IsReadAtStartAndAppliesToGameplayCoins) {
@@ -58,7 +59,8 @@ TEST(CoinMultiplier, IsReadAtStartAndAppliesToGameplayCoins) {
     w.gm().vehicleManagerInstance->vehicleInfoList[0]->attackLevel = 5;
     w.Step(3.8f);  // computed when the controller starts
     ASSERT_EQ(GameManager::CoinMultiplier(), 2);
-    w.gm().vehicleManagerInstance->vehicleInfoList[0]->attackLevel = 14;  // an upgrade mid-run waits for the next run
+    w.gm().vehicleManagerInstance->vehicleInfoList[0]->attackLevel =
+        14;  // an upgrade mid-run waits for the next run
     EXPECT_EQ(GameManager::CoinMultiplier(), 2);
 
     GameManager::ExtraCoinFromGameplay(10, Vec3(1, 0.4f, 5));

@@ -5,10 +5,9 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 extern char** environ;
 
@@ -39,11 +38,12 @@ std::string RunProgram(std::vector<std::string> args, int& status) {
 }
 
 TEST(HeadlessSummary, PrintsOneJsonObjectWithTheRunsFigures) {
-    const auto dir = std::filesystem::temp_directory_path() / ("treadfire-summary-" + std::to_string(getpid()));
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("treadfire-summary-" + std::to_string(getpid()));
     std::filesystem::create_directories(dir);
     int status = 0;
-    const std::string out = RunProgram({TREADFIRE_BINARY, "--headless", "--summary", "--seconds", "5", "--save-dir",
-                                        dir.string(), "--log-level", "off"},
+    const std::string out = RunProgram({TREADFIRE_BINARY, "--headless", "--summary", "--seconds", "5",
+                                        "--save-dir", dir.string(), "--log-level", "off"},
                                        status);
     std::filesystem::remove_all(dir);
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << out;
@@ -52,8 +52,8 @@ TEST(HeadlessSummary, PrintsOneJsonObjectWithTheRunsFigures) {
     EXPECT_NEAR(j["simSeconds"].get<double>(), 5.0, 1e-3);
     EXPECT_EQ(j["state"], "MenuState");  // past the splash, nobody pressed anything
     EXPECT_EQ(j["level"], 1);
-    for (const char* key : {"score", "thisGameCoin", "thisGameBolt", "coinBalance", "boltBalance", "continues",
-                            "wavesSpawned", "enemiesDestroyed", "coinsEarned", "boltsEarned"})
+    for (const char* key : {"score", "thisGameCoin", "thisGameBolt", "coinBalance", "boltBalance",
+                            "continues", "wavesSpawned", "enemiesDestroyed", "coinsEarned", "boltsEarned"})
         EXPECT_EQ(j[key], 0) << key;
     const auto& ms = j["frameMs"];
     EXPECT_GE(ms["p50"].get<double>(), 0.0);
@@ -63,12 +63,14 @@ TEST(HeadlessSummary, PrintsOneJsonObjectWithTheRunsFigures) {
 }
 
 TEST(HeadlessSummary, AnAutoplayRunShowsEnemiesDestroyedAndCoinsEarned) {
-    const auto dir = std::filesystem::temp_directory_path() / ("treadfire-autoplay-" + std::to_string(getpid()));
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("treadfire-autoplay-" + std::to_string(getpid()));
     std::filesystem::create_directories(dir);
     int status = 0;
-    const std::string out = RunProgram({TREADFIRE_BINARY, "--headless", "--autoplay", "--summary", "--seconds", "40", "--seed",
-                                        "3", "--save-dir", dir.string(), "--log-level", "off"},
-                                       status);
+    const std::string out =
+        RunProgram({TREADFIRE_BINARY, "--headless", "--autoplay", "--summary", "--seconds", "40", "--seed",
+                    "3", "--save-dir", dir.string(), "--log-level", "off"},
+                   status);
     std::filesystem::remove_all(dir);
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << out;
     const nlohmann::json j = nlohmann::json::parse(out);

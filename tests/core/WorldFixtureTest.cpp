@@ -14,7 +14,10 @@ public:
     void Update() override {
         for (int i = 0; i < Input::touchCount(); ++i) {
             const Touch t = Input::GetTouch(i);
-            phases += t.phase == TouchPhase::Began ? "B" : t.phase == TouchPhase::Moved ? "M" : t.phase == TouchPhase::Ended ? "E" : "s";
+            phases += t.phase == TouchPhase::Began   ? "B"
+                      : t.phase == TouchPhase::Moved ? "M"
+                      : t.phase == TouchPhase::Ended ? "E"
+                                                     : "s";
             last = t.position;
         }
         if (Input::BackKeyReleased()) ++backs;

@@ -238,7 +238,7 @@ TEST(RecordTypesInit, RegistersWhenCreatedAndRemovesItselfOnItsFirstFrame) {
     Engine engine(In(folder));
     bool registeredBeforeOthersStart = false;
     class Reader : public Component {
-      public:
+    public:
         explicit Reader(bool& out) : out_(&out) {}
         void Awake() override { *out_ = RecordStore::IsRegistered<VehicleInfoRecord>(); }
         bool* out_;

@@ -113,9 +113,7 @@ TEST_F(Lifecycle, TemplateWakesAfterWholeHierarchyIsBuilt) {
     struct Finder : Component {
         CallLog* log;
         explicit Finder(CallLog& l) : log(&l) {}
-        void Awake() override {
-            log->Add(GetComponentInChildren<Recorder>(true) ? "found" : "missing");
-        }
+        void Awake() override { log->Add(GetComponentInChildren<Recorder>(true) ? "found" : "missing"); }
     };
     Prefab prefab("tank", [this](Scene& s) {
         GameObject* root = s.CreateObject("tank");

@@ -119,7 +119,14 @@ TEST_F(Timing, RoutinesStopWithTheirObjectAndCanLoop) {
     Component* c = Make();
     int waits = 0, loops = 0;
     bool ready = false;
-    c->StartRoutine(Routine().WaitUntil([&] { ++waits; return ready; }).Do([&] { ++loops; }).Wait(0.1f).Loop());
+    c->StartRoutine(Routine()
+                        .WaitUntil([&] {
+                            ++waits;
+                            return ready;
+                        })
+                        .Do([&] { ++loops; })
+                        .Wait(0.1f)
+                        .Loop());
     engine.RunFrames(3);
     ready = true;
     engine.RunSeconds(0.5f);
@@ -138,7 +145,13 @@ TEST_F(Timing, StopRoutineFromInsideItself) {
     Component* c = Make();
     int runs = 0;
     RoutineId id = 0;
-    id = c->StartRoutine(Routine().Wait(0.1f).Do([&] { ++runs; c->StopRoutine(id); }).Do([&] { ++runs; }));
+    id = c->StartRoutine(Routine()
+                             .Wait(0.1f)
+                             .Do([&] {
+                                 ++runs;
+                                 c->StopRoutine(id);
+                             })
+                             .Do([&] { ++runs; }));
     engine.RunSeconds(0.5f);
     EXPECT_EQ(runs, 1);
 }

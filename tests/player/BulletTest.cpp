@@ -48,7 +48,8 @@ TEST(BulletDamageText, MadeOnceFromTheFirstDamage) {
     laser->SetDamageAmount(1000);
     laser->SetDamageAmount(2000);
     EXPECT_EQ(laser->damage, 2000);
-    EXPECT_EQ(laser->damageValue, GameManager::CurrencyToString(12.34f)) << "a pooled bullet keeps its first text";
+    EXPECT_EQ(laser->damageValue, GameManager::CurrencyToString(12.34f))
+        << "a pooled bullet keeps its first text";
 
     // The orb and the explosion carry no text at all.
     BulletOrb* orb = MakeBullet<BulletOrb>(Vec3(0, 0, -50));
@@ -75,8 +76,8 @@ TEST(BulletMissile, AHitAddsChargeOnceAndLeavesOneExplosionWithTheMissilesDamage
     FixtureEnemy* struck = FixtureEnemy::At(Vec3(0, 0, 10));
     FixtureEnemy* beside = FixtureEnemy::At(Vec3(2.2f, 0, 10), 0.5f);
     const int chargeBefore = w.gm().currentCharge;
-    BulletMissileStraight* missile = MakeBullet<BulletMissileStraight>(
-        Vec3(0, 0, 10), 0.3f, [&](GameObject&, BulletMissileStraight& m) {
+    BulletMissileStraight* missile =
+        MakeBullet<BulletMissileStraight>(Vec3(0, 0, 10), 0.3f, [&](GameObject&, BulletMissileStraight& m) {
             m.explodeRadarTemplate = blast;
             m.chargeValue = 3;
         });

@@ -23,7 +23,8 @@ TEST(ShadowController, StaysOnTheGroundUnderItsXAndZAndShrinksAsTheCasterRises) 
     struct Case {
         float casterY, scale;
     };
-    for (const Case c : {Case{0.0f, 3.0f}, Case{10.0f, 2.0f}, Case{25.0f, 0.5f}, Case{30.0f, 0.0f}, Case{45.0f, 0.0f}}) {
+    for (const Case c :
+         {Case{0.0f, 3.0f}, Case{10.0f, 2.0f}, Case{25.0f, 0.5f}, Case{30.0f, 0.0f}, Case{45.0f, 0.0f}}) {
         caster->transform().SetPosition(Vec3(5, c.casterY, 7));
         shadow->transform().SetPosition(Vec3(-2, 4, 9));
         w.Frames(1);

@@ -5,13 +5,13 @@
 #include <functional>
 
 #include "core/GameManager.h"
-#include "world/EnemyManager.h"
 #include "platform/Prefab.h"
 #include "platform/Scene.h"
 #include "platform/physics/Collider.h"
 #include "player/BulletKinds.h"
 #include "player/GunKinds.h"
 #include "support/World.h"
+#include "world/EnemyManager.h"
 
 namespace {
 
@@ -71,7 +71,8 @@ TEST(GunDamage, ScalesWithLevelAndStrength) {
         float strength;
         int damage;
     };
-    const Case cases[] = {{1000, 5, 1.0f, 1500}, {333, 0, 1.2f, 399}, {1000, 0, 1.5f, 1500}, {1000, 10, 1.0f, 2000}};
+    const Case cases[] = {
+        {1000, 5, 1.0f, 1500}, {333, 0, 1.2f, 399}, {1000, 0, 1.5f, 1500}, {1000, 10, 1.0f, 2000}};
     for (const Case& c : cases) {
         w.gm().strengthMultiplier = c.strength;
         GunController* g = MakeGun<GunController>([&](GunController& gun) { gun.baseBulletDamage = c.base; });
@@ -183,7 +184,8 @@ TEST(GunRelease, WideThrowerSizesItsWaveAndSpreadByCharge) {
         float width;
         int visible;
     };
-    const Case cases[] = {{0.5f, false, 5.0f, 3}, {0.7f, false, 8.0f, 5}, {0.2f, false, 2.0f, 1}, {0.2f, true, 8.0f, 5}};
+    const Case cases[] = {
+        {0.5f, false, 5.0f, 3}, {0.7f, false, 8.0f, 5}, {0.2f, false, 2.0f, 1}, {0.2f, true, 8.0f, 5}};
     for (const Case& c : cases) {
         GunWideThrower* g = MakeGun<GunWideThrower>([&](GunWideThrower& t) {
             t.invisibleBulletTemplate = FixtureBullet<BulletInvisibleWideThrower>("Wave");
@@ -248,7 +250,8 @@ TEST(GunPatterns, WideSendsSevenBulletsAlongThirtyUnitRays) {
 
 TEST(GunPatterns, PlusMakesFourFreshCopiesThatGoAfterTheirMove) {
     World w(NoScene());
-    GunPlus* g = MakeGun<GunPlus>([](GunPlus& p) { p.bulletTemplates = {FixtureBullet<BulletMissileExplode>("Star")}; });
+    GunPlus* g = MakeGun<GunPlus>(
+        [](GunPlus& p) { p.bulletTemplates = {FixtureBullet<BulletMissileExplode>("Star")}; });
     g->FireOnce();
     w.Frames(1);
     int copies = 0;
@@ -265,7 +268,8 @@ TEST(GunPatterns, PlusMakesFourFreshCopiesThatGoAfterTheirMove) {
 
 TEST(GunPatterns, ThrowerHoldsOneFlameOnTheGun) {
     World w(NoScene());
-    GunThrower* g = MakeGun<GunThrower>([](GunThrower& t) { t.bulletTemplates = {FixtureBullet<BulletThrower>("Flame")}; });
+    GunThrower* g = MakeGun<GunThrower>(
+        [](GunThrower& t) { t.bulletTemplates = {FixtureBullet<BulletThrower>("Flame")}; });
     g->StartShooting();
     g->StartShooting();
     ASSERT_EQ(g->bulletPool.size(), 1u);
@@ -288,7 +292,8 @@ TEST(GunTargets, AutoTargetingKindsWithoutAnEnemy) {
         h.bulletTemplates = {FixtureBullet<BulletHoming>()};
     });
     GunLaser* laser = MakeGun<GunLaser>(aim);
-    for (GunController* g : {base, static_cast<GunController*>(homing), static_cast<GunController*>(laser)}) g->FireOnce();
+    for (GunController* g : {base, static_cast<GunController*>(homing), static_cast<GunController*>(laser)})
+        g->FireOnce();
     EXPECT_EQ(base->bulletPool.size(), 1u);  // straight ahead
     EXPECT_TRUE(homing->bulletPool.empty());
     EXPECT_TRUE(laser->bulletPool.empty());

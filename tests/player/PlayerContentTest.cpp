@@ -3,9 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <sstream>
-
 #include <nlohmann/json.hpp>
+#include <sstream>
 
 #include "platform/Application.h"
 #include "scene/PlayerScene.h"
@@ -38,12 +37,17 @@ TEST(PlayerContent, ADamagedFileNamesTheFileTheFieldAndTheReason) {
         {"steering gain not a number", [](auto& v, auto&) { v["player"]["horizontalSpeed"] = "fast"; },
          "content/vehicles.json: player.horizontalSpeed: expected a number"},
         {"no player block", [](auto& v, auto&) { v.erase("player"); }, "content/vehicles.json: player"},
-        {"limits the wrong way round", [](auto& v, auto&) { v["player"]["minX"] = 3.0; }, "player.minX: expected"},
+        {"limits the wrong way round", [](auto& v, auto&) { v["player"]["minX"] = 3.0; },
+         "player.minX: expected"},
         {"a gun nobody defined", [](auto& v, auto&) { v["vehicles"][2]["mainGun"] = "railgun"; },
          "no gun named \"railgun\""},
         {"nine vehicles", [](auto& v, auto&) { v["vehicles"].erase(9); }, "expected ten vehicles"},
-        {"out of order", [](auto& v, auto&) { std::swap(v["vehicles"][0], v["vehicles"][1]); }, "expected \"Tank01\""},
-        {"two rapid levels", [](auto&, auto& g) { g["guns"]["cannon"]["shootRate"] = {0.2, 0.1}; },
+        {"out of order", [](auto& v, auto&) { std::swap(v["vehicles"][0], v["vehicles"][1]); },
+         "expected \"Tank01\""},
+        {"two rapid levels",
+         [](auto&, auto& g) {
+             g["guns"]["cannon"]["shootRate"] = {0.2, 0.1};
+         },
          "content/guns.json: guns.cannon.shootRate: expected three intervals"},
         {"an unknown bullet kind", [](auto&, auto& g) { g["bullets"]["shell"]["kind"] = "BulletRail"; },
          "unknown bullet kind \"BulletRail\""},

@@ -9,8 +9,8 @@
 #include "platform/store/Prefs.h"
 #include "platform/tween/Tweens.h"
 #include "player/GunController.h"
-#include "player/VehicleInfo.h"
 #include "player/PlayerFixtures.h"
+#include "player/VehicleInfo.h"
 
 namespace {
 
@@ -21,11 +21,13 @@ TEST(PlayerSteering, SensitivityGivesTheTouchRange) {
         float range;
     };
     // 0, negative or garbage would freeze or reverse steering: they read as the default.
-    const Case cases[] = {{std::nullopt, 125.0f}, {0.8f, 125.0f}, {1.0f, 100.0f}, {2.0f, 50.0f},
+    const Case cases[] = {{std::nullopt, 125.0f}, {0.8f, 125.0f},  {1.0f, 100.0f}, {2.0f, 50.0f},
                           {0.0f, 125.0f},         {-1.0f, 125.0f}, {NAN, 125.0f}};
     for (const Case& c : cases) {
-        if (c.stored) Prefs::SetFloat(CONSTANTS::JOYSTICK_SENSITIVITY, *c.stored);
-        else Prefs::DeleteKey(CONSTANTS::JOYSTICK_SENSITIVITY);
+        if (c.stored)
+            Prefs::SetFloat(CONSTANTS::JOYSTICK_SENSITIVITY, *c.stored);
+        else
+            Prefs::DeleteKey(CONSTANTS::JOYSTICK_SENSITIVITY);
         GameManager::UpdateSensitivity();
         EXPECT_FLOAT_EQ(GameManager::Player()->movementRange, c.range) << (c.stored ? *c.stored : -99.0f);
     }
@@ -99,7 +101,8 @@ TEST(PlayerFire, ChargeReleasesOnlyAbovePointNineInPlayAndTutorial) {
         InPlay w;
         GameManager::SetCurrentState(state);
         int released = 0;
-        EventManager::StartListening(CONSTANTS::EVENT_RELEASE_FINGER_TO_RELEASE_SPC, EventListener(&released, "count", [&] { ++released; }));
+        EventManager::StartListening(CONSTANTS::EVENT_RELEASE_FINGER_TO_RELEASE_SPC,
+                                     EventListener(&released, "count", [&] { ++released; }));
         w.gm().maxCharge = 50;
         w.gm().currentCharge = 45;  // exactly 0.9: held
         w.Frames(3);
@@ -155,7 +158,8 @@ TEST_P(PlayerRam, TradesTheTwoHealthValues) {
 
 INSTANTIATE_TEST_SUITE_P(Contacts, PlayerRam,
                          testing::Values(RamCase{"ram", 500, true, false, 1500, 2000, "20"},
-                                         RamCase{"dead enemy deals nothing", 0, true, false, 2000, 2000, "20"},
+                                         RamCase{"dead enemy deals nothing", 0, true, false, 2000, 2000,
+                                                 "20"},
                                          RamCase{"no Enemy component", 0, false, false, 2000, 0, ""},
                                          RamCase{"invincible", 500, true, true, 2000, 0, ""}),
                          [](const testing::TestParamInfo<RamCase>& i) { return std::to_string(i.index); });
@@ -260,7 +264,7 @@ TEST(PlayerModes, ShieldBlinksAtDurationLessTwoAndShrinksForItsLastHalfSecond) {
     w.Step(0.4f);  // 10.1 s
     EXPECT_FALSE(shield.activeSelf());
     EXPECT_TRUE(p.isInvincible);  // until the blink completes, about 2.7 s after it began
-    w.Step(0.7f);  // 10.8 s
+    w.Step(0.7f);                 // 10.8 s
     EXPECT_FALSE(p.isInvincible);
 }
 
@@ -279,7 +283,8 @@ TEST(PlayerContinue, RevivesWithThreeSecondsOfInvincibility) {
     PlayerController& p = w.player();
     Vehicle& v = w.vehicle();
     int continues = 0;
-    EventManager::StartListening(CONSTANTS::M_CONTINUE_TOTAL, EventListener(&continues, "count", [&] { ++continues; }));
+    EventManager::StartListening(CONSTANTS::M_CONTINUE_TOTAL,
+                                 EventListener(&continues, "count", [&] { ++continues; }));
     p.ActivateMagnetMode(20.0f);
     v.currentHP = 1;
     EnemyBulletAt(w.pos() + Vec3(0, 1, 0), 500, 1.0f);

@@ -35,12 +35,13 @@ public:
     void OnEnemyDestroyed() override {}
     void OnStartFunction() override {}
     void OnAwakeFunction() override {}
-    void Update() override {}  // stays where the test puts it
+    void Update() override {}        // stays where the test puts it
     void DestroyEnemy() override {}  // and survives its hits
 
     static bool IsBullet(const Collider& c) {
         const int l = c.gameObject().layer();
-        return l == CONSTANTS::LAYER_BULLETS || l == CONSTANTS::LAYER_SHIELD_BULLETS || l == CONSTANTS::LAYER_BULLETS_SIDEKICK;
+        return l == CONSTANTS::LAYER_BULLETS || l == CONSTANTS::LAYER_SHIELD_BULLETS ||
+               l == CONSTANTS::LAYER_BULLETS_SIDEKICK;
     }
     void TakeHit(Bullet& b) {
         b.AfterHitEnemy();

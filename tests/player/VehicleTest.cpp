@@ -7,9 +7,9 @@
 #include "core/EventManager.h"
 #include "core/GameManager.h"
 #include "persistence/DataSaved.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/store/Prefs.h"
 #include "platform/store/RecordStore.h"
-#include "platform/render/MeshRenderer.h"
 #include "player/GunController.h"
 #include "player/GunKinds.h"
 #include "player/PlayerController.h"
@@ -20,7 +20,9 @@
 
 namespace {
 
-VehicleManager& Roster(World& w) { return *w.gm().vehicleManagerInstance; }
+VehicleManager& Roster(World& w) {
+    return *w.gm().vehicleManagerInstance;
+}
 
 TEST(VehicleRecords, FirstStartGivesEveryVehicleARecordWithOnlyTank01Unlocked) {
     World w;
@@ -139,7 +141,8 @@ TEST(VehicleStats, UpgradeCostTable) {
     struct Row {
         int level, attack, hp, charge;
     };
-    const Row rows[] = {{0, 200, 600, 5}, {1, 230, 720, 5}, {2, 264, 864, 6}, {3, 304, 1036, 6}, {10, 809, 3715, 14}};
+    const Row rows[] = {
+        {0, 200, 600, 5}, {1, 230, 720, 5}, {2, 264, 864, 6}, {3, 304, 1036, 6}, {10, 809, 3715, 14}};
     for (const Row& r : rows) {
         EXPECT_EQ(VehicleInfo::AttackCost(r.level), r.attack) << r.level;
         EXPECT_EQ(VehicleInfo::HPCost(r.level), r.hp) << r.level;
@@ -198,16 +201,26 @@ TEST(VehicleGuns, EveryVehicleBuildsAndTheRosterUsesEveryGunKind) {
     auto mark = [&](GunController* g) {
         if (!g) return;
         int k = 0;
-        if (dynamic_cast<GunBomb*>(g)) k = 1;
-        else if (dynamic_cast<GunHoming*>(g)) k = 2;
-        else if (dynamic_cast<GunMissileStraight*>(g)) k = 3;
-        else if (dynamic_cast<GunMiniGun*>(g)) k = 4;
-        else if (dynamic_cast<GunLaser*>(g)) k = 5;
-        else if (dynamic_cast<GunOrb*>(g)) k = 6;
-        else if (dynamic_cast<GunPlus*>(g)) k = 7;
-        else if (dynamic_cast<GunThrower*>(g)) k = 8;
-        else if (dynamic_cast<GunWide*>(g)) k = 9;
-        else if (dynamic_cast<GunWideThrower*>(g)) k = 10;
+        if (dynamic_cast<GunBomb*>(g))
+            k = 1;
+        else if (dynamic_cast<GunHoming*>(g))
+            k = 2;
+        else if (dynamic_cast<GunMissileStraight*>(g))
+            k = 3;
+        else if (dynamic_cast<GunMiniGun*>(g))
+            k = 4;
+        else if (dynamic_cast<GunLaser*>(g))
+            k = 5;
+        else if (dynamic_cast<GunOrb*>(g))
+            k = 6;
+        else if (dynamic_cast<GunPlus*>(g))
+            k = 7;
+        else if (dynamic_cast<GunThrower*>(g))
+            k = 8;
+        else if (dynamic_cast<GunWide*>(g))
+            k = 9;
+        else if (dynamic_cast<GunWideThrower*>(g))
+            k = 10;
         kinds[k] = true;
     };
     for (int i = 0; i < 10; ++i) {
@@ -230,7 +243,8 @@ TEST(VehicleGuns, PageFiguresReadTheGunTemplates) {
     World w;
     Roster(w).vehicleInfoList[1]->attackLevel = 5;
     Vehicle* v = Roster(w).GetVehicle(ID::Tank02);  // scatter: 450 a bullet, seven bullets
-    EXPECT_EQ(v->GetBulletDamageMainGun(), GameManager::CurrencyToString(static_cast<float>(675 * 7) / 100.0f));
+    EXPECT_EQ(v->GetBulletDamageMainGun(),
+              GameManager::CurrencyToString(static_cast<float>(675 * 7) / 100.0f));
 }
 
 TEST(VehicleBlink, LastsAboutTwoPointSevenSecondsThenEndsInvincibility) {
@@ -265,7 +279,8 @@ TEST(VehicleWheels, TiltHalfwayTowardTheSidewaysMotion) {
     Vehicle* v = Roster(w).GetVehicle(ID::Tank01);
     w.Frames(1);
     for (int i = 0; i < 30; ++i) {
-        v->transform().SetPosition(v->transform().position() - Vec3(0.1f, 0, 0));  // left: previous − current = 0.1
+        v->transform().SetPosition(v->transform().position() -
+                                   Vec3(0.1f, 0, 0));  // left: previous − current = 0.1
         w.Frames(1);
     }
     float tilt = v->bottomWheels->transform().localEulerAngles().x;

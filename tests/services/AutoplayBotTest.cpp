@@ -37,7 +37,8 @@ TEST(AutoplayBot, PlaysAMinuteDestroyingEnemiesAndEarningCoins) {
     World w(World::Options{.seed = 3});
     AutoplayBot& bot = w.engine().Module<AutoplayBot>();
     int destroyed = 0;
-    EventManager::StartListening(CONSTANTS::M_SHOOT_TOTAL, EventListener(&destroyed, "count", [&destroyed] { ++destroyed; }));
+    EventManager::StartListening(CONSTANTS::M_SHOOT_TOTAL,
+                                 EventListener(&destroyed, "count", [&destroyed] { ++destroyed; }));
     const Vec3 start = GameManager::Player()->transform().position();
     float leftmost = start.x, rightmost = start.x;
     for (int i = 0; i < 60 * 60; ++i) {

@@ -16,8 +16,8 @@
 #include "platform/Time.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
-#include "player/PowerUp.h"
 #include "platform/tween/Tweens.h"
+#include "player/PowerUp.h"
 #include "scene/EnemyScene.h"
 #include "support/World.h"
 #include "world/LevelManager.h"
@@ -68,8 +68,9 @@ struct EnemyWorld : World {
         BuildEnemyScene(scene, *gm_, *master);
         PhysicsWorld& physics = PhysicsWorld::Get();
         physics.SetAllLayersMeet(false);
-        for (int other : {CONSTANTS::LAYER_BULLETS, CONSTANTS::LAYER_SHIELD_BULLETS, CONSTANTS::LAYER_BULLETS_SIDEKICK,
-                          CONSTANTS::LAYER_ENEMY_DETECTOR, CONSTANTS::LAYER_ENEMY_TRIGGER_DISABLER})
+        for (int other :
+             {CONSTANTS::LAYER_BULLETS, CONSTANTS::LAYER_SHIELD_BULLETS, CONSTANTS::LAYER_BULLETS_SIDEKICK,
+              CONSTANTS::LAYER_ENEMY_DETECTOR, CONSTANTS::LAYER_ENEMY_TRIGGER_DISABLER})
             physics.SetLayersMeet(CONSTANTS::LAYER_ENEMY, other, true);
         physics.SetLayersMeet(CONSTANTS::LAYER_PLAYER, CONSTANTS::LAYER_COIN, true);
         physics.SetLayersMeet(CONSTANTS::LAYER_MAGNET_RADAR, CONSTANTS::LAYER_COIN, true);
@@ -93,7 +94,8 @@ struct EnemyWorld : World {
         g->transform().SetPosition(at);
         return g;
     }
-    TestBullet* Bullet(Vec3 at, int damage = 100, float shootRate = 0.1f, int layer = CONSTANTS::LAYER_BULLETS) {
+    TestBullet* Bullet(Vec3 at, int damage = 100, float shootRate = 0.1f,
+                       int layer = CONSTANTS::LAYER_BULLETS) {
         GameObject* g = Volume("bullet", layer, at, 0.5f);
         auto* b = g->AddComponent<TestBullet>();
         b->damage = damage;

@@ -57,9 +57,13 @@ GameManager& World::gm() {
     return *g;
 }
 
-void World::Step(float seconds) { engine_->RunSeconds(seconds, kFrame); }
+void World::Step(float seconds) {
+    engine_->RunSeconds(seconds, kFrame);
+}
 
-void World::Frames(int frames) { engine_->RunFrames(frames, kFrame); }
+void World::Frames(int frames) {
+    engine_->RunFrames(frames, kFrame);
+}
 
 void World::Tap(Vec2 position) {
     Input::PushPointerDown(0, position);

@@ -23,7 +23,8 @@ struct GroundWorld : World {
     GroundController& segmentAt(float z) {
         GroundController* best = nullptr;
         for (auto& h : ground().groundList)
-            if (!best || std::fabs(h->transform().position().z - z) < std::fabs(best->transform().position().z - z))
+            if (!best ||
+                std::fabs(h->transform().position().z - z) < std::fabs(best->transform().position().z - z))
                 best = h.Get();
         return *best;
     }
@@ -64,7 +65,8 @@ TEST(GroundScroll, RollsFiftyFiveUnitsOnScaledTimeThenStops) {
     w.Step(0.1f);
     EXPECT_FALSE(w.ground().shouldScroll());
     // The segment fell past -50 on the way and jumped ahead by the whole row.
-    EXPECT_NEAR(near.transform().position().z, start - 55.0f + 50.0f * static_cast<float>(w.ground().groundLength), 0.11f);
+    EXPECT_NEAR(near.transform().position().z,
+                start - 55.0f + 50.0f * static_cast<float>(w.ground().groundLength), 0.11f);
     const float stopped = near.transform().position().z;
     w.Step(1.0f);
     EXPECT_FLOAT_EQ(near.transform().position().z, stopped);
@@ -76,7 +78,8 @@ TEST(GroundScroll, ASegmentPastMinusFiftyJumpsAheadByTheWholeRow) {
     GroundWorld w;
     const int sceneSegments = w.ground().groundLength;
     EXPECT_EQ(sceneSegments, static_cast<int>(w.ground().groundList.size()));
-    for (const auto& [segments, expected] : {std::pair{6, 249.8f}, std::pair{sceneSegments, sceneSegments * 50.0f - 50.2f}}) {
+    for (const auto& [segments, expected] :
+         {std::pair{6, 249.8f}, std::pair{sceneSegments, sceneSegments * 50.0f - 50.2f}}) {
         w.ground().groundLength = segments;
         GroundController& g = w.segment(0);
         g.CreateTransition(w.ground().transitionObject);
@@ -163,7 +166,8 @@ TEST(GroundLevelChange, EveryChangeOfALongRunFindsItsTransitionAheadAndNeverSwap
         std::vector<Before> inView;
         for (auto& h : w.ground().groundList) {
             const float z = h->transform().position().z;
-            if (z - 25.0f < 35.5f && z + 25.0f > -3.0f) inView.push_back({h.Get(), LookShown(*h), h->transitionObject.Get()});
+            if (z - 25.0f < 35.5f && z + 25.0f > -3.0f)
+                inView.push_back({h.Get(), LookShown(*h), h->transitionObject.Get()});
         }
         level.NextLevel();
         w.ground().CheckChunks();

@@ -26,7 +26,8 @@ struct LevelWorld : World {
     // Replaces the current level's groups (or boss groups) with one group of these waves.
     void UseGroup(std::vector<WaveDef> waves, bool boss = false) {
         Scene::BuildScope scope(engine().scene());
-        auto* group = GameObject::Create("Test group", &source().transform())->AddComponent<ManualWavesManager>();
+        auto* group =
+            GameObject::Create("Test group", &source().transform())->AddComponent<ManualWavesManager>();
         for (const WaveDef& d : waves) group->manualWaves.push_back(MakeWaveTemplate(d));
         (boss ? source().bossWaveList : source().wavesList) = {group};
     }
@@ -94,7 +95,8 @@ TEST(WaveClock, NoWaveArrivesWhileTheBossLivesEvenAfterAContinue) {
     EXPECT_TRUE(w.level().stopAutoSpawning);
     EXPECT_EQ(w.waves(), 1);
     w.Step(0.25f);
-    EXPECT_EQ(SoundManager::instance->musicAudio->clip, SoundManager::instance->music[static_cast<size_t>(Music::BossMusic)]);
+    EXPECT_EQ(SoundManager::instance->musicAudio->clip,
+              SoundManager::instance->music[static_cast<size_t>(Music::BossMusic)]);
     EXPECT_TRUE(canvas.bossIncomingInstance->gameObject().activeSelf());
     w.Step(1.9f);
     EXPECT_EQ(w.waves(), 1);
@@ -141,13 +143,15 @@ TEST_P(WaveSourceOfLevel, LastEntryServesLevelThirteenAndAbove) {
     EXPECT_EQ(level.currentLevel, GetParam().level);
     EXPECT_EQ(level.currentLevelIndex, GetParam().level - 1);
     ASSERT_EQ(level.levelWaveManagerList.size(), 13u);
-    EXPECT_EQ(level.currentLevelWaveManager.Get(), level.levelWaveManagerList[static_cast<size_t>(GetParam().entry)].Get());
-    EXPECT_EQ(w.gm().canvasInstance->hudMenuInstance->levelText->text, "LEVEL " + std::to_string(GetParam().level));
+    EXPECT_EQ(level.currentLevelWaveManager.Get(),
+              level.levelWaveManagerList[static_cast<size_t>(GetParam().entry)].Get());
+    EXPECT_EQ(w.gm().canvasInstance->hudMenuInstance->levelText->text,
+              "LEVEL " + std::to_string(GetParam().level));
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, WaveSourceOfLevel,
-                         ::testing::Values(LevelEntry{1, 0}, LevelEntry{2, 1}, LevelEntry{12, 11}, LevelEntry{13, 12},
-                                           LevelEntry{14, 12}, LevelEntry{40, 12}));
+                         ::testing::Values(LevelEntry{1, 0}, LevelEntry{2, 1}, LevelEntry{12, 11},
+                                           LevelEntry{13, 12}, LevelEntry{14, 12}, LevelEntry{40, 12}));
 
 TEST(LevelSave, TheReachedLevelSurvivesRestartsAndRelaunches) {
     World w;

@@ -22,7 +22,8 @@ struct WaveWorld : World {
         UsePool(NormalType::EnemyShoot, MakePool(EnemyTemplate<TestEnemy>("EnemyShoot")));
         UsePool(NormalType::EnemyGalaga, MakePool(EnemyTemplate<TestGalaga>("EnemyGalaga")));
         UsePool(BossType::Boss03, MakePool(EnemyTemplate<TestEnemy>("Boss03"), 1));
-        EventManager::StartListening(CONSTANTS::M_WAVE_CLEARED, EventListener(this, "cleared", [this] { ++cleared; }));
+        EventManager::StartListening(CONSTANTS::M_WAVE_CLEARED,
+                                     EventListener(this, "cleared", [this] { ++cleared; }));
     }
     MasterPoolManager* pools() { return gm().masterPoolManagerInstance.Get(); }
     int cleared = 0;
@@ -38,7 +39,8 @@ WaveDef NormalWave(int slots, std::vector<NormalType> types, std::vector<int> am
 TEST(NormalWave, AmountsGoToRandomSlotsAndTheFirstKindFillsTheRest) {
     for (uint64_t seed : {1u, 2u, 3u, 4u, 5u}) {
         WaveWorld w(seed);
-        auto* wave = BuildWave<EnemyWaveManager>(NormalWave(12, {NormalType::Enemy01, NormalType::EnemyShoot}, {0, 3}));
+        auto* wave = BuildWave<EnemyWaveManager>(
+            NormalWave(12, {NormalType::Enemy01, NormalType::EnemyShoot}, {0, 3}));
         ASSERT_NE(wave, nullptr);
         EXPECT_EQ(wave->numberOfEnemy, 0);
         EXPECT_FLOAT_EQ(wave->SpawnEnemy(w.pools(), false), 2.0f) << "a delay of 0 in the template means 2 s";
@@ -67,7 +69,8 @@ TEST(NormalWave, AmountsGoToRandomSlotsAndTheFirstKindFillsTheRest) {
 
 TEST(NormalWave, PlaceholdersTakeSlotsButAreNeitherPlacedNorCounted) {
     WaveWorld w;
-    auto* wave = BuildWave<EnemyWaveManager>(NormalWave(12, {NormalType::Enemy01, NormalType::EnemyEmpty}, {0, 2}));
+    auto* wave =
+        BuildWave<EnemyWaveManager>(NormalWave(12, {NormalType::Enemy01, NormalType::EnemyEmpty}, {0, 2}));
     wave->extraScoreWhenWaveCleared = 100;
     wave->SpawnEnemy(w.pools(), true);
     EXPECT_EQ(wave->numberOfEnemy, 10);
@@ -114,7 +117,8 @@ TEST(NormalWave, ClearIsReportedOnceOnTheDestructionThatMakesTheCountsMeet) {
 TEST(NormalWave, KindsWithoutATemplateLeaveTheirSlotsFreeAndAreNotAwaited) {
     WaveWorld w;
     // EnemyBomb has no pool in this scene yet.
-    auto* wave = BuildWave<EnemyWaveManager>(NormalWave(6, {NormalType::EnemyBomb, NormalType::Enemy01}, {0, 2}));
+    auto* wave =
+        BuildWave<EnemyWaveManager>(NormalWave(6, {NormalType::EnemyBomb, NormalType::Enemy01}, {0, 2}));
     wave->SpawnEnemy(w.pools(), false);
     const auto occupants = Occupants(*wave);
     EXPECT_EQ(std::count(occupants.begin(), occupants.end(), nullptr), 4);
@@ -130,7 +134,8 @@ TEST(NormalWave, KindsWithoutATemplateLeaveTheirSlotsFreeAndAreNotAwaited) {
 TEST(NormalWave, AmountsBeyondTheSlotsStopWhenTheWaveIsFull) {
     // Content checks refuse such a wave; built by hand it must still not hang the game.
     WaveWorld w;
-    auto* wave = BuildWave<EnemyWaveManager>(NormalWave(4, {NormalType::Enemy01, NormalType::EnemyShoot}, {0, 9}));
+    auto* wave =
+        BuildWave<EnemyWaveManager>(NormalWave(4, {NormalType::Enemy01, NormalType::EnemyShoot}, {0, 9}));
     wave->SpawnEnemy(w.pools(), false);
     for (GameObject* e : Occupants(*wave)) EXPECT_EQ(e->name(), "EnemyShoot");
     EXPECT_EQ(wave->numberOfEnemy, 4);

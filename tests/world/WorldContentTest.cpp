@@ -38,8 +38,8 @@ TEST(WorldContentFiles, ShippedFilesLoadAndEveryWaveBuilds) {
     // The grid reads as drawn: far row first, centred across the screen.
     const WaveDef& vee = c.waves.at("vee");
     ASSERT_EQ(vee.slots.size(), 5u);
-    EXPECT_FLOAT_EQ(vee.slots[0].x, -vee.slots[1].x);         // "X...X"
-    EXPECT_FLOAT_EQ(vee.slots[2].x, vee.slots[0].x * 0.5f);   // ".X.X."
+    EXPECT_FLOAT_EQ(vee.slots[0].x, -vee.slots[1].x);        // "X...X"
+    EXPECT_FLOAT_EQ(vee.slots[2].x, vee.slots[0].x * 0.5f);  // ".X.X."
     EXPECT_GT(vee.slots[0].z, vee.slots[4].z);
     EXPECT_FLOAT_EQ(vee.slots[4].x, 0.0f);
     EXPECT_FLOAT_EQ(vee.slots[4].z, 0.0f);
@@ -88,24 +88,39 @@ TEST_P(BrokenWaves, NameFileAndField) {
 INSTANTIATE_TEST_SUITE_P(
     WorldContentFiles, BrokenWaves,
     ::testing::Values(
-        Broken{"delay as text", R"({"waves": {"row": {"kind": "normal", "grid": ["XX"], "enemyType": ["Enemy01"], "delayNextWave": "soon"}}})",
-               "content/waves/waves.json: waves.row.delayNextWave: expected a number"},
-        Broken{"amounts beyond slots", R"({"waves": {"row": {"kind": "normal", "grid": ["XX"], "enemyType": ["Enemy01", "EnemyShoot"], "enemyTypeToSpawnAmount": [1, 2]}}})",
-               "content/waves/waves.json: waves.row.enemyTypeToSpawnAmount: the amounts place 3 enemies but the wave has only 2 slots"},
-        Broken{"unknown kind", R"({"waves": {"row": {"kind": "normal", "grid": ["XX"], "enemyType": ["Enemy99"]}}})",
+        Broken{
+            "delay as text",
+            R"({"waves": {"row": {"kind": "normal", "grid": ["XX"], "enemyType": ["Enemy01"], "delayNextWave": "soon"}}})",
+            "content/waves/waves.json: waves.row.delayNextWave: expected a number"},
+        Broken{
+            "amounts beyond slots",
+            R"({"waves": {"row": {"kind": "normal", "grid": ["XX"], "enemyType": ["Enemy01", "EnemyShoot"], "enemyTypeToSpawnAmount": [1, 2]}}})",
+            "content/waves/waves.json: waves.row.enemyTypeToSpawnAmount: the amounts place 3 enemies but the "
+            "wave has only 2 slots"},
+        Broken{"unknown kind",
+               R"({"waves": {"row": {"kind": "normal", "grid": ["XX"], "enemyType": ["Enemy99"]}}})",
                "content/waves/waves.json: waves.row.enemyType[0]: unknown enemy kind \"Enemy99\""},
-        Broken{"bad grid cell", R"({"waves": {"row": {"kind": "normal", "grid": ["X.X", "XoX"], "enemyType": ["Enemy01"]}}})",
+        Broken{"bad grid cell",
+               R"({"waves": {"row": {"kind": "normal", "grid": ["X.X", "XoX"], "enemyType": ["Enemy01"]}}})",
                "content/waves/waves.json: waves.row.grid[1]: cell 2 is 'o'"},
-        Broken{"ragged grid", R"({"waves": {"row": {"kind": "normal", "grid": ["X.X", "XX"], "enemyType": ["Enemy01"]}}})",
-               "content/waves/waves.json: waves.row.grid[1]: every row must have the same number of cells (3)"},
-        Broken{"no slot", R"({"waves": {"row": {"kind": "normal", "grid": ["..."], "enemyType": ["Enemy01"]}}})",
+        Broken{
+            "ragged grid",
+            R"({"waves": {"row": {"kind": "normal", "grid": ["X.X", "XX"], "enemyType": ["Enemy01"]}}})",
+            "content/waves/waves.json: waves.row.grid[1]: every row must have the same number of cells (3)"},
+        Broken{"no slot",
+               R"({"waves": {"row": {"kind": "normal", "grid": ["..."], "enemyType": ["Enemy01"]}}})",
                "content/waves/waves.json: waves.row.grid: a wave needs at least one slot"},
-        Broken{"misspelt field", R"({"waves": {"row": {"kind": "normal", "grid": ["X"], "enemyType": ["Enemy01"], "delayNextwave": 2}}})",
-               "content/waves/waves.json: waves.row.delayNextwave: unknown field"},
+        Broken{
+            "misspelt field",
+            R"({"waves": {"row": {"kind": "normal", "grid": ["X"], "enemyType": ["Enemy01"], "delayNextwave": 2}}})",
+            "content/waves/waves.json: waves.row.delayNextwave: unknown field"},
         Broken{"boss without a kind", R"({"waves": {"boss": {"kind": "boss", "slots": [[0, 4]]}}})",
                "content/waves/waves.json: waves.boss.bossType: missing"},
-        Broken{"negative amount", R"({"waves": {"row": {"kind": "normal", "grid": ["XX"], "enemyType": ["Enemy01"], "enemyTypeToSpawnAmount": [-1]}}})",
-               "content/waves/waves.json: waves.row.enemyTypeToSpawnAmount[0]: expected a whole number from 0 to 1000"},
+        Broken{
+            "negative amount",
+            R"({"waves": {"row": {"kind": "normal", "grid": ["XX"], "enemyType": ["Enemy01"], "enemyTypeToSpawnAmount": [-1]}}})",
+            "content/waves/waves.json: waves.row.enemyTypeToSpawnAmount[0]: expected a whole number from 0 "
+            "to 1000"},
         Broken{"not JSON", R"({"waves": {)", "content/waves/waves.json: not valid JSON"}));
 
 TEST(WorldContentFiles, BrokenLevelsNameTheEntry) {
@@ -115,13 +130,16 @@ TEST(WorldContentFiles, BrokenLevelsNameTheEntry) {
         const char* expected;
     } rows[] = {
         {Levels(kGoodLevel, 12), "content/waves/levels.json: levels: expected 13 level entries, found 12"},
-        {Levels(R"({"groups": [], "bossGroups": [["boss"]]})"), "content/waves/levels.json: levels[0].groups: a level needs at least one group"},
+        {Levels(R"({"groups": [], "bossGroups": [["boss"]]})"),
+         "content/waves/levels.json: levels[0].groups: a level needs at least one group"},
         {Levels(R"({"groups": [["row"]], "bossGroups": [["row"]]})"),
          "content/waves/levels.json: levels[0].bossGroups[0][0]: a boss group must start with a boss wave"},
         {Levels(R"({"groups": [["row", "ghost"]], "bossGroups": [["boss"]]})"),
          "content/waves/levels.json: levels[0].groups[0][1]: no wave named \"ghost\""},
-        {Levels(R"({"groups": [[]], "bossGroups": [["boss"]]})"), "content/waves/levels.json: levels[0].groups[0]: a group needs at least one wave"},
-        {Levels(R"({"level": 4, "groups": [["row"]], "bossGroups": [["boss"]]})"), "content/waves/levels.json: levels[0].level: entry 0 serves level 1"},
+        {Levels(R"({"groups": [[]], "bossGroups": [["boss"]]})"),
+         "content/waves/levels.json: levels[0].groups[0]: a group needs at least one wave"},
+        {Levels(R"({"level": 4, "groups": [["row"]], "bossGroups": [["boss"]]})"),
+         "content/waves/levels.json: levels[0].level: entry 0 serves level 1"},
     };
     for (const auto& row : rows) {
         const std::string error = ErrorOf(kGoodWaves, row.levels);
@@ -141,8 +159,10 @@ TEST(WorldContentFiles, BrokenWorldNamesTheField) {
         const char* expected;
     } rows[] = {
         // Two segments in one place leave a hole in the row.
-        {R"("z": 0,)", R"("z": 50,)", "content/world.json: ground.segments[1].z: expected each of 0, 50, ... 500 once"},
-        {R"("coinDrop": [30, 34])", R"("coinDrop": [30])", "content/world.json: standInBoss.coinDrop: expected [least, most]"},
+        {R"("z": 0,)", R"("z": 50,)",
+         "content/world.json: ground.segments[1].z: expected each of 0, 50, ... 500 once"},
+        {R"("coinDrop": [30, 34])", R"("coinDrop": [30])",
+         "content/world.json: standInBoss.coinDrop: expected [least, most]"},
         {R"("colors": [)", R"("colours": [)", "content/world.json: standInBoss.colours: unknown field"},
     };
     for (const auto& row : rows) {

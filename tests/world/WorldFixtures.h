@@ -80,7 +80,8 @@ inline WaveDef RowWave(const std::string& name, WaveKind kind, int slots) {
     WaveDef d;
     d.name = name;
     d.kind = kind;
-    for (int i = 0; i < slots; ++i) d.slots.emplace_back(2.0f * static_cast<float>(i), 0.0f, 1.0f + static_cast<float>(i % 3));
+    for (int i = 0; i < slots; ++i)
+        d.slots.emplace_back(2.0f * static_cast<float>(i), 0.0f, 1.0f + static_cast<float>(i % 3));
     return d;
 }
 

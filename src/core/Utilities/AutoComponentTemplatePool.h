@@ -12,7 +12,8 @@ public:
     using Initialize = std::function<void(T*)>;
     using typename Pool<T>::Reset;
 
-    explicit AutoComponentTemplatePool(Prefab templ) : AutoComponentTemplatePool(std::move(templ), nullptr, nullptr, 0) {}
+    explicit AutoComponentTemplatePool(Prefab templ)
+        : AutoComponentTemplatePool(std::move(templ), nullptr, nullptr, 0) {}
     AutoComponentTemplatePool(Prefab templ, Initialize initialize)
         : AutoComponentTemplatePool(std::move(templ), std::move(initialize), nullptr, 0) {}
     AutoComponentTemplatePool(Prefab templ, Initialize initialize, Reset reset)
@@ -29,7 +30,8 @@ public:
     }
 
     std::string ToString() const override {
-        return "AutoComponentTemplatePool<" + m_Template.name() + "> (" + std::to_string(this->m_All.size()) + " items)";
+        return "AutoComponentTemplatePool<" + m_Template.name() + "> (" + std::to_string(this->m_All.size()) +
+               " items)";
     }
 
     Prefab m_Template;

@@ -9,7 +9,8 @@ class AutoObjectTemplatePool : public ObjectPool {
 public:
     using Initialize = std::function<void(GameObject*)>;
 
-    explicit AutoObjectTemplatePool(Prefab templ) : AutoObjectTemplatePool(std::move(templ), nullptr, nullptr, 0) {}
+    explicit AutoObjectTemplatePool(Prefab templ)
+        : AutoObjectTemplatePool(std::move(templ), nullptr, nullptr, 0) {}
     AutoObjectTemplatePool(Prefab templ, Initialize initialize)
         : AutoObjectTemplatePool(std::move(templ), std::move(initialize), nullptr, 0) {}
     AutoObjectTemplatePool(Prefab templ, Initialize initialize, Reset reset)
@@ -29,7 +30,8 @@ public:
     }
 
     std::string ToString() const override {
-        return "AutoObjectTemplatePool<" + m_Template.name() + "> (" + std::to_string(m_All.size()) + " items)";
+        return "AutoObjectTemplatePool<" + m_Template.name() + "> (" + std::to_string(m_All.size()) +
+               " items)";
     }
 
     Prefab m_Template;

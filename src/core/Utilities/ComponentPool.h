@@ -13,8 +13,10 @@ public:
     using Pool<T>::Get;
 
     explicit ComponentPool(Factory factory) : Pool<T>(std::move(factory)) {}
-    ComponentPool(Factory factory, int initialCapacity) : ComponentPool(std::move(factory), nullptr, initialCapacity) {}
-    ComponentPool(Factory factory, Reset reset, int initialCapacity) : Pool<T>(std::move(factory), std::move(reset), 0) {
+    ComponentPool(Factory factory, int initialCapacity)
+        : ComponentPool(std::move(factory), nullptr, initialCapacity) {}
+    ComponentPool(Factory factory, Reset reset, int initialCapacity)
+        : Pool<T>(std::move(factory), std::move(reset), 0) {
         // Grown here, not by the base, so new items go through this class's AddNewElement.
         if (initialCapacity > 0) this->Grow(initialCapacity);
     }
@@ -24,7 +26,9 @@ public:
         item->gameObject().SetActive(true);
         return item;
     }
-    std::string ToString() const override { return "ComponentPool (" + std::to_string(this->m_All.size()) + " items)"; }
+    std::string ToString() const override {
+        return "ComponentPool (" + std::to_string(this->m_All.size()) + " items)";
+    }
 
 protected:
     void ReturnToPoolInternal(T* element) override {

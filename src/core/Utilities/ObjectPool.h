@@ -9,8 +9,10 @@ public:
     using Pool<GameObject>::Get;
 
     explicit ObjectPool(Factory factory) : Pool<GameObject>(std::move(factory)) {}
-    ObjectPool(Factory factory, int initialCapacity) : ObjectPool(std::move(factory), nullptr, initialCapacity) {}
-    ObjectPool(Factory factory, Reset reset, int initialCapacity) : Pool<GameObject>(std::move(factory), std::move(reset), 0) {
+    ObjectPool(Factory factory, int initialCapacity)
+        : ObjectPool(std::move(factory), nullptr, initialCapacity) {}
+    ObjectPool(Factory factory, Reset reset, int initialCapacity)
+        : Pool<GameObject>(std::move(factory), std::move(reset), 0) {
         if (initialCapacity > 0) Grow(initialCapacity);
     }
 
@@ -19,7 +21,9 @@ public:
         item->SetActive(true);
         return item;
     }
-    std::string ToString() const override { return "ObjectPool (" + std::to_string(m_All.size()) + " items)"; }
+    std::string ToString() const override {
+        return "ObjectPool (" + std::to_string(m_All.size()) + " items)";
+    }
 
 protected:
     void ReturnToPoolInternal(GameObject* element) override {

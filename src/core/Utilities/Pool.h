@@ -24,7 +24,9 @@ public:
 };
 
 // How an item reads in error messages.
-inline std::string PoolItemText(const GameObject* g) { return g ? g->name() : "null"; }
+inline std::string PoolItemText(const GameObject* g) {
+    return g ? g->name() : "null";
+}
 inline std::string PoolItemText(const Component* c) {
     return c ? c->gameObject().name() + " (" + typeid(*c).name() + ")" : "null";
 }
@@ -42,7 +44,8 @@ public:
 
     explicit Pool(Factory factory) : Pool(std::move(factory), nullptr, 0) {}
     Pool(Factory factory, int initialCapacity) : Pool(std::move(factory), nullptr, initialCapacity) {}
-    Pool(Factory factory, Reset reset, int initialCapacity) : m_Factory(std::move(factory)), m_Reset(std::move(reset)) {
+    Pool(Factory factory, Reset reset, int initialCapacity)
+        : m_Factory(std::move(factory)), m_Reset(std::move(reset)) {
         if (!m_Factory) throw std::invalid_argument("factory");
         if (initialCapacity > 0) Grow(initialCapacity);
     }
@@ -59,14 +62,16 @@ public:
         if (resetOverride) resetOverride(item);
         return item;
     }
-    virtual bool Contains(T* item) const { return std::find(m_All.begin(), m_All.end(), item) != m_All.end(); }
+    virtual bool Contains(T* item) const {
+        return std::find(m_All.begin(), m_All.end(), item) != m_All.end();
+    }
     virtual void Return(T* item) {
         if (Contains(item) && std::find(m_Available.begin(), m_Available.end(), item) == m_Available.end()) {
             ReturnToPoolInternal(item);
             return;
         }
-        throw PoolError("Trying to return an item to a pool that does not contain it: " + PoolItemText(item) + ", " +
-                        ToString());
+        throw PoolError("Trying to return an item to a pool that does not contain it: " + PoolItemText(item) +
+                        ", " + ToString());
     }
     virtual void ReturnAll() { ReturnAll(nullptr); }
     virtual void ReturnAll(const Reset& preReturn) {

@@ -39,7 +39,8 @@ AutoComponentTemplatePool<Poolable>& PoolManager::MakePool(const Poolable::Templ
 Poolable* PoolManager::GetPoolable(const Poolable::Template& poolableTemplate) {
     if (!poolableTemplate.valid()) return nullptr;
     auto it = m_Pools.find(poolableTemplate.prefab.name());
-    AutoComponentTemplatePool<Poolable>& pool = it != m_Pools.end() ? *it->second : MakePool(poolableTemplate);
+    AutoComponentTemplatePool<Poolable>& pool =
+        it != m_Pools.end() ? *it->second : MakePool(poolableTemplate);
     Poolable* item = pool.Get();
     item->pool = &pool;
     return item;
@@ -54,12 +55,18 @@ GameObject* PoolManager::FromList(const std::vector<Poolable::Template>& list, i
     return Poolable::TryGetPoolable(list[static_cast<size_t>(index)]);
 }
 
-GameObject* PoolManager::Get_Obj_Bullet_In_Pool(Type_Bullet type) { return FromList(poolables_Bullet, static_cast<int>(type)); }
-GameObject* PoolManager::Get_Obj_Effect_In_Pool(Type_Effect type) { return FromList(m_Poolables_Effect, static_cast<int>(type)); }
+GameObject* PoolManager::Get_Obj_Bullet_In_Pool(Type_Bullet type) {
+    return FromList(poolables_Bullet, static_cast<int>(type));
+}
+GameObject* PoolManager::Get_Obj_Effect_In_Pool(Type_Effect type) {
+    return FromList(m_Poolables_Effect, static_cast<int>(type));
+}
 GameObject* PoolManager::Get_Obj_Templates_In_Pool(Type_Templates type) {
     return FromList(poolables_Templates, static_cast<int>(type));
 }
-GameObject* PoolManager::Get_Obj_Txt_Take_Damage() { return FromList(poolables_Others, 0); }
+GameObject* PoolManager::Get_Obj_Txt_Take_Damage() {
+    return FromList(poolables_Others, 0);
+}
 
 void PoolManager::Play_Effect(Type_Effect type, Vec3 pos, float scale) {
     GameObject* effect = Get_Obj_Effect_In_Pool(type);

@@ -13,10 +13,22 @@
 
 namespace Core::Utilities {
 
-enum class Type_Effect : int { Effect_Shoot_1 = 0, Bullet_Hit = 1, Effect_Electric_Ball = 2, Rocket_Exploresion = 3, Rocket_Exploresion_Huge = 4 };
+enum class Type_Effect : int {
+    Effect_Shoot_1 = 0,
+    Bullet_Hit = 1,
+    Effect_Electric_Ball = 2,
+    Rocket_Exploresion = 3,
+    Rocket_Exploresion_Huge = 4
+};
 enum class Type_Bullet : int {
-    Straight = 0, Duo_Straight = 1, Duo_Follow = 2, Bullet_Lightning_Straight = 3, Bullet_Lightning_Duo_Straight = 4,
-    Rocket_Straight = 5, Rocket_Duo_Straight = 6, Rocket_Prabol = 7,
+    Straight = 0,
+    Duo_Straight = 1,
+    Duo_Follow = 2,
+    Bullet_Lightning_Straight = 3,
+    Bullet_Lightning_Duo_Straight = 4,
+    Rocket_Straight = 5,
+    Rocket_Duo_Straight = 6,
+    Rocket_Prabol = 7,
 };
 enum class Type_Templates : int { Rocket_Trail = 0 };
 

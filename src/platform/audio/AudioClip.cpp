@@ -9,7 +9,8 @@ AudioClip::AudioClip(std::string name, int channels, int frequency, std::vector<
     const bool ok = (channels_ == 1 || channels_ == 2) && IsSupportedRate(frequency_) &&
                     samples_.size() % static_cast<size_t>(channels_ == 2 ? 2 : 1) == 0;
     if (!ok) {
-        Debug::LogError("Audio clip '" + name_ + "': needs 1 or 2 channels at 44100 or 48000 Hz and whole frames");
+        Debug::LogError("Audio clip '" + name_ +
+                        "': needs 1 or 2 channels at 44100 or 48000 Hz and whole frames");
         channels_ = 1;
         frequency_ = 44100;
         samples_.clear();

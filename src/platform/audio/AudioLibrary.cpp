@@ -61,4 +61,6 @@ std::vector<std::string> AudioLibrary::Names() const {
     return out;
 }
 
-AudioClipPtr AudioLibrary::Clip(const std::string& name) { return Engine::Current().Module<AudioLibrary>().Get(name); }
+AudioClipPtr AudioLibrary::Clip(const std::string& name) {
+    return Engine::Current().Module<AudioLibrary>().Get(name);
+}

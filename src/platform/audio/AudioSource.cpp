@@ -13,11 +13,17 @@ namespace {
 // Enough for any burst the game makes; beyond it the oldest one-shot gives way.
 constexpr size_t kMaxOneShots = 32;
 
-float ClampedPitch(float p) { return std::isfinite(p) ? std::clamp(p, 0.0f, 3.0f) : 1.0f; }
-float ClampedUnit(float v) { return std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 0.0f; }
+float ClampedPitch(float p) {
+    return std::isfinite(p) ? std::clamp(p, 0.0f, 3.0f) : 1.0f;
+}
+float ClampedUnit(float v) {
+    return std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 0.0f;
+}
 }  // namespace
 
-void AudioSource::Awake() { awoken_ = true; }
+void AudioSource::Awake() {
+    awoken_ = true;
+}
 
 void AudioSource::OnEnable() {
     if (!registered_) {
@@ -46,7 +52,8 @@ bool AudioSource::CanPlay(const char* what) {
         pendingPlay_ = pendingPlay_ || std::string(what) == "Play";
         return false;
     }
-    Debug::LogDebug(std::string("AudioSource.") + what + " ignored: '" + gameObject().name() + "' is disabled or inactive");
+    Debug::LogDebug(std::string("AudioSource.") + what + " ignored: '" + gameObject().name() +
+                    "' is disabled or inactive");
     return false;
 }
 
@@ -68,7 +75,9 @@ void AudioSource::Pause() {
     if (main_ == MainState::Playing || !oneShots_.empty()) paused_ = true;
 }
 
-void AudioSource::UnPause() { paused_ = false; }
+void AudioSource::UnPause() {
+    paused_ = false;
+}
 
 void AudioSource::Stop() {
     main_ = MainState::Stopped;
@@ -83,7 +92,8 @@ void AudioSource::PlayOneShot(AudioClipPtr oneShot, float volumeScale) {
     if (!oneShot) return;
     if (!CanPlay("PlayOneShot")) return;
     if (oneShots_.size() >= kMaxOneShots) oneShots_.erase(oneShots_.begin());
-    oneShots_.push_back(Voice{std::move(oneShot), 0.0, std::isfinite(volumeScale) ? std::max(0.0f, volumeScale) : 0.0f});
+    oneShots_.push_back(
+        Voice{std::move(oneShot), 0.0, std::isfinite(volumeScale) ? std::max(0.0f, volumeScale) : 0.0f});
 }
 
 bool AudioSource::isPlaying() const {
@@ -106,8 +116,8 @@ void AudioSource::SetTime(float seconds) {
     }
 }
 
-void AudioSource::MixVoice(const Voice& v, bool wrap, double advance, float* out, int frames, float g0, float g1,
-                           float panL, float panR) const {
+void AudioSource::MixVoice(const Voice& v, bool wrap, double advance, float* out, int frames, float g0,
+                           float g1, float panL, float panR) const {
     const AudioClip& c = *v.clip;
     const size_t n = c.frameCount();
     if (n == 0 || !c.hasSamples()) return;  // a length-only clip is silence

@@ -63,8 +63,8 @@ private:
     enum class MainState { Stopped, Playing };
 
     bool CanPlay(const char* what);
-    void MixVoice(const Voice& v, bool wrap, double advance, float* out, int frames, float g0, float g1, float panL,
-                  float panR) const;
+    void MixVoice(const Voice& v, bool wrap, double advance, float* out, int frames, float g0, float g1,
+                  float panL, float panR) const;
 
     MainState main_ = MainState::Stopped;
     Voice mainVoice_;

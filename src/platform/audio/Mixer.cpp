@@ -21,10 +21,13 @@ void Mixer::Unregister(AudioSource* source) {
 }
 
 size_t Mixer::sourceCount() const {
-    return static_cast<size_t>(std::count_if(sources_.begin(), sources_.end(), [](const auto& h) { return h.IsAlive(); }));
+    return static_cast<size_t>(
+        std::count_if(sources_.begin(), sources_.end(), [](const auto& h) { return h.IsAlive(); }));
 }
 
-void Mixer::BeginFrame() { Advance(engine().time().unscaledDeltaTime); }
+void Mixer::BeginFrame() {
+    Advance(engine().time().unscaledDeltaTime);
+}
 
 void Mixer::Advance(double seconds) {
     if (seconds <= 0.0) return;
@@ -57,7 +60,8 @@ void Mixer::Advance(double seconds) {
 
 void Mixer::EnableOutput(int sampleRate, double maxQueuedSeconds) {
     if (sampleRate <= 0) return;
-    const size_t capacity = std::max<size_t>(1024, static_cast<size_t>(sampleRate * std::max(0.05, maxQueuedSeconds)));
+    const size_t capacity =
+        std::max<size_t>(1024, static_cast<size_t>(sampleRate * std::max(0.05, maxQueuedSeconds)));
     if (outputRate_ == sampleRate && queue_.size() == capacity * 2) return;
     outputRate_ = sampleRate;
     queue_.assign(capacity * 2, 0.0f);

@@ -58,8 +58,8 @@ bool Sequencer::NoteFrequency(const std::string& token, float& hz) {
 AudioClipPtr Sequencer::RenderTrack(const ContentNode& track, const std::string& name, ClipData data) {
     if (!track.json().is_object()) track.Fail("expected an object");
     for (const std::string& key : track.Keys())
-        if (key != "tempo" && key != "stepsPerBeat" && key != "volume" && key != "instruments" && key != "patterns" &&
-            key != "order")
+        if (key != "tempo" && key != "stepsPerBeat" && key != "volume" && key != "instruments" &&
+            key != "patterns" && key != "order")
             track[key].Fail("unknown field");
     const float tempo = track["tempo"].FloatIn(30.0f, 300.0f);
     const int stepsPerBeat = track.Has("stepsPerBeat") ? track["stepsPerBeat"].IntIn(1, 16) : 4;
@@ -97,13 +97,15 @@ AudioClipPtr Sequencer::RenderTrack(const ContentNode& track, const std::string&
             if (tokens.empty()) row.Fail("expected at least one step");
             if (p.steps == 0) p.steps = static_cast<int>(tokens.size());
             if (static_cast<int>(tokens.size()) != p.steps)
-                row.Fail("has " + std::to_string(tokens.size()) + " steps where the pattern's first row has " +
-                         std::to_string(p.steps));
+                row.Fail("has " + std::to_string(tokens.size()) +
+                         " steps where the pattern's first row has " + std::to_string(p.steps));
             std::vector<Note>& notes = p.notes[iname];
             bool holding = false;
             for (size_t s = 0; s < tokens.size(); ++s) {
                 const std::string& t = tokens[s];
-                auto fail = [&](const std::string& why) { row.Fail("step " + std::to_string(s + 1) + " \"" + t + "\": " + why); };
+                auto fail = [&](const std::string& why) {
+                    row.Fail("step " + std::to_string(s + 1) + " \"" + t + "\": " + why);
+                };
                 if (t == ".") {
                     holding = false;
                 } else if (t == "-") {
@@ -115,7 +117,8 @@ AudioClipPtr Sequencer::RenderTrack(const ContentNode& track, const std::string&
                     holding = true;
                 } else {
                     float hz = 0;
-                    if (!NoteFrequency(t, hz)) fail("not a note (expected e.g. C4, F#3, Bb5, '.', '-' or 'x')");
+                    if (!NoteFrequency(t, hz))
+                        fail("not a note (expected e.g. C4, F#3, Bb5, '.', '-' or 'x')");
                     notes.push_back({static_cast<int>(s), 1, hz});
                     holding = true;
                 }
@@ -137,8 +140,8 @@ AudioClipPtr Sequencer::RenderTrack(const ContentNode& track, const std::string&
         totalSteps += it->second.steps;
         // Content is outside input: a runaway order must not become gigabytes of samples.
         if (totalSteps * step > kMaxTrackSeconds)
-            order.Fail("the track would last more than " + std::to_string(static_cast<int>(kMaxTrackSeconds)) +
-                       " seconds");
+            order.Fail("the track would last more than " +
+                       std::to_string(static_cast<int>(kMaxTrackSeconds)) + " seconds");
     }
 
     const size_t frames = static_cast<size_t>(std::llround(totalSteps * step * Synth::kSampleRate));

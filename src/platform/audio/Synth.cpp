@@ -8,7 +8,8 @@ namespace {
 constexpr double kTwoPi = 6.283185307179586;
 
 // Rejects misspelt optional fields, which would otherwise be dropped without a word.
-void CheckKeys(const ContentNode& node, std::initializer_list<const char*> allowed, const char* extra = nullptr) {
+void CheckKeys(const ContentNode& node, std::initializer_list<const char*> allowed,
+               const char* extra = nullptr) {
     for (const std::string& key : node.Keys()) {
         bool ok = extra && key == extra;
         for (const char* a : allowed) ok = ok || key == a;
@@ -79,8 +80,8 @@ SynthVoice Synth::ParseVoice(const ContentNode& n, uint32_t seed, bool instrumen
     if (!n.json().is_object()) n.Fail("expected an object");
     // Instruments may also carry the sequencer's "gate", a one-voice sound its "loop".
     CheckKeys(n,
-              {"wave", "frequency", "duration", "volume", "envelope", "slide", "slideTime", "vibrato", "duty", "lowpass",
-               "start", "seed"},
+              {"wave", "frequency", "duration", "volume", "envelope", "slide", "slideTime", "vibrato", "duty",
+               "lowpass", "start", "seed"},
               instrument ? "gate" : "loop");
     SynthVoice v;
     v.wave = ParseWaveform(n["wave"]);
@@ -145,21 +146,30 @@ void Synth::RenderVoice(const SynthVoice& v, std::vector<float>& out, size_t off
     const size_t fade = wrap ? 0 : std::min<size_t>(n, 44);
     for (size_t i = 0; i < n; ++i) {
         const double t = i / sr;
-        const double semis = v.slide * std::min(1.0, t / slideTime) +
-                             (v.vibratoDepth > 0 ? v.vibratoDepth * std::sin(kTwoPi * v.vibratoRate * t) : 0.0);
+        const double semis =
+            v.slide * std::min(1.0, t / slideTime) +
+            (v.vibratoDepth > 0 ? v.vibratoDepth * std::sin(kTwoPi * v.vibratoRate * t) : 0.0);
         const double f = v.frequency * std::exp2(semis / 12.0);
         const double dt = std::min(0.5, f / sr);
         double x = 0.0;
         switch (v.wave) {
-            case Waveform::Sine: x = std::sin(kTwoPi * phase); break;
+            case Waveform::Sine:
+                x = std::sin(kTwoPi * phase);
+                break;
             case Waveform::Square:
                 x = phase < v.duty ? 1.0 : -1.0;
                 x += Blep(phase, dt);
                 x -= Blep(std::fmod(phase + 1.0 - v.duty, 1.0), dt);
                 break;
-            case Waveform::Saw: x = 2.0 * phase - 1.0 - Blep(phase, dt); break;
-            case Waveform::Triangle: x = 4.0 * std::fabs(phase - 0.5) - 1.0; break;
-            case Waveform::Noise: x = noise; break;
+            case Waveform::Saw:
+                x = 2.0 * phase - 1.0 - Blep(phase, dt);
+                break;
+            case Waveform::Triangle:
+                x = 4.0 * std::fabs(phase - 0.5) - 1.0;
+                break;
+            case Waveform::Noise:
+                x = noise;
+                break;
         }
         phase += dt;
         if (phase >= 1.0) {

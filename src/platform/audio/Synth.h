@@ -32,11 +32,11 @@ struct SynthVoice {
     float duration = 0.1f;
     float volume = 1.0f;
     float attack = 0.005f, decay = 0.0f, sustain = 1.0f, release = 0.05f;
-    float slide = 0.0f;      // semitones
-    float slideTime = -1.0f; // < 0: the duration
+    float slide = 0.0f;       // semitones
+    float slideTime = -1.0f;  // < 0: the duration
     float vibratoDepth = 0.0f, vibratoRate = 0.0f;
     float duty = 0.5f;
-    float lowpass = 0.0f;    // 0: off
+    float lowpass = 0.0f;  // 0: off
     float start = 0.0f;
     uint32_t seed = 1;
 

@@ -16,7 +16,7 @@
 class StoreModule;
 
 class TrustedClock : public EngineModule {
-  public:
+public:
     static constexpr int64_t kTicksPerSecond = 10'000'000;
     // 1970-01-01 as a file time.
     static constexpr int64_t kUnixEpochTicks = 116'444'736'000'000'000;
@@ -54,7 +54,7 @@ class TrustedClock : public EngineModule {
     static DateTime ToUtcDateTime(int64_t ticks);
     static DateTime ToLocalDateTime(int64_t ticks);
 
-  private:
+private:
     StoreModule* store_;
     Source source_;
     int64_t fixed_ = 0;

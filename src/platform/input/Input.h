@@ -38,7 +38,7 @@ struct Touch {
 };
 
 class Input : public EngineModule {
-  public:
+public:
     explicit Input(Engine& engine);
 
     // --- the queue (device backends and scripted input alike) ---
@@ -88,7 +88,7 @@ class Input : public EngineModule {
     static constexpr int kMaxTouches = 10;
     static constexpr size_t kMaxQueued = 4096;
 
-  private:
+private:
     enum class EventType : uint8_t { Down, Move, Up, Cancel, KeyDown, KeyUp, CancelAll };
     struct Event {
         EventType type;

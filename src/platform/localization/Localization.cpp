@@ -16,7 +16,8 @@ Localization::Localization(Engine& engine) : EngineModule(engine) {}
 bool Localization::IsValidCode(const std::string& code) {
     if (code.empty() || code.size() > 16 || code.front() == '-') return false;
     for (char c : code)
-        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-')) return false;
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-'))
+            return false;
     return true;
 }
 
@@ -44,7 +45,8 @@ void Localization::LoadLanguages(const ContentNode& root) {
         const ContentNode entry = list[i];
         LanguageInfo info{entry["name"].String(), entry["code"].String()};
         if (info.name.empty()) entry["name"].Fail("expected a name");
-        if (!IsValidCode(info.code)) entry["code"].Fail("expected a code of letters, digits and '-' (like \"zh-CN\")");
+        if (!IsValidCode(info.code))
+            entry["code"].Fail("expected a code of letters, digits and '-' (like \"zh-CN\")");
         for (const LanguageInfo& other : languages_)
             if (other.name == info.name || other.code == info.code)
                 entry.Fail("language \"" + info.name + "\" (" + info.code + ") is listed twice");
@@ -133,7 +135,9 @@ bool Localization::HasTranslation(const std::string& term) const {
     return it != table.end() && !it->second.empty();
 }
 
-std::string Localization::Term(const std::string& term) { return Engine::Current().Module<Localization>().Translate(term); }
+std::string Localization::Term(const std::string& term) {
+    return Engine::Current().Module<Localization>().Translate(term);
+}
 
 void Localization::SetStore(std::function<std::string()> load, std::function<void(const std::string&)> save) {
     save_ = nullptr;  // applying the stored value must not write it back
@@ -143,8 +147,8 @@ void Localization::SetStore(std::function<std::string()> load, std::function<voi
             if (Find(stored) >= 0)
                 SetCurrentLanguage(stored);
             else
-                Debug::LogWarning("Localization: stored language \"" + stored + "\" is not offered; keeping " +
-                                  CurrentLanguage());
+                Debug::LogWarning("Localization: stored language \"" + stored +
+                                  "\" is not offered; keeping " + CurrentLanguage());
         }
     }
     save_ = std::move(save);
@@ -156,4 +160,6 @@ int Localization::AddLanguageChangedListener(std::function<void()> listener) {
     return id;
 }
 
-void Localization::RemoveLanguageChangedListener(int id) { listeners_.erase(id); }
+void Localization::RemoveLanguageChangedListener(int id) {
+    listeners_.erase(id);
+}

@@ -28,7 +28,7 @@ struct BroadPair {
 };
 
 class SweepBroadphase {
-  public:
+public:
     // `proxies` is indexed by slot; only live proxies take part. `out` is cleared first.
     void FindPairs(const std::vector<BroadProxy>& proxies, std::vector<BroadPair>& out);
 
@@ -36,7 +36,7 @@ class SweepBroadphase {
     // Work done by the last call (benchmarks, diagnostics).
     size_t lastSweepTests() const { return sweepTests_; }
 
-  private:
+private:
     struct Entry {
         float key;
         uint32_t slot;

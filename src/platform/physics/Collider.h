@@ -19,7 +19,7 @@ class Rigidbody;
 enum class Axis { X = 0, Y = 1, Z = 2 };
 
 class Collider : public Component {
-  public:
+public:
     ~Collider() override;
 
     Vec3 center() const { return center_; }
@@ -44,12 +44,12 @@ class Collider : public Component {
     uint32_t activationEpoch() const { return epoch_; }
     uint32_t shapeVersion() const { return version_; }
 
-  protected:
+protected:
     explicit Collider(ShapeType type) : type_(type) {}
     virtual WorldShape Place(const Mat4& toWorld) const = 0;
     uint32_t version_ = 1;
 
-  private:
+private:
     friend class PhysicsWorld;
     void Unregister();
 
@@ -61,7 +61,7 @@ class Collider : public Component {
 };
 
 class BoxCollider final : public Collider {
-  public:
+public:
     explicit BoxCollider(const Vec3& size = Vec3(1, 1, 1)) : Collider(ShapeType::Box), size_(size) {}
     Vec3 size() const { return size_; }
     void SetSize(const Vec3& s) {
@@ -69,15 +69,15 @@ class BoxCollider final : public Collider {
         ++version_;
     }
 
-  protected:
+protected:
     WorldShape Place(const Mat4& m) const override { return PlaceBox(m, center(), size_); }
 
-  private:
+private:
     Vec3 size_;
 };
 
 class SphereCollider final : public Collider {
-  public:
+public:
     explicit SphereCollider(float radius = 0.5f) : Collider(ShapeType::Sphere), radius_(radius) {}
     float radius() const { return radius_; }
     void SetRadius(float r) {
@@ -85,15 +85,15 @@ class SphereCollider final : public Collider {
         ++version_;
     }
 
-  protected:
+protected:
     WorldShape Place(const Mat4& m) const override { return PlaceSphere(m, center(), radius_); }
 
-  private:
+private:
     float radius_;
 };
 
 class CapsuleCollider final : public Collider {
-  public:
+public:
     // Height is the full length, caps included; the default axis is y.
     explicit CapsuleCollider(float radius = 0.5f, float height = 2.0f, Axis direction = Axis::Y)
         : Collider(ShapeType::Capsule), radius_(radius), height_(height), direction_(direction) {}
@@ -113,19 +113,19 @@ class CapsuleCollider final : public Collider {
         ++version_;
     }
 
-  protected:
+protected:
     WorldShape Place(const Mat4& m) const override {
         return PlaceCapsule(m, center(), radius_, height_, static_cast<int>(direction_));
     }
 
-  private:
+private:
     float radius_;
     float height_;
     Axis direction_;
 };
 
 class Rigidbody final : public Component {
-  public:
+public:
     Rigidbody() { ++liveCount_; }
     ~Rigidbody() override { --liveCount_; }
     bool isKinematic = true;
@@ -133,6 +133,6 @@ class Rigidbody final : public Component {
     // Lets contact delivery skip the ancestor walk in the usual case of no rigid bodies.
     static int liveCount() { return liveCount_; }
 
-  private:
+private:
     static inline int liveCount_ = 0;
 };

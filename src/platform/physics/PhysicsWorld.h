@@ -41,7 +41,7 @@ struct RaycastHit {
 };
 
 class PhysicsWorld : public EngineModule {
-  public:
+public:
     static constexpr int kLayerCount = 32;
 
     explicit PhysicsWorld(Engine& engine);
@@ -75,7 +75,7 @@ class PhysicsWorld : public EngineModule {
     // Broadphase work of the last step (benchmarks).
     size_t lastCandidatePairs() const { return pairs_.size(); }
 
-  private:
+private:
     friend class Collider;
     enum class EventKind : uint8_t { Enter, Stay, Exit };
     struct Slot {

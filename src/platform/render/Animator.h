@@ -27,7 +27,7 @@ struct AnimatorState {
 };
 
 class Animator : public Component {
-  public:
+public:
     ~Animator() override;
 
     AnimatorUpdateMode updateMode = AnimatorUpdateMode::Normal;
@@ -58,7 +58,7 @@ class Animator : public Component {
     void OnEnable() override;
     void OnDisable() override;
 
-  private:
+private:
     struct Transition {
         int from;  // -1 = any state
         std::string trigger;

@@ -23,7 +23,7 @@ struct Ray {
 enum class CameraClearFlags { SolidColor, DepthOnly, Nothing };
 
 class Camera : public Component {
-  public:
+public:
     ~Camera() override;
 
     float fieldOfView = 60.0f;  // vertical, degrees
@@ -62,6 +62,6 @@ class Camera : public Component {
     void OnEnable() override;
     void OnDisable() override;
 
-  private:
+private:
     RenderSlot slot_;
 };

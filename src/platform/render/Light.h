@@ -8,7 +8,7 @@
 enum class LightShadows { None, Hard, Soft };
 
 class Light : public Component {
-  public:
+public:
     ~Light() override;
 
     Color color = Color::White();
@@ -23,6 +23,6 @@ class Light : public Component {
     void OnEnable() override;
     void OnDisable() override;
 
-  private:
+private:
     RenderSlot slot_;
 };

@@ -11,7 +11,7 @@
 #include "platform/Math.h"
 
 class Material {
-  public:
+public:
     Material() = default;
     explicit Material(const Color& color, const Color& emission = Color::Black())
         : color(color), emissionColor(emission) {}
@@ -38,7 +38,7 @@ class Material {
 
     std::shared_ptr<Material> Clone() const { return std::make_shared<Material>(*this); }
 
-  private:
+private:
     std::map<std::string, Color> colors_;
     std::map<std::string, Vec4> vectors_;
 };

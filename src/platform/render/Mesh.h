@@ -18,7 +18,7 @@ struct MeshVertex {
 };
 
 class Mesh {
-  public:
+public:
     Mesh();
     explicit Mesh(std::string name);
     // A copy is a new mesh: it gets its own id, so editing it never aliases the original's upload.
@@ -71,7 +71,7 @@ class Mesh {
     static std::shared_ptr<const Mesh> SharedCapsule();
     static std::shared_ptr<const Mesh> SharedPlane();
 
-  private:
+private:
     void Touch();
     void OrientOutward(const Vec3& inside);
     void Grow(const Vec3& p);
@@ -87,7 +87,7 @@ class Mesh {
 // Builds a composite low-poly model from primitive parts, each placed and coloured, into
 // one mesh (one draw). Templates use it for vehicles, enemies and scenery.
 class MeshBuilder {
-  public:
+public:
     explicit MeshBuilder(std::string name = "Composite") : mesh_(std::move(name)) {}
     // Adds `part` at position/rotation (Euler degrees)/scale in the model's space.
     MeshBuilder& Add(const Mesh& part, const Vec3& position, const Color& color = Color::White(),
@@ -95,6 +95,6 @@ class MeshBuilder {
     Mesh Build() const { return mesh_; }
     std::shared_ptr<const Mesh> BuildShared() const { return std::make_shared<const Mesh>(mesh_); }
 
-  private:
+private:
     Mesh mesh_;
 };

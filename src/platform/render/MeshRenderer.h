@@ -13,7 +13,7 @@
 #include "platform/render/RenderWorld.h"
 
 class MeshRenderer : public Component {
-  public:
+public:
     MeshRenderer() = default;
     MeshRenderer(std::shared_ptr<const Mesh> mesh, std::shared_ptr<Material> material);
     ~MeshRenderer() override;
@@ -41,7 +41,7 @@ class MeshRenderer : public Component {
     void OnEnable() override;
     void OnDisable() override;
 
-  private:
+private:
     std::shared_ptr<const Mesh> mesh_;
     std::shared_ptr<Material> material_;
     bool ownsMaterial_ = false;

@@ -67,7 +67,7 @@ struct Particle {
 };
 
 class ParticleSystem : public Component {
-  public:
+public:
     ParticleSystem();
     ~ParticleSystem() override;
 
@@ -149,7 +149,7 @@ class ParticleSystem : public Component {
     void OnEnable() override;
     void OnDisable() override;
 
-  private:
+private:
     enum class State { Stopped, Playing, Paused };
     void PlaySelf();
     void StopSelf(ParticleStopBehavior behavior);

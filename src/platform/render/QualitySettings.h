@@ -8,7 +8,7 @@
 #include "platform/render/RenderWorld.h"
 
 class QualitySettings {
-  public:
+public:
     static constexpr int kLevelCount = 6;
 
     static int GetQualityLevel();

@@ -29,7 +29,7 @@ struct Frustum {
 Mat4 PlanarShadowMatrix(const Vec3& lightDir, float planeY);
 
 class RenderQueue {
-  public:
+public:
     struct Item {
         MeshRenderer* renderer;
         float depth;  // along the camera's forward axis

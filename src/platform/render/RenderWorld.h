@@ -23,11 +23,11 @@ class RenderWorld;
 
 // A component's place in one of the world's arrays.
 class RenderSlot {
-  public:
+public:
     bool registered() const { return index_ >= 0; }
     RenderWorld* world() const { return world_; }
 
-  private:
+private:
     friend class RenderWorld;
     int index_ = -1;
     RenderWorld* world_ = nullptr;
@@ -36,7 +36,7 @@ class RenderSlot {
 enum class ShadowQuality { Disable, HardOnly, All };
 
 class RenderWorld : public EngineModule {
-  public:
+public:
     explicit RenderWorld(Engine& engine);
     ~RenderWorld() override;
 
@@ -88,7 +88,7 @@ class RenderWorld : public EngineModule {
     void AfterScheduler() override;
     void AfterLateUpdate() override;
 
-  private:
+private:
     template <class T>
     void AddTo(std::vector<T*>& list, T* item);
     template <class T>

@@ -6,7 +6,7 @@
 #include <string>
 
 class Prefs {
-  public:
+public:
     static bool HasKey(const std::string& key);
     static int32_t GetInt(const std::string& key, int32_t defaultValue = 0);
     static float GetFloat(const std::string& key, float defaultValue = 0.0f);

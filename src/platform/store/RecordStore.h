@@ -23,7 +23,7 @@
 enum class RecordValueType : uint8_t { Bool = 1, Int = 2, Float = 3, Enum = 4 };
 
 class RecordWriter {
-  public:
+public:
     RecordWriter();
     void WriteBool(bool value);
     void WriteInt(int32_t value);
@@ -36,7 +36,7 @@ class RecordWriter {
     }
     const std::vector<uint8_t>& bytes() const { return bytes_; }
 
-  private:
+private:
     void Put(RecordValueType type, uint32_t bits);
     std::vector<uint8_t> bytes_;
 };
@@ -44,7 +44,7 @@ class RecordWriter {
 // Reads values in order. A value of the wrong type, or one past the end, marks the reader
 // failed and reads as zero; the store then discards everything read.
 class RecordReader {
-  public:
+public:
     explicit RecordReader(const std::vector<uint8_t>& bytes);
     bool ReadBool();
     int32_t ReadInt();
@@ -59,7 +59,7 @@ class RecordReader {
     bool atEnd() const { return pos_ >= bytes_.size(); }
     const std::string& error() const { return error_; }
 
-  private:
+private:
     bool Take(RecordValueType type, uint32_t& bits);
     const std::vector<uint8_t>& bytes_;
     size_t pos_ = 0;
@@ -67,7 +67,7 @@ class RecordReader {
 };
 
 class RecordTypeBase {
-  public:
+public:
     explicit RecordTypeBase(std::string typeName) : typeName_(std::move(typeName)) {}
     virtual ~RecordTypeBase() = default;
     RecordTypeBase(const RecordTypeBase&) = delete;
@@ -80,13 +80,13 @@ class RecordTypeBase {
     virtual bool ReadErased(const std::vector<uint8_t>& bytes, void* object, std::string& why) const = 0;
     virtual bool Readable(const std::vector<uint8_t>& bytes, std::string& why) const = 0;
 
-  private:
+private:
     std::string typeName_;
 };
 
 template <class T>
 class RecordType : public RecordTypeBase {
-  public:
+public:
     static_assert(std::is_default_constructible_v<T> && std::is_copy_assignable_v<T>,
                   "record data is a plain struct");
     using Data = T;
@@ -110,7 +110,7 @@ class RecordType : public RecordTypeBase {
         return ReadInto(bytes, scratch, why);
     }
 
-  private:
+private:
     bool ReadInto(const std::vector<uint8_t>& bytes, T& object, std::string& why) const {
         RecordReader reader(bytes);
         if (!reader.ok()) {
@@ -141,7 +141,7 @@ struct RecordDataOf<T, std::void_t<typename T::RecordData>> {
 };
 
 class RecordStore {
-  public:
+public:
     // Registers (or replaces) the record type R for its data type R::Data.
     template <class R, class... Args>
     static void Register(Args&&... args) {
@@ -172,7 +172,7 @@ class RecordStore {
     }
     static bool Delete(const std::string& name);
 
-  private:
+private:
     static void RegisterErased(std::type_index type, std::unique_ptr<RecordTypeBase> recordType);
     static const RecordTypeBase* FindErased(std::type_index type);
     static bool SaveErased(std::type_index type, const void* object, const std::string& name);

@@ -20,7 +20,7 @@ struct sqlite3;
 struct sqlite3_stmt;
 
 class SaveDatabase {
-  public:
+public:
     static constexpr const char* kFileName = "treadfire.db";
     static constexpr const char* kLockName = "treadfire.lock";
 
@@ -79,7 +79,7 @@ class SaveDatabase {
     // past it fail the way they do on a full disk. Tests use it to reach the failure paths.
     void SetPageLimit(int pages);
 
-  private:
+private:
     enum class OpenResult { Ok, Damaged, Unavailable };
     OpenResult TryOpen(const std::string& file, std::string& reason);
     void OpenInMemory();

@@ -20,7 +20,7 @@
 class RecordTypeBase;
 
 class StoreModule : public EngineModule {
-  public:
+public:
     explicit StoreModule(Engine& engine);
     ~StoreModule() override;
 
@@ -57,7 +57,7 @@ class StoreModule : public EngineModule {
     void BeforeSceneLoad() override;
     void BeforeShutdown() override;
 
-  private:
+private:
     struct Value {
         SaveDatabase::Kind kind = SaveDatabase::Kind::Int;
         int32_t i = 0;

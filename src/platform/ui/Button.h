@@ -9,7 +9,7 @@ class Button : public Component,
                public PointerClickHandler,
                public PointerDownHandler,
                public PointerUpHandler {
-  public:
+public:
     bool interactable = true;
     UiEvent<> onClick;
 
@@ -23,7 +23,7 @@ class Button : public Component,
     void OnPointerUp(PointerEventData& e) override;
     void OnDisable() override { pressed_ = false; }
 
-  private:
+private:
     bool pressed_ = false;
 };
 

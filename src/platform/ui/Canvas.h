@@ -31,7 +31,7 @@ enum class CanvasRenderMode { ScreenSpace, WorldSpace };
 enum class CanvasScaleRule { Expand, MatchWidth, MatchHeight };
 
 class Canvas : public Component {
-  public:
+public:
     Canvas();
     ~Canvas() override;
 
@@ -68,7 +68,7 @@ class Canvas : public Component {
     void OnDisable() override;
     void OnDestroy() override;
 
-  private:
+private:
     RectTransform* EnsureRect() const;
     mutable Handle<RectTransform> rect_;
     uint64_t serial_;

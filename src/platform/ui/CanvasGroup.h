@@ -6,7 +6,7 @@
 #include "platform/GameObject.h"
 
 class CanvasGroup : public Component {
-  public:
+public:
     float alpha = 1.0f;
     bool interactable = true;
     bool blocksRaycasts = true;

@@ -15,7 +15,7 @@ enum class FontStyle { Normal, Bold };
 struct stbtt_fontinfo;
 
 class Font {
-  public:
+public:
     // The face, loaded on first use from <content>/fonts.
     static const Font& Get(FontStyle style = FontStyle::Normal);
     // Loads a face from a file (tests, tools); check loaded().
@@ -40,7 +40,7 @@ class Font {
     // For the atlas builder: the stb_truetype face (nullptr when not loaded).
     const stbtt_fontinfo* info() const { return info_.get(); }
 
-  private:
+private:
     std::string path_;
     std::vector<unsigned char> data_;
     std::unique_ptr<stbtt_fontinfo> info_;

@@ -12,7 +12,7 @@
 #include "platform/ui/Font.h"
 
 class FontAtlas {
-  public:
+public:
     static constexpr int kSize = 1024;
     static constexpr float kBasePixels = 40.0f;  // em size the glyphs are rasterised at
     static constexpr int kPadding = 5;           // distance range around each glyph, pixels
@@ -33,7 +33,7 @@ class FontAtlas {
     // Distance-field value change per atlas pixel (0..1 units).
     static constexpr float ValuePerPixel() { return static_cast<float>(kOnEdge) / kPadding / 255.0f; }
 
-  private:
+private:
     const Font& font_;
     std::vector<uint8_t> pixels_;
     std::unordered_map<int, Glyph> glyphs_;

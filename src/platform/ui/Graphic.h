@@ -31,7 +31,7 @@ struct UiElementState {
 };
 
 class Graphic : public Component {
-  public:
+public:
     Color color = Color::White();
     bool raycastTarget = true;
 
@@ -43,6 +43,6 @@ class Graphic : public Component {
     // Whether a point in local space hits the element; by default its whole rectangle.
     virtual bool HitsLocal(Vec2 local, const UiRect& rect) const { return rect.Contains(local); }
 
-  private:
+private:
     mutable Handle<RectTransform> rect_;
 };

@@ -35,7 +35,7 @@ enum class FillMethod { Horizontal, Vertical, Radial360 };
 enum FillOrigin { FillOriginLeft = 0, FillOriginRight = 1, FillOriginBottom = 0, FillOriginTop = 1 };
 
 class Image : public Graphic {
-  public:
+public:
     UiShape shape = UiShape::Rect;
     UiIcon icon = UiIcon::None;
     float cornerRadius = 16.0f;   // RoundedRect, canvas units

@@ -7,7 +7,7 @@
 #include "platform/Math.h"
 
 class Shadow : public Component {
-  public:
+public:
     Color effectColor{0, 0, 0, 0.5f};
     Vec2 effectDistance{1, -1};
     bool useGraphicAlpha = true;
@@ -17,7 +17,7 @@ class Shadow : public Component {
 };
 
 class Outline : public Shadow {
-  public:
+public:
     int CopyCount() const override { return 4; }
     Vec2 CopyOffset(int i) const override {
         const Vec2 d = effectDistance;

@@ -23,32 +23,32 @@ struct PointerEventData {
 };
 
 class PointerDownHandler {
-  public:
+public:
     virtual ~PointerDownHandler() = default;
     virtual void OnPointerDown(PointerEventData& e) = 0;
 };
 class PointerUpHandler {
-  public:
+public:
     virtual ~PointerUpHandler() = default;
     virtual void OnPointerUp(PointerEventData& e) = 0;
 };
 class PointerClickHandler {
-  public:
+public:
     virtual ~PointerClickHandler() = default;
     virtual void OnPointerClick(PointerEventData& e) = 0;
 };
 class PointerEnterHandler {
-  public:
+public:
     virtual ~PointerEnterHandler() = default;
     virtual void OnPointerEnter(PointerEventData& e) = 0;
 };
 class PointerExitHandler {
-  public:
+public:
     virtual ~PointerExitHandler() = default;
     virtual void OnPointerExit(PointerEventData& e) = 0;
 };
 class DragHandler {
-  public:
+public:
     virtual ~DragHandler() = default;
     virtual void OnBeginDrag(PointerEventData&) {}
     virtual void OnDrag(PointerEventData& e) = 0;

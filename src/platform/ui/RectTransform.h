@@ -43,7 +43,7 @@ struct UiRect {
 };
 
 class RectTransform : public Component {
-  public:
+public:
     Vec2 anchorMin() const { return anchorMin_; }
     Vec2 anchorMax() const { return anchorMax_; }
     Vec2 pivot() const { return pivot_; }
@@ -93,7 +93,7 @@ class RectTransform : public Component {
     // layout pass. Public for the layout pass.
     void WriteTransform();
 
-  private:
+private:
     friend class Canvas;
     Vec2 AnchorRef(const UiRect& parentRect) const;
     UiRect parentRectOrEmpty() const;

@@ -12,7 +12,7 @@
 enum class ScrollMovement { Unrestricted, Elastic, Clamped };
 
 class ScrollView : public Component, public DragHandler {
-  public:
+public:
     Handle<RectTransform> content;
     Handle<RectTransform> viewport;  // unset: this object's rectangle
     bool horizontal = true;
@@ -41,7 +41,7 @@ class ScrollView : public Component, public DragHandler {
     void LateUpdate() override;
     void OnDisable() override;
 
-  private:
+private:
     RectTransform* View() const;
     void UpdateBounds();
     Vec2 CalculateOffset(Vec2 delta) const;

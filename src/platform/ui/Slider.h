@@ -7,7 +7,7 @@
 #include "platform/ui/UiEvent.h"
 
 class Slider : public Component, public PointerDownHandler, public DragHandler {
-  public:
+public:
     bool interactable = true;
     float minValue = 0.0f;
     float maxValue = 1.0f;
@@ -28,7 +28,7 @@ class Slider : public Component, public PointerDownHandler, public DragHandler {
     bool UsesDragThreshold() const override { return false; }
     void OnEnable() override { UpdateVisuals(); }
 
-  private:
+private:
     float Clamp(float v) const;
     void SetFromPointer(Vec2 screen);
     void UpdateVisuals();

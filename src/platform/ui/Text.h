@@ -9,7 +9,7 @@
 #include "platform/ui/TextLayout.h"
 
 class Text : public Graphic {
-  public:
+public:
     Text() { raycastTarget = false; }
 
     std::string text;
@@ -30,7 +30,7 @@ class Text : public Graphic {
 
     void Populate(UiDrawList& list, const UiElementState& state) override;
 
-  private:
+private:
     std::string cachedText_;
     TextSettings cachedSettings_;
     UiRect cachedRect_;

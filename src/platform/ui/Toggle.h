@@ -6,7 +6,7 @@
 #include "platform/ui/UiEvent.h"
 
 class Toggle : public Component, public PointerClickHandler {
-  public:
+public:
     bool interactable = true;
     Handle<Graphic> graphic;
     UiEvent<bool> onValueChanged;
@@ -20,7 +20,7 @@ class Toggle : public Component, public PointerClickHandler {
     void OnPointerClick(PointerEventData& e) override;
     void OnEnable() override { ShowGraphic(); }
 
-  private:
+private:
     void ShowGraphic();
     bool isOn_ = false;
 };

@@ -53,7 +53,7 @@ struct UiTextRun {
 };
 
 class UiDrawList {
-  public:
+public:
     void Clear();
     // Every graphic of the enabled canvases of one kind, in drawing order. World canvases
     // need the camera to size their anti-aliasing; screen canvases ignore the arguments.
@@ -78,7 +78,7 @@ class UiDrawList {
     const std::vector<UiTextRun>& textRuns() const { return textRuns_; }
     size_t quadCount() const { return vertices_.size() / 4; }
 
-  private:
+private:
     UiDrawBatch& BatchFor(int atlas);
     void PushQuad(const Mat4& world, const Vec2 corners[4], const Vec2 frame[4], Vec2 half,
                   const Color& color, float kind, float radius, float thickness, float aa, const UiFill& fill,

@@ -7,7 +7,7 @@
 
 template <class... Args>
 class UiEvent {
-  public:
+public:
     using Listener = std::function<void(Args...)>;
     // Returns an id for RemoveListener.
     int AddListener(Listener fn) {
@@ -24,7 +24,7 @@ class UiEvent {
         for (const Entry& e : copy) e.fn(args...);
     }
 
-  private:
+private:
     struct Entry {
         int id;
         Listener fn;

@@ -25,7 +25,7 @@
 #include "platform/ui/PointerEvents.h"
 
 class UiEventSystem : public EngineModule {
-  public:
+public:
     static constexpr int kMouseId = -1;
 
     explicit UiEventSystem(Engine& engine);
@@ -48,7 +48,7 @@ class UiEventSystem : public EngineModule {
     void BeginFrame() override;
     void BeforeSceneLoad() override { CancelAll(); }
 
-  private:
+private:
     struct PointerState {
         PointerEventData data;
         bool pressed = false;

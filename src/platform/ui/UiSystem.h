@@ -18,7 +18,7 @@
 #include "platform/ui/Graphic.h"
 
 class UiSystem : public EngineModule {
-  public:
+public:
     // Also brings up the event system (and through it the input module it reads).
     explicit UiSystem(Engine& engine);
 
@@ -47,6 +47,6 @@ class UiSystem : public EngineModule {
     void SyncTransforms();
     void AfterLateUpdate() override { SyncTransforms(); }
 
-  private:
+private:
     std::vector<Handle<Canvas>> canvases_;
 };

@@ -40,7 +40,8 @@ TEST(AlOutput, StreamsTheMixerToTheDevice) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     // What the device has not taken yet stays within the backlog the output allows.
-    EXPECT_LE(mixer.queuedFrames(), static_cast<size_t>(4 + AlOutput::kBufferCount) * AlOutput::kBufferFrames);
+    EXPECT_LE(mixer.queuedFrames(),
+              static_cast<size_t>(4 + AlOutput::kBufferCount) * AlOutput::kBufferFrames);
     EXPECT_TRUE(s->isPlaying());
 
     // A stall far longer than the buffers hold: the stream restarts instead of stopping.

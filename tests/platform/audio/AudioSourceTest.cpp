@@ -14,7 +14,8 @@ constexpr float kFrame = 1.0f / 60.0f;
 
 AudioClipPtr Tone(const std::string& name, float seconds, float hz = 440.0f, int rate = 44100) {
     std::vector<float> s(static_cast<size_t>(seconds * rate));
-    for (size_t i = 0; i < s.size(); ++i) s[i] = 0.5f * std::sin(6.2831853f * hz * static_cast<float>(i) / rate);
+    for (size_t i = 0; i < s.size(); ++i)
+        s[i] = 0.5f * std::sin(6.2831853f * hz * static_cast<float>(i) / rate);
     return std::make_shared<AudioClip>(name, 1, rate, std::move(s));
 }
 

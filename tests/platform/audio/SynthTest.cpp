@@ -11,7 +11,9 @@
 
 namespace {
 
-ContentFile Doc(const std::string& text) { return ContentFile::FromText("content/sounds.json", text); }
+ContentFile Doc(const std::string& text) {
+    return ContentFile::FromText("content/sounds.json", text);
+}
 
 float Peak(const AudioClip& c) {
     float p = 0;
@@ -52,7 +54,7 @@ TEST(Synth, WaveformsEnvelopeAndSlideShapeTheClip) {
         "a_sine": {"wave": "sine", "frequency": 441, "duration": 0.5, "volume": 0.5,
                    "envelope": {"attack": 0.1, "decay": 0.1, "sustain": 0.5, "release": 0.2}},
         "b_slide": {"wave": "triangle", "frequency": 880, "slide": -12, "duration": 1.0, "envelope": {"release": 0}}}})")
-                                                  .Root());
+                                             .Root());
     const AudioClip& sine = *clips[0];
     EXPECT_EQ(sine.frequency(), 44100);
     EXPECT_EQ(sine.channels(), 1);
@@ -79,7 +81,8 @@ TEST(Synth, BadEntriesAreReportedWithFileAndField) {
         const char* json;
         const char* message;
     } cases[] = {
-        {R"({"sounds": {"tap": {"frequency": 440, "duration": 0.1}}})", "content/sounds.json: sounds.tap.wave: missing"},
+        {R"({"sounds": {"tap": {"frequency": 440, "duration": 0.1}}})",
+         "content/sounds.json: sounds.tap.wave: missing"},
         {R"({"sounds": {"tap": {"wave": "sine", "duration": 0.1}}})", "sounds.tap.frequency: missing"},
         {R"({"sounds": {"tap": {"wave": "sine", "frequency": "high", "duration": 0.1}}})",
          "sounds.tap.frequency: expected a number"},
@@ -114,7 +117,8 @@ TEST(Sequencer, NoteNames) {
     struct Case {
         const char* token;
         float hz;
-    } good[] = {{"A4", 440.0f}, {"A5", 880.0f}, {"C4", 261.63f}, {"C#4", 277.18f}, {"Db4", 277.18f}, {"B0", 30.87f}};
+    } good[] = {{"A4", 440.0f},   {"A5", 880.0f},   {"C4", 261.63f},
+                {"C#4", 277.18f}, {"Db4", 277.18f}, {"B0", 30.87f}};
     for (const Case& c : good) {
         float hz = 0;
         EXPECT_TRUE(Sequencer::NoteFrequency(c.token, hz)) << c.token;
@@ -148,8 +152,8 @@ TEST(Sequencer, TrackLengthFollowsTheOrderAndTailsWrapToTheFront) {
             e += t.samples()[i] * t.samples()[i];
         return e;
     };
-    EXPECT_GT(energy(2.0f, 2.3f), 0.1);    // A's last note's release into B
-    EXPECT_LT(energy(2.6f, 4.0f), 1e-6);   // then silence
+    EXPECT_GT(energy(2.0f, 2.3f), 0.1);   // A's last note's release into B
+    EXPECT_LT(energy(2.6f, 4.0f), 1e-6);  // then silence
     EXPECT_EQ(Sequencer::LoadMusic(ContentFile::FromText("content/music.json", kTrack).Root())[0]->samples(),
               t.samples());
 }
@@ -158,7 +162,7 @@ TEST(Sequencer, WrapsNotesPastTheEndOfTheLoop) {
     const auto tracks = Sequencer::LoadMusic(ContentFile::FromText("content/music.json", R"({"tracks": {"t": {
         "tempo": 60, "stepsPerBeat": 1, "instruments": {"pad": {"wave": "sine", "envelope": {"release": 0.5}}},
         "patterns": {"A": {"pad": ". . . C4"}}, "order": ["A"]}}})")
-                                                  .Root());
+                                                 .Root());
     const AudioClip& t = *tracks[0];
     EXPECT_NEAR(t.length(), 4.0f, 1e-4);
     float front = 0;
@@ -167,7 +171,8 @@ TEST(Sequencer, WrapsNotesPastTheEndOfTheLoop) {
 }
 
 TEST(Sequencer, BadPatternsAreReportedWithFileAndField) {
-    auto track = [](const std::string& instruments, const std::string& patterns, const std::string& order = "[\"A\"]") {
+    auto track = [](const std::string& instruments, const std::string& patterns,
+                    const std::string& order = "[\"A\"]") {
         return std::string(R"({"tracks": {"boss": {"tempo": 120, "instruments": )") + instruments +
                ", \"patterns\": " + patterns + ", \"order\": " + order + "}}}";
     };
@@ -179,18 +184,23 @@ TEST(Sequencer, BadPatternsAreReportedWithFileAndField) {
         std::string json;
         const char* message;
     } cases[] = {
-        {track(lead, R"({"A": {"lead": "C4 H4"}})"), "tracks.boss.patterns.A.lead: step 2 \"H4\": not a note"},
+        {track(lead, R"({"A": {"lead": "C4 H4"}})"),
+         "tracks.boss.patterns.A.lead: step 2 \"H4\": not a note"},
         {track(lead, R"({"A": {"lead": "- C4"}})"), "patterns.A.lead: step 1 \"-\": nothing to hold"},
         {track(lead, R"({"A": {"lead": "x"}})"), "step 1 \"x\": a hit needs the instrument's \"frequency\""},
-        {track(lead, R"({"A": {"drums": "C4"}})"), "tracks.boss.patterns.A.drums: no instrument named \"drums\""},
-        {track(R"({"bass": {"wave": "sine"}, "lead": {"wave": "sine"}})", R"({"A": {"bass": "C2 C2", "lead": "C4"}})"),
+        {track(lead, R"({"A": {"drums": "C4"}})"),
+         "tracks.boss.patterns.A.drums: no instrument named \"drums\""},
+        {track(R"({"bass": {"wave": "sine"}, "lead": {"wave": "sine"}})",
+               R"({"A": {"bass": "C2 C2", "lead": "C4"}})"),
          "patterns.A.lead: has 1 steps where the pattern's first row has 2"},
-        {track(lead, R"({"A": {"lead": "C4"}})", "[\"A\", \"C\"]"), "tracks.boss.order[1]: no pattern named \"C\""},
+        {track(lead, R"({"A": {"lead": "C4"}})", "[\"A\", \"C\"]"),
+         "tracks.boss.order[1]: no pattern named \"C\""},
         {track(lead, R"({"A": {"lead": "C4"}})", "[]"), "tracks.boss.order: expected at least one pattern"},
         {track(R"({"lead": {"wave": "square", "gate": 3}})", R"({"A": {"lead": "C4"}})"),
          "instruments.lead.gate: expected a number from 0.05 to 1"},
         {track(lead, R"({"A": {"lead": 7}})"), "patterns.A.lead: expected a string"},
-        {R"({"tracks": {"boss": {"instruments": {}, "patterns": {}, "order": []}}})", "tracks.boss.tempo: missing"},
+        {R"({"tracks": {"boss": {"instruments": {}, "patterns": {}, "order": []}}})",
+         "tracks.boss.tempo: missing"},
         {track(lead, R"({"A": {"lead": "C4 - - - - - - - - - - - - - - -"}})", longOrder),  // 400 × 2 s
          "tracks.boss.order: the track would last more than 600 seconds"},
     };
@@ -213,16 +223,17 @@ TEST(AudioLibrary, ShippedContentLoads) {
     AudioLibrary& lib = engine.Module<AudioLibrary>();
     lib.LoadFromContent();
     for (const char* name :
-         {"tap", "cancel", "swoosh", "shot_main", "enemy_hit", "explosion_small", "explosion_big", "pickup", "coin",
-          "bolt", "warning_siren", "countdown_tick", "power_up", "heal", "shield", "charge_full", "game_over",
-          "engine_loop", "magnet_loop", "main_theme", "boss_theme"}) {
+         {"tap",           "cancel",     "swoosh",    "shot_main",   "enemy_hit",     "explosion_small",
+          "explosion_big", "pickup",     "coin",      "bolt",        "warning_siren", "countdown_tick",
+          "power_up",      "heal",       "shield",    "charge_full", "game_over",     "engine_loop",
+          "magnet_loop",   "main_theme", "boss_theme"}) {
         SCOPED_TRACE(name);
         AudioClipPtr c = AudioLibrary::Clip(name);
         ASSERT_TRUE(c);
         EXPECT_GT(Peak(*c), 0.05f);
         EXPECT_LE(Peak(*c), 1.0f);
     }
-    EXPECT_NEAR(lib.Get("main_theme")->length(), 8 * 2.0f, 1e-3);        // 8 bars at 120 bpm
+    EXPECT_NEAR(lib.Get("main_theme")->length(), 8 * 2.0f, 1e-3);  // 8 bars at 120 bpm
     EXPECT_NEAR(lib.Get("boss_theme")->length(), 8 * 240.0f / 140.0f, 1e-3);
     LogCapture log;
     EXPECT_EQ(lib.Get("no_such_sound"), nullptr);

@@ -20,8 +20,10 @@ protected:
             {"name": "English", "code": "en"}, {"name": "German", "code": "de"},
             {"name": "Spanish", "code": "es"}, {"name": "Chinese (Simplified)", "code": "zh-CN"}]})J")
                               .Root());
-        loc.LoadTable("de", Json("de.json", R"({"terms": {"GAME OVER": "SPIEL VORBEI", "LEVEL": "", "Car": "Fahrzeug"}})")
-                                .Root());
+        loc.LoadTable(
+            "de",
+            Json("de.json", R"({"terms": {"GAME OVER": "SPIEL VORBEI", "LEVEL": "", "Car": "Fahrzeug"}})")
+                .Root());
         loc.LoadTable("zh-CN", Json("zh-CN.json", R"({"terms": {"GAME OVER": "游戏结束"}})").Root());
     }
 };
@@ -32,12 +34,12 @@ TEST_F(Locale, LookUpFallsBackToTheTermItself) {
         const char* term;
         const char* shown;
     } cases[] = {
-        {"English", "GAME OVER", "GAME OVER"},     // no English table: terms are the English texts
+        {"English", "GAME OVER", "GAME OVER"},  // no English table: terms are the English texts
         {"German", "GAME OVER", "SPIEL VORBEI"},
         {"German", "Car", "Fahrzeug"},
-        {"German", "LEVEL", "LEVEL"},             // an empty translation counts as none
+        {"German", "LEVEL", "LEVEL"},                            // an empty translation counts as none
         {"German", "New Mission in {0}", "New Mission in {0}"},  // not in the table
-        {"Spanish", "GAME OVER", "GAME OVER"},    // offered, but not translated yet
+        {"Spanish", "GAME OVER", "GAME OVER"},                   // offered, but not translated yet
         {"Chinese (Simplified)", "GAME OVER", "游戏结束"},
         {"zh-CN", "Car", "Car"},
         {"de", "", ""},
@@ -119,18 +121,21 @@ TEST(LocaleContent, BadFilesAreReportedWithFileAndField) {
         const char* table;  // loaded as de.json when given
         const char* message;
     } cases[] = {
-        {R"({"languages": [{"code": "en"}]})", nullptr, "content/locale/languages.json: languages[0].name: missing"},
-        {R"({"languages": [{"name": "English", "code": 1}]})", nullptr, "languages[0].code: expected a string"},
+        {R"({"languages": [{"code": "en"}]})", nullptr,
+         "content/locale/languages.json: languages[0].name: missing"},
+        {R"({"languages": [{"name": "English", "code": 1}]})", nullptr,
+         "languages[0].code: expected a string"},
         {R"({"languages": [{"name": "Evil", "code": "../../etc"}]})", nullptr,
          "languages[0].code: expected a code of letters, digits and '-'"},
-        {R"({"languages": [{"name": "English", "code": "en"}, {"name": "English", "code": "en-GB"}]})", nullptr,
-         R"J(languages[1]: language "English" (en-GB) is listed twice)J"},
+        {R"({"languages": [{"name": "English", "code": "en"}, {"name": "English", "code": "en-GB"}]})",
+         nullptr, R"J(languages[1]: language "English" (en-GB) is listed twice)J"},
         {R"({"languages": []})", nullptr, "languages: expected at least one language"},
         {R"({"default": "German", "languages": [{"name": "English", "code": "en"}]})", nullptr,
          "default: \"German\" is not one of the listed languages"},
         {R"({"languages": [{"name": "German", "code": "de"}]})", R"({"terms": {"GAME OVER": 3}})",
          "content/locale/de.json: terms.GAME OVER: expected a string"},
-        {R"({"languages": [{"name": "German", "code": "de"}]})", R"({"words": {}})", "content/locale/de.json: terms: missing"},
+        {R"({"languages": [{"name": "German", "code": "de"}]})", R"({"words": {}})",
+         "content/locale/de.json: terms: missing"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
@@ -153,8 +158,9 @@ TEST(LocaleContent, ShippedTablesLoad) {
     Localization& loc = engine.Module<Localization>();
     loc.LoadFromContent();
     EXPECT_EQ(loc.CurrentLanguage(), "English");
-    for (const char* name : {"English", "French", "German", "Spanish", "Italian", "Portuguese", "Indonesian",
-                             "Malaysia", "Japanese", "Korean", "Chinese (Traditional)", "Chinese (Simplified)"})
+    for (const char* name :
+         {"English", "French", "German", "Spanish", "Italian", "Portuguese", "Indonesian", "Malaysia",
+          "Japanese", "Korean", "Chinese (Traditional)", "Chinese (Simplified)"})
         EXPECT_TRUE(loc.HasLanguage(name)) << name;
     ContentFile en = ContentFile::Load("locale/en.json");
     const std::vector<std::string> terms = en.Root()["terms"].Keys();

@@ -13,7 +13,7 @@ namespace {
 
 // Writes "self>other.Enter" and so on into a shared log; an optional action runs on enter.
 class Contacts : public Component {
-  public:
+public:
     Contacts(CallLog& log, bool logStay = true) : log_(&log), logStay_(logStay) {}
     void OnTriggerEnter(Collider& other) override {
         Add(other, "Enter");
@@ -25,7 +25,7 @@ class Contacts : public Component {
     void OnTriggerExit(Collider& other) override { Add(other, "Exit"); }
     std::function<void(Collider&)> onEnter;
 
-  private:
+private:
     void Add(Collider& other, const char* what) {
         log_->Add(gameObject().name() + ">" + other.gameObject().name() + "." + what);
     }
@@ -34,7 +34,7 @@ class Contacts : public Component {
 };
 
 class Triggers : public ::testing::Test {
-  protected:
+protected:
     CallLog log;
     Engine engine;
 
@@ -332,14 +332,14 @@ TEST_F(Triggers, RaycastFindsTheNearestLiveColliderOnTheMask) {
 namespace {
 // Moves its object by a fixed amount in every fixed step and notes the step in the log.
 class Mover : public Component {
-  public:
+public:
     Mover(CallLog& log, Vec3 delta) : log_(&log), delta_(delta) {}
     void FixedUpdate() override {
         log_->Add(gameObject().name() + ".FixedUpdate");
         transform().SetPosition(transform().position() + delta_);
     }
 
-  private:
+private:
     CallLog* log_;
     Vec3 delta_;
 };

@@ -11,7 +11,7 @@
 namespace {
 
 class AnimatorFixture : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         anim = GameObject::Create("title")->AddComponent<Animator>();
         for (const char* name : {"Idle", "TransitionIn", "Shown", "Play"}) {

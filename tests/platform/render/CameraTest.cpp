@@ -15,7 +15,7 @@ void ExpectNear(const Vec3& a, const Vec3& b, float tol, const char* what) {
 
 // A phone held upright looking down at the playfield from behind the player, as in play.
 class PortraitCamera : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         RenderWorld::Get().SetScreenSize(1080, 1920);
         GameObject* go = GameObject::Create("Main Camera");

@@ -12,7 +12,7 @@ namespace {
 constexpr float kFrame = 1.0f / 60.0f;
 
 class Particles : public ::testing::Test {
-  protected:
+protected:
     // A system that only bursts (no continuous rate) and whose particles outlive the test.
     ParticleSystem* MakeBurstOnly(const std::string& name = "burst") {
         GameObject* go = GameObject::Create(name);

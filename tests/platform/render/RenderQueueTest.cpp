@@ -15,7 +15,7 @@ namespace {
 
 // The play view: portrait camera above and behind the player, a sun from above.
 class PlayView : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         GameObject* camGo = GameObject::Create("Main Camera");
         camGo->transform().SetPosition(Vec3(0, 20, -6));

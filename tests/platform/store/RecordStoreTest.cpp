@@ -29,7 +29,7 @@ struct OtherSample {
 };
 
 class SampleType : public RecordType<Sample> {
-  public:
+public:
     SampleType() : RecordType("Sample") {}
     void Write(const Sample& o, RecordWriter& w) const override {
         w.WriteBool(o.flag);
@@ -46,7 +46,7 @@ class SampleType : public RecordType<Sample> {
 };
 
 class OtherType : public RecordType<OtherSample> {
-  public:
+public:
     OtherType() : RecordType("OtherSample") {}
     void Write(const OtherSample& o, RecordWriter& w) const override { w.WriteInt(o.a); }
     void Read(RecordReader& r, OtherSample& o) const override { o.a = r.ReadInt(); }

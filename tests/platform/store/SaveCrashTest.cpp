@@ -24,7 +24,7 @@ struct Triple {
     int32_t a = 0, b = 0, c = 0;
 };
 class TripleType : public RecordType<Triple> {
-  public:
+public:
     TripleType() : RecordType("Triple") {}
     void Write(const Triple& o, RecordWriter& w) const override {
         w.WriteInt(o.a);

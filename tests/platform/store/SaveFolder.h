@@ -12,7 +12,7 @@
 #include <vector>
 
 class SaveFolder {
-  public:
+public:
     SaveFolder() {
         std::string tmpl = (std::filesystem::temp_directory_path() / "treadfire-store-XXXXXX").string();
         std::vector<char> buf(tmpl.begin(), tmpl.end());
@@ -74,6 +74,6 @@ class SaveFolder {
         return ok;
     }
 
-  private:
+private:
     std::string path_;
 };

@@ -10,7 +10,7 @@
 namespace {
 
 class Controls : public UiFixture {
-  protected:
+protected:
     Controls() { engine.RunFrames(1); }
     UiEventSystem& events() { return engine.Module<UiEventSystem>(); }
     void Press(Vec2 p) { events().Pointer(0, PointerPhase::Began, p); }
@@ -79,7 +79,7 @@ TEST_F(Controls, SliderFollowsPressAndDragAndMovesItsFill) {
 }
 
 class Scrolling : public Controls {
-  protected:
+protected:
     Scrolling() {
         // An 800-wide viewport (x 140..940) over a 2400-wide strip of ten buttons.
         view = Make("view", &root(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {800, 300});

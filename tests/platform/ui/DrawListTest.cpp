@@ -10,7 +10,7 @@
 namespace {
 
 class DrawList : public UiFixture {
-  protected:
+protected:
     const UiDrawList& Build() {
         list.Build(ui(), CanvasRenderMode::ScreenSpace);
         return list;

@@ -16,7 +16,7 @@ class PointerLog : public Component,
                    public PointerClickHandler,
                    public PointerEnterHandler,
                    public PointerExitHandler {
-  public:
+public:
     PointerLog(std::vector<std::string>& log, std::string tag) : log_(&log), tag_(std::move(tag)) {}
     void OnPointerDown(PointerEventData&) override {
         Add("Down");
@@ -40,14 +40,14 @@ class PointerLog : public Component,
     bool held = false;
     bool lowered = false;
 
-  private:
+private:
     void Add(const char* what) { log_->push_back(tag_ + "." + what); }
     std::vector<std::string>* log_;
     std::string tag_;
 };
 
 class PointerEvents : public UiFixture {
-  protected:
+protected:
     PointerEvents() { engine.RunFrames(1); }
     UiEventSystem& events() { return engine.Module<UiEventSystem>(); }
     // A button with an image, centred at `pos` (pixels = canvas units on 1080 × 1920).

@@ -7,7 +7,7 @@
 namespace {
 
 class TextLabel : public UiFixture {
-  protected:
+protected:
     Text* Label(const std::string& s, Vec2 size, TextAnchor align = TextAnchor::UpperLeft, bool wrap = true) {
         RectTransform* rt = Make("label", &root(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, size);
         auto* t = rt->gameObject().AddComponent<Text>();

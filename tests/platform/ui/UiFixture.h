@@ -9,7 +9,7 @@
 #include "platform/ui/UiSystem.h"
 
 class UiFixture : public ::testing::Test {
-  protected:
+protected:
     explicit UiFixture(Vec2 screen = {1080, 1920}) {
         ui().SetScreenSize(screen);
         canvas = GameObject::Create("Canvas")->AddComponent<Canvas>();

@@ -8,9 +8,10 @@
 
 namespace {
 // Libraries loaded behind the GL, EGL, X11 and sound APIs (not GLFW, not ours).
-const char* const kDriverLibs[] = {"libEGL_mesa", "libGLX_mesa", "_dri.so", "libLLVM", "libglapi", "libgallium",
-                                   "libdrm", "libX11", "libxcb", "libwayland", "libopenal", "libasound",
-                                   "libpulse", "libdbus", "libvulkan", "libexpat", "libsensors"};
+const char* const kDriverLibs[] = {"libEGL_mesa", "libGLX_mesa", "_dri.so",  "libLLVM", "libglapi",
+                                   "libgallium",  "libdrm",      "libX11",   "libxcb",  "libwayland",
+                                   "libopenal",   "libasound",   "libpulse", "libdbus", "libvulkan",
+                                   "libexpat",    "libsensors"};
 
 bool IsDriverLib(const char* path) {
     for (const char* lib : kDriverLibs)
@@ -31,7 +32,9 @@ extern "C" const char* __lsan_default_suppressions() {
            "leak:libpulse\nleak:libdbus\nleak:libvulkan\nleak:libexpat\nleak:libsensors\n";
 }
 
-void KeepGlDriversNamedInLeakReports() { dl_iterate_phdr(Pin, nullptr); }
+void KeepGlDriversNamedInLeakReports() {
+    dl_iterate_phdr(Pin, nullptr);
+}
 #else
 void KeepGlDriversNamedInLeakReports() {}
 #endif

@@ -1,9 +1,9 @@
 #include "platform/backends/glfw_gles/FrameOverlay.h"
 
-#include <vector>
-
 #include <GLES2/gl2.h>
 #include <stb_easy_font.h>
+
+#include <vector>
 
 #include "platform/Log.h"
 
@@ -23,7 +23,8 @@ namespace {
 const char* kVertex =
     "attribute vec2 aPos;\n"
     "uniform vec2 uScreen;\n"
-    "void main() { gl_Position = vec4(aPos.x / uScreen.x * 2.0 - 1.0, 1.0 - aPos.y / uScreen.y * 2.0, 0.0, 1.0); }\n";
+    "void main() { gl_Position = vec4(aPos.x / uScreen.x * 2.0 - 1.0, 1.0 - aPos.y / uScreen.y * 2.0, 0.0, "
+    "1.0); }\n";
 const char* kFragment =
     "precision mediump float;\n"
     "uniform vec4 uColor;\n"
@@ -46,7 +47,8 @@ GLuint Compile(GLenum type, const char* source) {
 }
 
 // stb_easy_font's four-corner quads as two triangles each, scaled up from its tiny glyphs.
-void AppendQuads(std::vector<float>& out, const std::vector<char>& stbVerts, int quads, float scale, float ox, float oy) {
+void AppendQuads(std::vector<float>& out, const std::vector<char>& stbVerts, int quads, float scale, float ox,
+                 float oy) {
     struct V {
         float x, y, z;
         unsigned char c[4];
@@ -98,13 +100,24 @@ void FrameOverlay::Draw(const std::string& text, const PixelRect& vp) {
     const float margin = 6.0f * scale;
     std::string copy = text;
     std::vector<char> stbVerts(copy.size() * 300 + 64);
-    const int quads = stb_easy_font_print(0, 0, copy.data(), nullptr, stbVerts.data(), static_cast<int>(stbVerts.size()));
+    const int quads =
+        stb_easy_font_print(0, 0, copy.data(), nullptr, stbVerts.data(), static_cast<int>(stbVerts.size()));
     const float textW = static_cast<float>(stb_easy_font_width(copy.data())) * scale;
     const float textH = static_cast<float>(stb_easy_font_height(copy.data())) * scale;
 
     std::vector<float> background = {
-        0, 0, textW + 2 * margin, 0, textW + 2 * margin, textH + 2 * margin,
-        0, 0, textW + 2 * margin, textH + 2 * margin, 0, textH + 2 * margin,
+        0,
+        0,
+        textW + 2 * margin,
+        0,
+        textW + 2 * margin,
+        textH + 2 * margin,
+        0,
+        0,
+        textW + 2 * margin,
+        textH + 2 * margin,
+        0,
+        textH + 2 * margin,
     };
     std::vector<float> glyphs;
     glyphs.reserve(static_cast<size_t>(quads) * 12);
@@ -123,11 +136,13 @@ void FrameOverlay::Draw(const std::string& text, const PixelRect& vp) {
     glVertexAttribPointer(static_cast<GLuint>(posAttrib_), 2, GL_FLOAT, GL_FALSE, 0, nullptr);
 
     glUniform4f(colorUniform_, 0.0f, 0.0f, 0.0f, 0.6f);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(background.size() * sizeof(float)), background.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(background.size() * sizeof(float)),
+                 background.data(), GL_STREAM_DRAW);
     glDrawArrays(GL_TRIANGLES, 0, 6);
 
     glUniform4f(colorUniform_, 1.0f, 1.0f, 0.55f, 1.0f);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(glyphs.size() * sizeof(float)), glyphs.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(glyphs.size() * sizeof(float)), glyphs.data(),
+                 GL_STREAM_DRAW);
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(glyphs.size() / 2));
 
     glDisableVertexAttribArray(static_cast<GLuint>(posAttrib_));

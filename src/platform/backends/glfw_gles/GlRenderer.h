@@ -16,7 +16,7 @@
 class Scene;
 
 class GlRenderer {
-  public:
+public:
     GlRenderer();
     ~GlRenderer();
     GlRenderer(const GlRenderer&) = delete;
@@ -44,7 +44,7 @@ class GlRenderer {
     };
     const Stats& stats() const { return stats_; }
 
-  private:
+private:
     struct State;
     std::unique_ptr<State> state_;
     Mat4 viewProjection_{1.0f};

@@ -20,15 +20,20 @@ void OnGlfwError(int code, const char* description) {
     Debug::LogDebug("GLFW: " + g_lastGlfwError);
 }
 
-GlfwWindow* Self(GLFWwindow* w) { return static_cast<GlfwWindow*>(glfwGetWindowUserPointer(w)); }
+GlfwWindow* Self(GLFWwindow* w) {
+    return static_cast<GlfwWindow*>(glfwGetWindowUserPointer(w));
+}
 }  // namespace
 
-GlfwWindow::~GlfwWindow() { Close(); }
+GlfwWindow::~GlfwWindow() {
+    Close();
+}
 
 bool GlfwWindow::Open(const WindowOptions& options) {
     glfwSetErrorCallback(OnGlfwError);
     if (!glfwInit()) {
-        Debug::LogError("Cannot open a window: " + (g_lastGlfwError.empty() ? "no display" : g_lastGlfwError));
+        Debug::LogError("Cannot open a window: " +
+                        (g_lastGlfwError.empty() ? "no display" : g_lastGlfwError));
         return false;
     }
     glfwStarted_ = true;
@@ -121,7 +126,9 @@ void GlfwWindow::PollEvents(double waitSeconds) {
         glfwPollEvents();
 }
 
-bool GlfwWindow::closeRequested() const { return !window_ || glfwWindowShouldClose(window_); }
+bool GlfwWindow::closeRequested() const {
+    return !window_ || glfwWindowShouldClose(window_);
+}
 
 void GlfwWindow::SwapBuffers() {
     if (window_) glfwSwapBuffers(window_);

@@ -8,7 +8,7 @@
 #include "platform/Math.h"
 
 class KeySteering {
-  public:
+public:
     static constexpr int kFingerId = 1;  // the mouse is finger 0
     static constexpr float kPixelsPerSecond = 450.0f;
 
@@ -21,7 +21,7 @@ class KeySteering {
 
     bool fingerDown() const { return fingerDown_; }
 
-  private:
+private:
     int Direction() const;
 
     bool left_ = false, a_ = false, right_ = false, d_ = false;

@@ -1,10 +1,10 @@
 #include "platform/backends/glfw_gles/Screenshot.h"
 
+#include <GLES2/gl2.h>
+
 #include <cstdint>
 #include <cstring>
 #include <vector>
-
-#include <GLES2/gl2.h>
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb_image_write.h>

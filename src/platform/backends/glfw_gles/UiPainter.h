@@ -6,16 +6,16 @@
 // evaluates every procedural shape and fill per pixel (signed distances, so edges are
 // anti-aliased at any size), and one alpha texture per font face holding its signed-distance
 // glyphs. Batches change only the scissor rectangle and the atlas texture; within a batch,
-// runs of quads switch between three builds of that shader (glyphs, plain shapes, the rest). GLSL ES 1.00 only,
-// so the same code serves WebGL 1. Expects the state GlRenderer leaves (blending on, depth
-// test off) and leaves the same.
+// runs of quads switch between three builds of that shader (glyphs, plain shapes, the rest). GLSL ES 1.00
+// only, so the same code serves WebGL 1. Expects the state GlRenderer leaves (blending on, depth test off)
+// and leaves the same.
 #include <string>
 
 #include "platform/Math.h"
 #include "platform/ui/UiDrawList.h"
 
 class UiPainter {
-  public:
+public:
     // Compiles the shader; false (with the reason logged) when the context cannot. The
     // faces themselves are read by Font from content/fonts; a missing `fontPath` is logged.
     bool Init(const std::string& fontPath);
@@ -26,7 +26,7 @@ class UiPainter {
     void DrawWorldCanvases(const Mat4& viewProjection, int viewportW, int viewportH);
     void Shutdown();
 
-  private:
+private:
     void Submit(const Mat4& matrix, int viewportX, int viewportY, float toViewportX, float toViewportY);
     void UploadAtlas(int face);
 

@@ -7,18 +7,29 @@
 
 Key KeyFromGlfw(int key) {
     switch (key) {
-        case GLFW_KEY_LEFT: return Key::Left;
-        case GLFW_KEY_RIGHT: return Key::Right;
-        case GLFW_KEY_A: return Key::A;
-        case GLFW_KEY_D: return Key::D;
-        case GLFW_KEY_ESCAPE: return Key::Escape;
-        case GLFW_KEY_P: return Key::P;
-        case GLFW_KEY_F3: return Key::F3;
-        case GLFW_KEY_F11: return Key::F11;
-        case GLFW_KEY_SPACE: return Key::Space;
+        case GLFW_KEY_LEFT:
+            return Key::Left;
+        case GLFW_KEY_RIGHT:
+            return Key::Right;
+        case GLFW_KEY_A:
+            return Key::A;
+        case GLFW_KEY_D:
+            return Key::D;
+        case GLFW_KEY_ESCAPE:
+            return Key::Escape;
+        case GLFW_KEY_P:
+            return Key::P;
+        case GLFW_KEY_F3:
+            return Key::F3;
+        case GLFW_KEY_F11:
+            return Key::F11;
+        case GLFW_KEY_SPACE:
+            return Key::Space;
         case GLFW_KEY_ENTER:
-        case GLFW_KEY_KP_ENTER: return Key::Enter;
-        default: return Key::Other;
+        case GLFW_KEY_KP_ENTER:
+            return Key::Enter;
+        default:
+            return Key::Other;
     }
 }
 
@@ -31,7 +42,9 @@ WindowInputRouter::Requests WindowInputRouter::Route(const std::vector<WindowEve
                 Input::PushPointerDown(0, e.position);
                 steering_.SetMouseHeld(true);
                 break;
-            case WindowEvent::Type::PointerMove: Input::PushPointerMove(0, e.position); break;
+            case WindowEvent::Type::PointerMove:
+                Input::PushPointerMove(0, e.position);
+                break;
             case WindowEvent::Type::PointerUp:
                 Input::PushPointerUp(0, e.position);
                 steering_.SetMouseHeld(false);
@@ -41,9 +54,11 @@ WindowInputRouter::Requests WindowInputRouter::Route(const std::vector<WindowEve
                 steering_.SetMouseHeld(false);
                 break;
             case WindowEvent::Type::Key: {
-                const bool altEnter = e.alt && (e.glfwKey == GLFW_KEY_ENTER || e.glfwKey == GLFW_KEY_KP_ENTER);
+                const bool altEnter =
+                    e.alt && (e.glfwKey == GLFW_KEY_ENTER || e.glfwKey == GLFW_KEY_KP_ENTER);
                 if (e.down && e.glfwKey == GLFW_KEY_F3) r.toggleOverlay = !r.toggleOverlay;
-                if (e.down && (e.glfwKey == GLFW_KEY_F11 || altEnter)) r.toggleFullscreen = !r.toggleFullscreen;
+                if (e.down && (e.glfwKey == GLFW_KEY_F11 || altEnter))
+                    r.toggleFullscreen = !r.toggleFullscreen;
                 if (e.down && e.glfwKey == GLFW_KEY_P) r.pause = true;
                 steering_.SetKey(e.glfwKey, e.down);
                 // Alt+Enter is the window's, not an Enter for the game.
@@ -53,7 +68,9 @@ WindowInputRouter::Requests WindowInputRouter::Route(const std::vector<WindowEve
             case WindowEvent::Type::Focus:
                 if (followFocus_) SetFocus(e.down, engine);
                 break;
-            case WindowEvent::Type::Iconify: iconified_ = e.down; break;
+            case WindowEvent::Type::Iconify:
+                iconified_ = e.down;
+                break;
         }
     }
     return r;

@@ -28,7 +28,9 @@ public:
     // Queues input for the engine's next frame and sends focus and pause at once.
     Requests Route(const std::vector<WindowEvent>& events, Engine& engine);
     // The steering keys' finger for this frame; `allowed` is whether the game is in play.
-    void Steer(float dt, bool allowed, int viewportW, int viewportH) { steering_.Frame(dt, allowed, viewportW, viewportH); }
+    void Steer(float dt, bool allowed, int viewportW, int viewportH) {
+        steering_.Frame(dt, allowed, viewportW, viewportH);
+    }
     bool iconified() const { return iconified_; }
     bool appPaused() const { return appPaused_; }
 

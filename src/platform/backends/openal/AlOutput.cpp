@@ -31,7 +31,9 @@ Mixer* CurrentMixer() {
 }
 }  // namespace
 
-AlOutput::~AlOutput() { Close(); }
+AlOutput::~AlOutput() {
+    Close();
+}
 
 bool AlOutput::Open() {
     if (device_) return true;
@@ -87,7 +89,8 @@ void AlOutput::Queue(const float* stereo, int frames) {
     }
     const ALuint b = free_.back();
     free_.pop_back();
-    alBufferData(b, AL_FORMAT_STEREO16, pcm_.data(), frames * 2 * static_cast<ALsizei>(sizeof(int16_t)), rate_);
+    alBufferData(b, AL_FORMAT_STEREO16, pcm_.data(), frames * 2 * static_cast<ALsizei>(sizeof(int16_t)),
+                 rate_);
     alSourceQueueBuffers(source_, 1, &b);
 }
 

@@ -33,15 +33,6 @@ const char* const kNormalTypeNames[kNormalTypeCount] = {
     "EnemyShootTarget",
 };
 
-// A misspelt field would otherwise be ignored silently and its default used.
-void OnlyKeys(const ContentNode& node, std::initializer_list<const char*> allowed) {
-    for (const std::string& key : node.Keys()) {
-        const bool known =
-            std::any_of(allowed.begin(), allowed.end(), [&](const char* a) { return key == a; });
-        if (!known) node[key].Fail("unknown field");
-    }
-}
-
 Vec2 ReadCell(const ContentNode& n) {
     if (n.size() != 2) n.Fail("expected [x, z]");
     return {n[0].FloatIn(0.1f, 100.0f), n[1].FloatIn(0.1f, 100.0f)};
@@ -88,8 +79,8 @@ std::vector<Vec3> ReadSlots(const ContentNode& list) {
 }
 
 WaveDef ReadWave(const std::string& name, const ContentNode& n, Vec2 defaultCell) {
-    OnlyKeys(n, {"kind", "grid", "cell", "slots", "enemyType", "enemyTypeToSpawnAmount", "bossType",
-                 "delayNextWave", "extraScoreWhenWaveCleared", "numberOfEnemy"});
+    n.OnlyKeys({"kind", "grid", "cell", "slots", "enemyType", "enemyTypeToSpawnAmount", "bossType",
+                "delayNextWave", "extraScoreWhenWaveCleared", "numberOfEnemy"});
     WaveDef w;
     w.name = name;
     const std::string kind = n["kind"].String();
@@ -173,20 +164,20 @@ Vec3 ReadVec3In(const ContentNode& n, float lo, float hi) {
 }
 
 void ReadWorld(const ContentNode& root, WorldDef& w) {
-    OnlyKeys(root, {"levels", "ground", "camera", "enemyDetector", "standInBoss"});
+    root.OnlyKeys({"levels", "ground", "camera", "enemyDetector", "standInBoss"});
     const ContentNode levels = root["levels"];
-    OnlyKeys(levels, {"delayBeforeSpawningNextWaves"});
+    levels.OnlyKeys({"delayBeforeSpawningNextWaves"});
     w.delayBeforeSpawningNextWaves = levels["delayBeforeSpawningNextWaves"].FloatIn(0.01f, 600.0f);
 
     const ContentNode ground = root["ground"];
-    OnlyKeys(ground, {"speed", "segments", "width", "looks", "water", "bridge"});
+    ground.OnlyKeys({"speed", "segments", "width", "looks", "water", "bridge"});
     w.groundSpeed = ground["speed"].FloatIn(0.1f, 100.0f);
     const ContentNode segments = ground["segments"];
     if (segments.size() < 2) segments.Fail("the ground needs at least two segments");
     if (segments.size() > 64) segments.Fail("at most 64 segments");
     std::vector<bool> taken(segments.size(), false);
     for (size_t i = 0; i < segments.size(); ++i) {
-        OnlyKeys(segments[i], {"z", "swapStart"});
+        segments[i].OnlyKeys({"z", "swapStart"});
         // The row must be whole: the segments start at 0, 50, 100, ... in any list order.
         const int z = segments[i]["z"].IntIn(0, 50 * static_cast<int>(segments.size() - 1));
         const size_t slot = static_cast<size_t>(z / 50);
@@ -203,7 +194,7 @@ void ReadWorld(const ContentNode& root, WorldDef& w) {
     if (looks.size() != 2) looks.Fail("expected exactly two looks (odd and even levels)");
     for (size_t k = 0; k < 2; ++k) {
         const ContentNode l = looks[k];
-        OnlyKeys(l, {"name", "ground", "road", "verge", "foliage", "trunk", "rock"});
+        l.OnlyKeys({"name", "ground", "road", "verge", "foliage", "trunk", "rock"});
         w.looks[k] = {l["name"].String(),   l["ground"].ToColor(),  l["road"].ToColor(),
                       l["verge"].ToColor(), l["foliage"].ToColor(), l["trunk"].ToColor(),
                       l["rock"].ToColor()};
@@ -212,8 +203,8 @@ void ReadWorld(const ContentNode& root, WorldDef& w) {
     w.bridge = ground["bridge"].ToColor();
 
     const ContentNode camera = root["camera"];
-    OnlyKeys(camera, {"fieldOfView", "gameplayPosition", "gameplayRotation", "menuPosition", "menuLookAt",
-                      "minX", "maxX"});
+    camera.OnlyKeys({"fieldOfView", "gameplayPosition", "gameplayRotation", "menuPosition", "menuLookAt",
+                     "minX", "maxX"});
     w.fieldOfView = camera["fieldOfView"].FloatIn(10.0f, 120.0f);
     w.gameplayPosition = ReadVec3In(camera["gameplayPosition"], -1000, 1000);
     w.gameplayRotation = ReadVec3In(camera["gameplayRotation"], -360, 360);
@@ -226,13 +217,13 @@ void ReadWorld(const ContentNode& root, WorldDef& w) {
     if (w.minX > w.maxX) camera["maxX"].Fail("must not be below minX");
 
     const ContentNode detector = root["enemyDetector"];
-    OnlyKeys(detector, {"center", "size"});
+    detector.OnlyKeys({"center", "size"});
     w.detectorCenter = ReadVec3In(detector["center"], -1000, 1000);
     w.detectorSize = ReadVec3In(detector["size"], 0.1f, 1000);
 
     const ContentNode boss = root["standInBoss"];
-    OnlyKeys(boss, {"maxHealth", "scoreValue", "coinDrop", "colliderRadius", "healthBarOffset", "sweepX",
-                    "destroyedSFX", "colors"});
+    boss.OnlyKeys({"maxHealth", "scoreValue", "coinDrop", "colliderRadius", "healthBarOffset", "sweepX",
+                   "destroyedSFX", "colors"});
     StandInBossDef& b = w.standInBoss;
     b.maxHealth = boss["maxHealth"].IntIn(1, 100000000);
     b.scoreValue = boss["scoreValue"].IntIn(0, 1000000);
@@ -282,20 +273,20 @@ WorldContent WorldContent::Parse(const ContentFile& wavesFile, const ContentFile
                                  const ContentFile& worldFile) {
     WorldContent c;
     const ContentNode wroot = wavesFile.Root();
-    OnlyKeys(wroot, {"cell", "waves"});
+    wroot.OnlyKeys({"cell", "waves"});
     const Vec2 cell = wroot.Has("cell") ? ReadCell(wroot["cell"]) : Vec2(2.2f, 2.6f);
     const ContentNode waves = wroot["waves"];
     for (const std::string& name : waves.Keys()) c.waves[name] = ReadWave(name, waves[name], cell);
 
     const ContentNode lroot = levelsFile.Root();
-    OnlyKeys(lroot, {"levels"});
+    lroot.OnlyKeys({"levels"});
     const ContentNode levels = lroot["levels"];
     if (levels.size() != kLevelEntries)
         levels.Fail("expected " + std::to_string(kLevelEntries) + " level entries, found " +
                     std::to_string(levels.size()));
     for (size_t i = 0; i < levels.size(); ++i) {
         const ContentNode l = levels[i];
-        OnlyKeys(l, {"level", "numberOfWavesBeforeBoss", "groups", "bossGroups"});
+        l.OnlyKeys({"level", "numberOfWavesBeforeBoss", "groups", "bossGroups"});
         if (l.Has("level") && l["level"].Int() != static_cast<int>(i) + 1)
             l["level"].Fail("entry " + std::to_string(i) + " serves level " + std::to_string(i + 1));
         LevelDef def;

@@ -77,6 +77,8 @@ void PlayerController::UpdateVehicle() {
 }
 
 void PlayerController::Start() {
+    // The bar only means something in a run; the menu shows the tank alone.
+    ShowHealthBar(false);
     transform().SetPosition(Vec3(0, 0, -20));
     playerArrived = true;
     Tweens::MoveZ(transform(), 0.0f, 1.0f).SetDelay(GameSingleton::IsRestarted() ? 0.5f : 2.0f);
@@ -110,8 +112,13 @@ void PlayerController::MenuPress() {
     if (!Input::GetMouseButtonDown(0) || !playerArrived) return;
     Tweens::Kill(&transform());
     GameManager::StartGame();
+    ShowHealthBar(true);
     Tweens::Rotate(transform(), Quat(1, 0, 0, 0), 0.1f);
     forwardSpeed = static_cast<float>(currentForwardSpeed);
+}
+
+void PlayerController::ShowHealthBar(bool show) {
+    if (HealthBarController* bar = healthBarInstance.Get()) bar->gameObject().SetActive(show);
 }
 
 void PlayerController::DetectTap() {

@@ -91,6 +91,7 @@ private:
     void DetectTap();
     void DetectTrackpad();
     void MenuPress();
+    void ShowHealthBar(bool show);
     void CheckDeath();
     Vehicle* vehicle() const;
 };

@@ -9,6 +9,7 @@
 #include "platform/store/Prefs.h"
 #include "platform/tween/Tweens.h"
 #include "player/GunController.h"
+#include "player/HealthBarController.h"
 #include "player/PlayerFixtures.h"
 #include "player/VehicleInfo.h"
 
@@ -43,6 +44,26 @@ TEST(PlayerSteering, MenuPressStartsTheRunButNotOverTheUi) {
     w.Tap(Vec2(540, 600));
     EXPECT_EQ(GameManager::CurrentState(), GameState::PlayState);
     Input::SetPointerOverUiHook(nullptr);
+}
+
+TEST(PlayerHealthBar, HiddenInTheMenuShownFromTheStartOfTheRunAndHiddenAgainAfterARestart) {
+    World w;
+    w.Step(3.8f);
+    ASSERT_EQ(GameManager::CurrentState(), GameState::MenuState);
+    HealthBarController* bar = GameManager::Player()->healthBarInstance.Get();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_FALSE(bar->gameObject().activeInHierarchy());
+    w.Tap(Vec2(540, 600));
+    ASSERT_EQ(GameManager::CurrentState(), GameState::PlayState);
+    EXPECT_TRUE(bar->gameObject().activeInHierarchy());
+    EXPECT_FLOAT_EQ(GameManager::Player()->GetHPPercentage(), 1.0f);
+
+    GameManager::RestartGame();  // back to the menu: the scene is rebuilt
+    w.Step(3.8f);
+    ASSERT_EQ(GameManager::CurrentState(), GameState::MenuState);
+    HealthBarController* again = GameManager::Player()->healthBarInstance.Get();
+    ASSERT_NE(again, nullptr);
+    EXPECT_FALSE(again->gameObject().activeInHierarchy());
 }
 
 TEST(PlayerSteering, A125PixelDragMovesHorizontalSpeedUnitsAt85PercentAFrame) {

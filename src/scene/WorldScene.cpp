@@ -310,7 +310,9 @@ void AddProps(MeshBuilder& b, int lookIndex, const GroundLook& look, float width
         for (float side : {-1.0f, 1.0f}) {
             ++n;
             if (Hash01(seed, n * 7u) < 0.3f) continue;
-            const float x = side * (5.0f + Hash01(seed, n * 7u + 1) * (half - 6.0f));
+            // Trees and rocks stand clear of the whole steering range (x up to ±7 plus the
+            // tank's half width), so none ever covers the tank at the edge.
+            const float x = side * (8.2f + Hash01(seed, n * 7u + 1) * (half - 9.2f));
             const float zz = std::fmin(z + Hash01(seed, n * 7u + 2) * 2.0f, z1 - 0.8f);
             const float size = 0.6f + Hash01(seed, n * 7u + 3) * 0.6f;
             const float yaw = Hash01(seed, n * 7u + 4) * 360.0f;

@@ -280,15 +280,6 @@ const EnemyContent& Content() {
     return *loaded;
 }
 
-std::vector<AudioClipPtr> Clips(const std::vector<std::string>& names) {
-    std::vector<AudioClipPtr> out;
-    AudioLibrary* library = Engine::Current().FindModule<AudioLibrary>();
-    if (!library) return out;
-    for (const std::string& n : names)
-        if (AudioClipPtr clip = library->Get(n)) out.push_back(std::move(clip));
-    return out;
-}
-
 GameObject* UiChild(Scene& s, const char* name, GameObject* parent) {
     GameObject* g = s.CreateObject(name, &parent->transform());
     g->AddComponent<RectTransform>()->Stretch();
@@ -349,7 +340,7 @@ void AddLook(Scene& s, GameObject* parent, const Look& look) {
 
 Prefab EnemyTemplate(const EnemyDef& d, Prefab healthBar, Prefab effect) {
     // Clips are looked up once per scene build, not for every pooled copy.
-    const std::vector<AudioClipPtr> destroyedSFX = Clips(d.destroyedSFX);
+    const std::vector<AudioClipPtr> destroyedSFX = AudioLibrary::Clips(d.destroyedSFX);
     return Prefab(d.name, [d, healthBar, effect, destroyedSFX](Scene& s) {
         GameObject* g = s.CreateObject(d.name);
         g->SetLayer(CONSTANTS::LAYER_ENEMY);
@@ -371,7 +362,7 @@ Prefab EnemyTemplate(const EnemyDef& d, Prefab healthBar, Prefab effect) {
 }
 
 Prefab PickupTemplate(const PickupDef& d, float radius, bool bolt) {
-    const std::vector<AudioClipPtr> collectSFX = Clips(d.collectSFX);
+    const std::vector<AudioClipPtr> collectSFX = AudioLibrary::Clips(d.collectSFX);
     return Prefab(d.name, [d, radius, bolt, collectSFX](Scene& s) {
         GameObject* g = s.CreateObject(d.name);
         g->SetLayer(CONSTANTS::LAYER_COIN);

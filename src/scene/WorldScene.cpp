@@ -146,21 +146,15 @@ std::shared_ptr<const Mesh> StandInBossMesh(const Color& body) {
     return slot;
 }
 
-std::vector<AudioClipPtr> ClipsNamed(const std::vector<std::string>& names) {
-    std::vector<AudioClipPtr> out;
-    if (AudioLibrary* library = Engine::Current().FindModule<AudioLibrary>())
-        for (const std::string& n : names)
-            if (AudioClipPtr clip = library->Get(n)) out.push_back(std::move(clip));
-    return out;
-}
-
 Prefab StandInBossTemplate(const StandInBossDef& d, BossType type) {
     const std::string name = "Boss" + std::string(static_cast<int>(type) < 9 ? "0" : "") +
                              std::to_string(static_cast<int>(type) + 1);
     const Color body = d.colors[static_cast<size_t>(type) % d.colors.size()];
     const Prefab healthBar = EnemyHealthBarTemplate();
     const Prefab effect = EnemyDestroyedEffectTemplate();
-    return Prefab(name, [d, name, body, healthBar, effect](Scene& s) {
+    // Clips are looked up once per scene build, not for every copy.
+    const std::vector<AudioClipPtr> destroyedSFX = AudioLibrary::Clips(d.destroyedSFX);
+    return Prefab(name, [d, name, body, healthBar, effect, destroyedSFX](Scene& s) {
         static const std::shared_ptr<Material> material = std::make_shared<Material>(Color::White());
         GameObject* g = s.CreateObject(name);
         g->SetLayer(CONSTANTS::LAYER_ENEMY);
@@ -177,7 +171,7 @@ Prefab StandInBossTemplate(const StandInBossDef& d, BossType type) {
         boss->healthBarOffset = d.healthBarOffset;
         boss->healthBarTemplate = healthBar;
         boss->destroyedParticle = effect;
-        boss->destroyedArraySFX = ClipsNamed(d.destroyedSFX);
+        boss->destroyedArraySFX = destroyedSFX;
         g->transform().SetLocalEulerAngles(Vec3(0, 180, 0));
         return g;
     });

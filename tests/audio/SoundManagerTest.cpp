@@ -222,9 +222,8 @@ TEST(HeadlessSound, OnlyARunWithASoundOutputRendersSamples) {
     for (bool output : {true, false}) {
         SCOPED_TRACE(output);
         SaveFolder folder;
-        EngineConfig cfg;
+        EngineConfig cfg = folder.config();
         cfg.headless = false;
-        cfg.saveDir = folder.path();
         Engine engine(cfg);
         if (output) engine.Module<Mixer>().EnableOutput(48000);
         engine.SetSceneBuilder([](Scene& scene) { BuildSoundManager(scene); });

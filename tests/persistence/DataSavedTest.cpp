@@ -22,9 +22,7 @@ struct Wallet {
     GameObject* object = nullptr;
 
     explicit Wallet(bool withInstance = true) {
-        EngineConfig cfg;
-        cfg.saveDir = folder.path();
-        engine = std::make_unique<Engine>(cfg);
+        engine = std::make_unique<Engine>(folder.config());
         engine->LoadScene();
         coinFlag->OnValueChanged.AddListener([this] { ++coinNotes; });
         gemFlag->OnValueChanged.AddListener([this] { ++gemNotes; });

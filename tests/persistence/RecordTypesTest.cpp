@@ -14,12 +14,6 @@
 #include "platform/store/SaveFolder.h"
 
 namespace {
-EngineConfig In(const SaveFolder& folder) {
-    EngineConfig cfg;
-    cfg.saveDir = folder.path();
-    return cfg;
-}
-
 // What a writer produced, as "type:value" items (floats printed as numbers).
 template <class Type, class Data>
 std::vector<std::string> Written(const Data& data) {
@@ -98,7 +92,7 @@ TEST(RecordTypes, FieldOrdersAreTheSaveFormat) {
 TEST(RecordTypes, CoinMagnetMissionKeepsProgressThirdAndGoalFourth) {
     SaveFolder folder;
     {
-        Engine engine(In(folder));
+        Engine engine(folder.config());
         RegisterGameRecordTypes();
         MissionCollectCoinMagnetPowerUpRecord m;
         m.progressAmount = 3;
@@ -112,7 +106,7 @@ TEST(RecordTypes, CoinMagnetMissionKeepsProgressThirdAndGoalFourth) {
         r.ReadFloat();
         EXPECT_EQ(r.ReadInt(), 3);
     }
-    Engine engine(In(folder));
+    Engine engine(folder.config());
     RegisterGameRecordTypes();
     MissionCollectCoinMagnetPowerUpRecord back;
     ASSERT_TRUE(RecordStore::Load("MissionCollectCoinMagnet", back));
@@ -141,7 +135,7 @@ TEST(RecordTypes, FreshInstallPrestigeAndReload) {
     std::vector<VehicleInfoRecord> vehicles;
     std::vector<PowerUpInfoRecord> powerUps;
     {
-        Engine engine(In(folder));
+        Engine engine(folder.config());
         RegisterGameRecordTypes();
         EXPECT_EQ(loadAll(vehicles, powerUps), 0);  // nothing saved yet: all first records
         for (int id = 0; id < RecordNames::kVehicleCount; ++id)
@@ -153,7 +147,7 @@ TEST(RecordTypes, FreshInstallPrestigeAndReload) {
         RecordStore::Save(powerUps[1], "Magnet");
     }
     {
-        Engine engine(In(folder));
+        Engine engine(folder.config());
         RegisterGameRecordTypes();
         EXPECT_EQ(loadAll(vehicles, powerUps), RecordNames::kVehicleCount + RecordNames::kPowerUpTypeCount);
         for (int id = 0; id < RecordNames::kVehicleCount; ++id) {
@@ -171,7 +165,7 @@ TEST(RecordTypes, FreshInstallPrestigeAndReload) {
         EXPECT_FALSE(RecordStore::Exists("Tank03"));
         EXPECT_FALSE(RecordStore::Exists("Magnet"));
     }
-    Engine engine(In(folder));
+    Engine engine(folder.config());
     RegisterGameRecordTypes();
     EXPECT_EQ(loadAll(vehicles, powerUps), 0);
     EXPECT_FALSE(vehicles[2].isUnlocked);
@@ -182,7 +176,7 @@ TEST(RecordTypes, FreshInstallPrestigeAndReload) {
 
 TEST(RecordTypes, TwoInstancesOfOneMissionShareItsRecord) {
     SaveFolder folder;
-    Engine engine(In(folder));
+    Engine engine(folder.config());
     RegisterGameRecordTypes();
     // Both copies of the template carry its object name, so both use one record.
     const std::string name = "MissionShootTotal_Kill50";
@@ -212,7 +206,7 @@ TEST(RecordTypes, TwoInstancesOfOneMissionShareItsRecord) {
 
 TEST(RecordTypes, AReadableRecordOfAnotherTypeIsReplacedByFirstValues) {
     SaveFolder folder;
-    Engine engine(In(folder));
+    Engine engine(folder.config());
     RegisterGameRecordTypes();
     RecordStore::Save(PowerUpInfoRecord{}, "Tank01");  // a hand-edited save
     VehicleInfoRecord v;
@@ -235,7 +229,7 @@ TEST(RecordTypes, NamesFollowTheEnums) {
 
 TEST(RecordTypesInit, RegistersWhenCreatedAndRemovesItselfOnItsFirstFrame) {
     SaveFolder folder;
-    Engine engine(In(folder));
+    Engine engine(folder.config());
     bool registeredBeforeOthersStart = false;
     class Reader : public Component {
     public:

@@ -14,17 +14,9 @@
 #include "platform/store/Prefs.h"
 #include "platform/store/SaveFolder.h"
 
-namespace {
-EngineConfig In(const SaveFolder& folder) {
-    EngineConfig cfg;
-    cfg.saveDir = folder.path();
-    return cfg;
-}
-}  // namespace
-
 TEST(SaveKeys, AFreshInstallReadsTheTableDefaults) {
     SaveFolder folder;
-    Engine engine(In(folder));
+    Engine engine(folder.config());
     using namespace SaveKeys;
     EXPECT_EQ(DataSaved::Get_Sum_Coin(), 0);
     EXPECT_EQ(DataSaved::Get_Sum_Gem(), 0);
@@ -53,7 +45,7 @@ TEST(SaveKeys, SlotKeysAreThePrefixAndThePlainSlotNumber) {
 
 TEST(SaveKeys, TimeStampsRoundTripAndABadOneReadsAsMissing) {
     SaveFolder folder;
-    Engine engine(In(folder));
+    Engine engine(folder.config());
     TrustedClock& clock = engine.Module<TrustedClock>();
     const int64_t t0 = TrustedClock::FromUnixSeconds(1767323045);
     clock.UseFixedTime(t0);
@@ -75,7 +67,7 @@ TEST(SaveKeys, TimeStampsRoundTripAndABadOneReadsAsMissing) {
 
 TEST(PrefsX, BoolsAreStrictOnes) {
     SaveFolder folder;
-    Engine engine(In(folder));
+    Engine engine(folder.config());
     struct Case {
         const char* what;
         std::function<void()> plant;
@@ -106,7 +98,7 @@ TEST(PrefsX, BoolsAreStrictOnes) {
 
 TEST(UtilGame, KeysAreStretchedWithChildAndIdentifier) {
     SaveFolder folder;
-    Engine engine(In(folder));
+    Engine engine(folder.config());
     EXPECT_EQ(UtilGame::StretchedKey("key_coin", "none"),
               std::string("key_coin_none_") + Application::identifier());
     DataSaved::Set_Sum_Coin(250, false);
@@ -134,7 +126,7 @@ TEST(UtilGame, KeysAreStretchedWithChildAndIdentifier) {
 
 TEST(UtilGame, EverySetIsOnDiskBeforeItReturns) {
     SaveFolder folder;
-    Engine engine(In(folder));
+    Engine engine(folder.config());
     const std::string id = Application::identifier();
     LogCapture log;
     UtilGame::SetDataInt("key_coin", 40, "none");

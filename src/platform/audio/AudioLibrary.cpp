@@ -61,6 +61,17 @@ std::vector<std::string> AudioLibrary::Names() const {
     return out;
 }
 
+std::vector<AudioClipPtr> AudioLibrary::GetAll(const std::vector<std::string>& names) const {
+    std::vector<AudioClipPtr> out;
+    for (const std::string& n : names)
+        if (AudioClipPtr clip = Get(n)) out.push_back(std::move(clip));
+    return out;
+}
+
 AudioClipPtr AudioLibrary::Clip(const std::string& name) {
     return Engine::Current().Module<AudioLibrary>().Get(name);
+}
+
+std::vector<AudioClipPtr> AudioLibrary::Clips(const std::vector<std::string>& names) {
+    return Engine::Current().Module<AudioLibrary>().GetAll(names);
 }

@@ -30,12 +30,16 @@ public:
     void Add(AudioClipPtr clip);
 
     AudioClipPtr Get(const std::string& name) const;
+    // The clips of these names that exist, in order (each missing one warned about once).
+    std::vector<AudioClipPtr> GetAll(const std::vector<std::string>& names) const;
     bool Has(const std::string& name) const { return clips_.count(name) != 0; }
     std::vector<std::string> Names() const;
     size_t size() const { return clips_.size(); }
 
     // Shorthand for Engine::Current().Module<AudioLibrary>().Get(name).
     static AudioClipPtr Clip(const std::string& name);
+    // Shorthand for Engine::Current().Module<AudioLibrary>().GetAll(names).
+    static std::vector<AudioClipPtr> Clips(const std::vector<std::string>& names);
 
 private:
     std::map<std::string, AudioClipPtr> clips_;

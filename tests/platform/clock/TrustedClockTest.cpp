@@ -12,16 +12,11 @@ constexpr int64_t kSecond = TrustedClock::kTicksPerSecond;
 // 2026-01-02 03:04:05 UTC
 const int64_t kT0 = TrustedClock::FromUnixSeconds(1767323045);
 
-EngineConfig In(const SaveFolder& folder) {
-    EngineConfig cfg;
-    cfg.saveDir = folder.path();
-    return cfg;
-}
 }  // namespace
 
 TEST(TrustedClock, SystemTimeIsAFileTimeInUtc) {
     SaveFolder folder;
-    Engine engine(In(folder));
+    Engine engine(folder.config());
     const int64_t unixNow = static_cast<int64_t>(std::time(nullptr));
     const int64_t ticks = TrustedClock::UtcNowTicks();
     EXPECT_NEAR(static_cast<double>(TrustedClock::ToUnixSeconds(ticks)), static_cast<double>(unixNow), 2.0);
@@ -41,7 +36,7 @@ TEST(TrustedClock, SystemTimeIsAFileTimeInUtc) {
 
 TEST(TrustedClock, NeverRunsBackWithinARun) {
     SaveFolder folder;
-    Engine engine(In(folder));
+    Engine engine(folder.config());
     TrustedClock& clock = engine.Module<TrustedClock>();
     clock.UseFixedTime(kT0);
     EXPECT_EQ(clock.Now(), kT0);
@@ -56,13 +51,13 @@ TEST(TrustedClock, NeverRunsBackWithinARun) {
 TEST(TrustedClock, NeverReadsEarlierThanTheLatestTimeOfAnEarlierRun) {
     SaveFolder folder;
     {
-        Engine engine(In(folder));
+        Engine engine(folder.config());
         TrustedClock& clock = engine.Module<TrustedClock>();
         clock.UseFixedTime(kT0 + 500 * kSecond);
         clock.Now();
     }  // flushed at shutdown
     {
-        Engine engine(In(folder));
+        Engine engine(folder.config());
         TrustedClock& clock = engine.Module<TrustedClock>();
         clock.UseFixedTime(kT0);  // the device clock went back between runs
         EXPECT_EQ(clock.Now(), kT0 + 500 * kSecond);
@@ -70,7 +65,7 @@ TEST(TrustedClock, NeverReadsEarlierThanTheLatestTimeOfAnEarlierRun) {
         EXPECT_EQ(clock.Now(), kT0 + 600 * kSecond);
         engine.SendApplicationPause(true);
     }
-    Engine engine(In(folder));
+    Engine engine(folder.config());
     EXPECT_EQ(engine.Module<StoreModule>().clockHighWater(), kT0 + 600 * kSecond);
 }
 

@@ -8,18 +8,10 @@
 #include "platform/store/SaveFolder.h"
 #include "platform/store/StoreModule.h"
 
-namespace {
-EngineConfig In(const SaveFolder& folder) {
-    EngineConfig cfg;
-    cfg.saveDir = folder.path();
-    return cfg;
-}
-}  // namespace
-
 TEST(Prefs, ValuesSurviveARestartWithTheirTypes) {
     SaveFolder folder;
     {
-        Engine engine(In(folder));
+        Engine engine(folder.config());
         Prefs::SetInt("level", 7);
         Prefs::SetInt("min", INT32_MIN);
         Prefs::SetFloat("sensitivity", 0.8f);
@@ -30,7 +22,7 @@ TEST(Prefs, ValuesSurviveARestartWithTheirTypes) {
         Prefs::DeleteKey("gone");
         EXPECT_TRUE(Prefs::Flush());
     }
-    Engine engine(In(folder));
+    Engine engine(folder.config());
     EXPECT_EQ(Prefs::GetInt("level"), 7);
     EXPECT_EQ(Prefs::GetInt("min"), INT32_MIN);
     EXPECT_EQ(Prefs::GetFloat("sensitivity"), 0.8f);  // exact: a float survives the round trip
@@ -42,7 +34,7 @@ TEST(Prefs, ValuesSurviveARestartWithTheirTypes) {
 
 TEST(Prefs, AKeyReadAsAnotherKindYieldsTheDefault) {
     SaveFolder folder;
-    Engine engine(In(folder));
+    Engine engine(folder.config());
     Prefs::SetFloat("f", 2.5f);
     Prefs::SetString("s", "12");
     Prefs::SetInt("i", 3);
@@ -71,7 +63,7 @@ TEST(Prefs, WritesReachTheDiskOnlyOnFlushOrTheEngineHooks) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SaveFolder folder;
-        Engine engine(In(folder));
+        Engine engine(folder.config());
         engine.LoadScene();
         Prefs::SetInt("k", 5);
         engine.RunFrames(3);
@@ -81,7 +73,7 @@ TEST(Prefs, WritesReachTheDiskOnlyOnFlushOrTheEngineHooks) {
     }
     SaveFolder folder;
     {
-        Engine engine(In(folder));
+        Engine engine(folder.config());
         Prefs::SetInt("k", 6);
     }
     EXPECT_EQ(folder.PeekPref("k"), "6");  // shutdown
@@ -90,7 +82,7 @@ TEST(Prefs, WritesReachTheDiskOnlyOnFlushOrTheEngineHooks) {
 TEST(Prefs, DeleteAllClearsDiskOnFlush) {
     SaveFolder folder;
     {
-        Engine engine(In(folder));
+        Engine engine(folder.config());
         Prefs::SetInt("a", 1);
         Prefs::SetInt("b", 2);
         Prefs::Flush();
@@ -98,7 +90,7 @@ TEST(Prefs, DeleteAllClearsDiskOnFlush) {
         Prefs::SetInt("c", 3);
         EXPECT_FALSE(Prefs::HasKey("a"));
     }
-    Engine engine(In(folder));
+    Engine engine(folder.config());
     EXPECT_FALSE(Prefs::HasKey("a"));
     EXPECT_FALSE(Prefs::HasKey("b"));
     EXPECT_EQ(Prefs::GetInt("c"), 3);
@@ -107,7 +99,7 @@ TEST(Prefs, DeleteAllClearsDiskOnFlush) {
 TEST(Prefs, UnreadableRowsReadAsMissingAndTheRestLoads) {
     SaveFolder folder;
     {
-        Engine engine(In(folder));
+        Engine engine(folder.config());
         Prefs::SetInt("good", 1);
     }
     ASSERT_TRUE(
@@ -116,7 +108,7 @@ TEST(Prefs, UnreadableRowsReadAsMissingAndTheRestLoads) {
                     "INSERT INTO prefs VALUES('huge', 0, 9000000000);"
                     "INSERT INTO prefs VALUES('blobString', 2, x'00ff');"));
     LogCapture log;
-    Engine engine(In(folder));
+    Engine engine(folder.config());
     EXPECT_EQ(Prefs::GetInt("good"), 1);
     for (const char* key : {"textInt", "badKind", "huge", "blobString"}) {
         EXPECT_FALSE(Prefs::HasKey(key)) << key;
@@ -131,7 +123,7 @@ TEST(Prefs, UnreadableRowsReadAsMissingAndTheRestLoads) {
 TEST(Prefs, AFailedFlushKeepsTheWritesAndTriesAgain) {
     SaveFolder folder;
     {
-        Engine engine(In(folder));
+        Engine engine(folder.config());
         SaveDatabase& db = engine.Module<StoreModule>().database();
         Prefs::SetInt("before", 1);
         ASSERT_TRUE(Prefs::Flush());
@@ -151,7 +143,7 @@ TEST(Prefs, AFailedFlushKeepsTheWritesAndTriesAgain) {
         EXPECT_TRUE(Prefs::Flush());
         EXPECT_TRUE(log.Contains("Saving works again"));
     }
-    Engine engine(In(folder));
+    Engine engine(folder.config());
     EXPECT_EQ(Prefs::GetInt("before"), 2);
     EXPECT_EQ(Prefs::GetString("big49").size(), 2000u);
     EXPECT_EQ(engine.Module<StoreModule>().database().IntegrityCheck(), "ok");

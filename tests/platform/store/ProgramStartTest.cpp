@@ -51,9 +51,7 @@ TEST(ProgramStart, RunsOnAGarbageSaveAndSetsItAside) {
 
 TEST(ProgramStart, ASecondCopySaysSoAndLeavesTheFirstCopysSaveAlone) {
     SaveFolder folder;
-    EngineConfig cfg;
-    cfg.saveDir = folder.path();
-    Engine first(cfg);
+    Engine first(folder.config());
     Prefs::SetInt("coins", 5);
     Prefs::Flush();
     std::string err;

@@ -52,12 +52,6 @@ public:
     void Read(RecordReader& r, OtherSample& o) const override { o.a = r.ReadInt(); }
 };
 
-EngineConfig In(const SaveFolder& folder) {
-    EngineConfig cfg;
-    cfg.saveDir = folder.path();
-    return cfg;
-}
-
 void RegisterTypes() {
     RecordStore::Register<SampleType>();
     RecordStore::Register<OtherType>();
@@ -81,7 +75,7 @@ std::string Blob(std::initializer_list<std::pair<int, uint32_t>> values, int for
 TEST(RecordStore, SavedRecordsComeBackInANewRun) {
     SaveFolder folder;
     {
-        Engine engine(In(folder));
+        Engine engine(folder.config());
         RegisterTypes();
         Holder h;
         h.flag = true;
@@ -93,7 +87,7 @@ TEST(RecordStore, SavedRecordsComeBackInANewRun) {
         EXPECT_TRUE(RecordStore::Exists("Tank01"));
         EXPECT_FALSE(RecordStore::Exists("Tank02"));
     }
-    Engine engine(In(folder));
+    Engine engine(folder.config());
     RegisterTypes();
     Holder h;
     ASSERT_TRUE(RecordStore::Load("Tank01", h));
@@ -142,7 +136,7 @@ TEST(RecordStore, ABadRecordReadsAsMissingAndChangesNothing) {
         SCOPED_TRACE(c.what);
         SaveFolder folder;
         {
-            Engine engine(In(folder));
+            Engine engine(folder.config());
             RegisterTypes();
             RecordStore::Save(Sample{}, "warm-up");  // creates the file
         }
@@ -156,7 +150,7 @@ TEST(RecordStore, ABadRecordReadsAsMissingAndChangesNothing) {
                 : "INSERT INTO records VALUES('Bad', " + c.type + ", " + c.data + ");";
         ASSERT_TRUE(folder.Exec(plant));
         LogCapture log;
-        Engine engine(In(folder));
+        Engine engine(folder.config());
         RegisterTypes();
         EXPECT_EQ(RecordStore::Exists("Bad"), c.exists);
         Holder h;
@@ -175,7 +169,7 @@ TEST(RecordStore, ABadRecordReadsAsMissingAndChangesNothing) {
 
 TEST(RecordStore, AnUnregisteredTypeIsRefusedWithAMessage) {
     SaveFolder folder;
-    Engine engine(In(folder));
+    Engine engine(folder.config());
     LogCapture log;
     OtherSample o;
     EXPECT_FALSE(RecordStore::Save(o, "x"));
@@ -190,7 +184,7 @@ TEST(RecordStore, AnUnregisteredTypeIsRefusedWithAMessage) {
 
 TEST(RecordStore, AFailedSaveSaysSoAndKeepsTheOldRecord) {
     SaveFolder folder;
-    Engine engine(In(folder));
+    Engine engine(folder.config());
     RegisterTypes();
     Sample s;
     s.count = 1;

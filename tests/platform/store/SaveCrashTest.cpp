@@ -115,9 +115,7 @@ TEST(SaveCrash, AKilledWriterLeavesTheLastFlushedValues) {
         const Heard h = Parse(said);
 
         LogCapture log;
-        EngineConfig cfg;
-        cfg.saveDir = folder.path();
-        Engine engine(cfg);
+        Engine engine(folder.config());
         RecordStore::Register<TripleType>();
         StoreModule& store = engine.Module<StoreModule>();
         ASSERT_FALSE(store.database().inMemory()) << log.Text();

@@ -10,16 +10,10 @@
 #include "platform/store/StoreModule.h"
 
 namespace {
-EngineConfig In(const SaveFolder& folder) {
-    EngineConfig cfg;
-    cfg.saveDir = folder.path();
-    return cfg;
-}
-
 // A save file of several pages, closed cleanly (the log folded into the file).
 std::string MakeSave(const SaveFolder& folder) {
     {
-        Engine engine(In(folder));
+        Engine engine(folder.config());
         for (int i = 0; i < 400; ++i)
             Prefs::SetString("key" + std::to_string(i), std::string(40, 'a' + i % 26));
         Prefs::Flush();
@@ -30,7 +24,7 @@ std::string MakeSave(const SaveFolder& folder) {
 // The game starts on a fresh store and keeps it.
 void ExpectFreshStoreThatWorks(const SaveFolder& folder) {
     {
-        Engine engine(In(folder));
+        Engine engine(folder.config());
         engine.LoadScene();
         EXPECT_FALSE(Prefs::HasKey("key1"));
         EXPECT_FALSE(engine.Module<StoreModule>().database().inMemory());
@@ -38,7 +32,7 @@ void ExpectFreshStoreThatWorks(const SaveFolder& folder) {
         EXPECT_TRUE(Prefs::Flush());
         engine.RunFrames(5);
     }
-    Engine engine(In(folder));
+    Engine engine(folder.config());
     EXPECT_EQ(Prefs::GetInt("after"), 1);
 }
 }  // namespace
@@ -130,7 +124,7 @@ TEST(SaveFileRecovery, DamageTwiceInOneSecondKeepsBothCopies) {
     for (int i = 0; i < 2; ++i) {
         folder.WriteFile("treadfire.db",
                          "garbage number " + std::to_string(i) + " ............................");
-        Engine engine(In(folder));
+        Engine engine(folder.config());
         Prefs::HasKey("x");
     }
     EXPECT_EQ(folder.Find("treadfire.db.damaged-").size(), 2u);
@@ -138,12 +132,12 @@ TEST(SaveFileRecovery, DamageTwiceInOneSecondKeepsBothCopies) {
 
 TEST(SaveFileRecovery, ASecondCopyOnTheSameFolderKeepsToMemory) {
     SaveFolder folder;
-    Engine first(In(folder));
+    Engine first(folder.config());
     Prefs::SetInt("coins", 5);
     Prefs::Flush();
     {
         LogCapture log;
-        Engine second(In(folder));
+        Engine second(folder.config());
         StoreModule& store = second.Module<StoreModule>();
         EXPECT_TRUE(store.database().inMemory());
         EXPECT_EQ(log.Count("Another copy of Treadfire is using the save folder"), 1) << log.Text();
@@ -165,10 +159,10 @@ TEST(SaveFileRecovery, ASecondCopyOnTheSameFolderKeepsToMemory) {
 TEST(SaveFileRecovery, TheFolderIsFreeAgainOnceTheFirstCopyEnds) {
     SaveFolder folder;
     {
-        Engine first(In(folder));
+        Engine first(folder.config());
         Prefs::SetInt("coins", 5);
     }
-    Engine next(In(folder));
+    Engine next(folder.config());
     EXPECT_FALSE(next.Module<StoreModule>().database().inMemory());
     EXPECT_EQ(Prefs::GetInt("coins"), 5);
 }
@@ -193,12 +187,12 @@ TEST(SaveFileRecovery, AnUnusableFolderKeepsToMemoryAndSaysSo) {
 TEST(SaveFileRecovery, AMissingTableIsAddedBackAndTheRestKept) {
     SaveFolder folder;
     {
-        Engine engine(In(folder));
+        Engine engine(folder.config());
         Prefs::SetInt("coins", 12);
     }
     ASSERT_TRUE(folder.Exec("DROP TABLE records; DROP TABLE meta;"));
     LogCapture log;
-    Engine engine(In(folder));
+    Engine engine(folder.config());
     EXPECT_EQ(Prefs::GetInt("coins"), 12);
     EXPECT_FALSE(log.Contains("damaged")) << log.Text();
     EXPECT_FALSE(engine.Module<StoreModule>().database().inMemory());

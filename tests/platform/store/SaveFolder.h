@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/Engine.h"
+
 class SaveFolder {
 public:
     SaveFolder() {
@@ -27,6 +29,12 @@ public:
     SaveFolder& operator=(const SaveFolder&) = delete;
 
     const std::string& path() const { return path_; }
+    // An engine set-up that saves here.
+    EngineConfig config() const {
+        EngineConfig cfg;
+        cfg.saveDir = path_;
+        return cfg;
+    }
     std::string file(const std::string& name = "treadfire.db") const { return path_ + "/" + name; }
 
     // Names in the folder starting with `prefix`.

@@ -7,6 +7,7 @@
 #include "core/CONSTANTS.h"
 #include "core/EventManager.h"
 #include "core/GameManager.h"
+#include "enemies/BulletEnemy.h"
 #include "persistence/DataSaved.h"
 #include "platform/Engine.h"
 #include "services/AutoplayBot.h"
@@ -27,6 +28,13 @@ std::string Number(double v) {
 }
 
 }  // namespace
+
+SummaryCounters::SummaryCounters(Engine& engine)
+    : EngineModule(engine), enemyBulletsBefore_(BulletEnemy::bulletsFired) {}
+
+long long SummaryCounters::enemyBulletsFired() const {
+    return BulletEnemy::bulletsFired - enemyBulletsBefore_;
+}
 
 void SummaryCounters::BeforeSceneLoad() {
     wavesFromEarlierLoads_ += CurrentWaves();
@@ -94,6 +102,7 @@ std::string SummaryJson(Engine& engine, const FrameCost& cost) {
     field("enemiesDestroyed", integer(counters ? counters->enemiesDestroyed : 0));
     field("coinsEarned", integer(counters ? counters->coinsEarned() : GameManager::ThisGameCoin()));
     field("boltsEarned", integer(counters ? counters->boltsEarned() : GameManager::ThisGameGem()));
+    field("enemyBulletsFired", integer(counters ? counters->enemyBulletsFired() : BulletEnemy::bulletsFired));
     if (const AutoplayBot* bot = engine.FindModule<AutoplayBot>())
         field("autoplay", "{\"runsStarted\": " + integer(bot->runsStarted) +
                               ", \"continuesAccepted\": " + integer(bot->continuesAccepted) +

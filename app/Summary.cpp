@@ -10,6 +10,7 @@
 #include "enemies/BulletEnemy.h"
 #include "persistence/DataSaved.h"
 #include "platform/Engine.h"
+#include "platform/emitter/BulletEmitter.h"
 #include "services/AutoplayBot.h"
 #include "world/LevelManager.h"
 
@@ -102,7 +103,11 @@ std::string SummaryJson(Engine& engine, const FrameCost& cost) {
     field("enemiesDestroyed", integer(counters ? counters->enemiesDestroyed : 0));
     field("coinsEarned", integer(counters ? counters->coinsEarned() : GameManager::ThisGameCoin()));
     field("boltsEarned", integer(counters ? counters->boltsEarned() : GameManager::ThisGameGem()));
-    field("enemyBulletsFired", integer(counters ? counters->enemyBulletsFired() : BulletEnemy::bulletsFired));
+    // Gun shots and missiles count themselves; pattern bullets are counted by the emitter.
+    long long enemyBullets = counters ? counters->enemyBulletsFired() : BulletEnemy::bulletsFired;
+    if (const BulletEmitter* emitter = engine.FindModule<BulletEmitter>())
+        enemyBullets += static_cast<long long>(emitter->bulletsFired());
+    field("enemyBulletsFired", integer(enemyBullets));
     if (const AutoplayBot* bot = engine.FindModule<AutoplayBot>())
         field("autoplay", "{\"runsStarted\": " + integer(bot->runsStarted) +
                               ", \"continuesAccepted\": " + integer(bot->continuesAccepted) +

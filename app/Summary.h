@@ -23,7 +23,7 @@ public:
     int coinsEarned() const;
     int boltsEarned() const;
     int enemiesDestroyed = 0;
-    // Enemy bullets fired (gun shots, pattern bullets, missiles) since the session began.
+    // Enemy bullets that flew by their own flights (gun shots, missiles) since the session began.
     long long enemyBulletsFired() const;
 
 private:

@@ -8,7 +8,7 @@
 // pool by deactivating itself (ReturnToPool). Whoever fires it places it, activates it,
 // may give it its damage (SetDamageAmount) and starts one flight:
 //   - FlyBy: a fixed move over a duration along an easing curve (the gun's shots), or
-//   - Launch: a velocity, an optional speed change and a lifetime (pattern bullets).
+//   - Launch: a velocity, an optional speed change and a lifetime.
 // Either flight ends by returning the bullet to its pool; a bullet with no flight stays
 // where it is put (beams, grid bars, missiles moved by their launcher). Flights advance
 // in the bullet's own per-frame update on scaled time, so a paused game holds them, and
@@ -27,7 +27,8 @@ public:
     // --- state ---
     int damage = 0;  // hundredths of HP dealt to the player's vehicle
 
-    // Every bullet flight started in this process (gun shots, pattern bullets, missiles).
+    // Every flight started with FlyBy or Launch in this process (gun shots, missiles).
+    // Bullets moved by the pattern emitter are counted by the emitter.
     static inline int64_t bulletsFired = 0;
 
     // --- hooks, in slot order ---

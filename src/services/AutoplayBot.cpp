@@ -10,6 +10,7 @@
 #include "enemies/Enemy.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
+#include "platform/Math.h"
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Button.h"
@@ -282,7 +283,7 @@ float AutoplayBot::ChooseTargetX(const View& view) {
             const float ahead = e.position.z - v.z;
             if (ahead < 3.0f) continue;
             const float dx = e.position.x - x;
-            score += 100.0f / (1.0f + ahead * 0.05f) * std::exp(-dx * dx / (2.0f * 0.8f * 0.8f));
+            score += 100.0f / (1.0f + ahead * 0.05f) * Mathf::Exp(-dx * dx / (2.0f * 0.8f * 0.8f));
         }
         // Small moves are cheaper, and a goal once chosen is kept unless something is better.
         score -= kMoveCost * std::fabs(x - v.x);

@@ -23,8 +23,17 @@ public:
     int coinsEarned() const;
     int boltsEarned() const;
     int enemiesDestroyed = 0;
+    // Missions completed, and mission rewards paid (how many, coins, bolts), over every run.
+    int missionsCompleted() const;
+    int missionRewardsPaid() const;
+    int missionRewardCoins() const;
+    int missionRewardBolts() const;
 
 private:
+    int missionsFromEarlierLoads_ = 0;
+    int rewardsFromEarlierLoads_ = 0;
+    int rewardCoinsFromEarlierLoads_ = 0;
+    int rewardBoltsFromEarlierLoads_ = 0;
     int wavesFromEarlierLoads_ = 0;
     int coinsFromEarlierLoads_ = 0;
     int boltsFromEarlierLoads_ = 0;

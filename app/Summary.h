@@ -14,7 +14,7 @@ class Engine;
 // destroyed (every "ShootTotal").
 class SummaryCounters : public EngineModule {
 public:
-    explicit SummaryCounters(Engine& engine) : EngineModule(engine) {}
+    explicit SummaryCounters(Engine& engine);
     void BeforeSceneLoad() override;
     void AfterSceneLoad() override;
 
@@ -28,12 +28,15 @@ public:
     int missionRewardsPaid() const;
     int missionRewardCoins() const;
     int missionRewardBolts() const;
+    // Enemy bullets that flew by their own flights (gun shots, missiles) since the session began.
+    long long enemyBulletsFired() const;
 
 private:
     int missionsFromEarlierLoads_ = 0;
     int rewardsFromEarlierLoads_ = 0;
     int rewardCoinsFromEarlierLoads_ = 0;
     int rewardBoltsFromEarlierLoads_ = 0;
+    long long enemyBulletsBefore_ = 0;
     int wavesFromEarlierLoads_ = 0;
     int coinsFromEarlierLoads_ = 0;
     int boltsFromEarlierLoads_ = 0;

@@ -167,8 +167,9 @@ SaveDatabase::OpenResult SaveDatabase::TryOpen(const std::string& file, std::str
     // The first statement reads the header: a file that is not a database fails here.
     rc = sqlite3_exec(db_, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) return fail(rc);
-    rc = sqlite3_exec(db_, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
+    rc = sqlite3_exec(db_, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) return fail(rc);
+    sqlite3_wal_autocheckpoint(db_, kAutoCheckpointPages);
 
     sqlite3_stmt* s = nullptr;
     rc = sqlite3_prepare_v2(db_, "PRAGMA integrity_check(1)", -1, &s, nullptr);
@@ -480,6 +481,14 @@ bool SaveDatabase::DeleteRecord(const std::string& name) {
     if (!deleteRecord_) return false;
     sqlite3_bind_text(deleteRecord_, 1, name.data(), static_cast<int>(name.size()), SQLITE_TRANSIENT);
     return RunAlone(deleteRecord_);
+}
+
+bool SaveDatabase::Checkpoint() {
+    if (!db_ || inMemory_ || inTransaction_) return true;
+    const int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    if (rc == SQLITE_OK) return true;
+    NoteError("checkpoint");
+    return false;
 }
 
 std::string SaveDatabase::IntegrityCheck() {

@@ -10,8 +10,14 @@
 //  - a folder another running copy of the program holds (an exclusive lock on
 //    "treadfire.lock"), or one that cannot be written, gives an in-memory database, and the
 //    log says that nothing will be kept.
-// Commits are atomic and durable (write-ahead log, synchronous=FULL): a crash at any instant
-// leaves the last committed state. Every value reaches SQL as a bound parameter.
+// Commits are atomic (write-ahead log). With synchronous=NORMAL a commit only appends to the
+// log, without waiting for the disk: a process killed at any instant (crash, SIGKILL, the
+// phone ending the app) keeps every committed transaction, since the operating system
+// holds the written log; only a power cut or kernel crash can lose the last commits, and
+// never corrupts the file. The waits for the disk happen in checkpoints (copying the log
+// back into the file), which run at quiet moments the store chooses (Checkpoint), and by
+// themselves only once the log has grown past kAutoCheckpointPages.
+// Every value reaches SQL as a bound parameter.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -69,6 +75,14 @@ public:
     bool ReadRecord(const std::string& name, std::string& type, std::vector<uint8_t>& data);
     bool WriteRecord(const std::string& name, const std::string& type, const std::vector<uint8_t>& data);
     bool DeleteRecord(const std::string& name);
+
+    // Copies the write-ahead log back into the file and syncs both, as far as no reader
+    // stops it (a passive checkpoint). About a millisecond on a disk: call it between
+    // frames of play (scene loads, pause, quit), not on every commit.
+    bool Checkpoint();
+    // Log size (pages) at which a commit checkpoints by itself: a safety net for a long
+    // session without quiet moments (about 16 MiB of log).
+    static constexpr int kAutoCheckpointPages = 4000;
 
     // "ok", or the first problem SQLite reports.
     std::string IntegrityCheck();

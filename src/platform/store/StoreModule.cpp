@@ -171,13 +171,17 @@ const RecordTypeBase* StoreModule::FindRecordTypeByName(const std::string& typeN
 
 void StoreModule::OnApplicationPause(bool) {
     Flush();
+    db_->Checkpoint();
 }
 void StoreModule::OnApplicationQuit() {
     Flush();
+    db_->Checkpoint();
 }
 void StoreModule::BeforeSceneLoad() {
     Flush();
+    db_->Checkpoint();
 }
 void StoreModule::BeforeShutdown() {
     Flush();
+    db_->Checkpoint();
 }

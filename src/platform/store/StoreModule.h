@@ -5,6 +5,9 @@
 //
 // Unflushed preference writes are flushed on application pause, on quit, before a scene
 // load and before the engine shuts down. Records are written when saved (see RecordStore).
+// A flush or save commits without waiting for the disk (see SaveDatabase), so it costs a
+// frame a fraction of a millisecond; the same four moments then checkpoint the log, which
+// is where the disk is waited for.
 // A flush that fails keeps the writes pending, so the next flush tries them again; nothing
 // already on disk is touched by a failed flush.
 #include <cstdint>

@@ -101,7 +101,7 @@ private:
     std::unique_ptr<Scheduler> scheduler_;
     std::unique_ptr<Scene> scene_;
     std::vector<std::unique_ptr<EngineModule>> modules_;  // creation order, for the hooks
-    std::vector<EngineModule*> slots_;                     // by slot number; null = none yet
+    std::vector<EngineModule*> slots_;                    // by slot number; null = none yet
     Engine* previous_ = nullptr;
     bool quitRequested_ = false;
 };

@@ -400,18 +400,22 @@ std::vector<SaveDatabase::PrefRow> SaveDatabase::LoadPrefs() {
 }
 
 bool SaveDatabase::WritePref(const PrefRow& row) {
+    return WritePref(row.key, row.kind, row.i, row.f, row.s);
+}
+
+bool SaveDatabase::WritePref(const std::string& key, Kind kind, int64_t i, double f, const std::string& s) {
     if (!writePref_) return false;
-    sqlite3_bind_text(writePref_, 1, row.key.data(), static_cast<int>(row.key.size()), SQLITE_TRANSIENT);
-    sqlite3_bind_int(writePref_, 2, static_cast<int>(row.kind));
-    switch (row.kind) {
+    sqlite3_bind_text(writePref_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_int(writePref_, 2, static_cast<int>(kind));
+    switch (kind) {
         case Kind::Int:
-            sqlite3_bind_int64(writePref_, 3, row.i);
+            sqlite3_bind_int64(writePref_, 3, i);
             break;
         case Kind::Float:
-            sqlite3_bind_double(writePref_, 3, row.f);
+            sqlite3_bind_double(writePref_, 3, f);
             break;
         case Kind::String:
-            sqlite3_bind_text(writePref_, 3, row.s.data(), static_cast<int>(row.s.size()), SQLITE_TRANSIENT);
+            sqlite3_bind_text(writePref_, 3, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
             break;
     }
     return RunAlone(writePref_);

@@ -62,6 +62,8 @@ public:
     bool inTransaction() const { return inTransaction_; }
 
     bool WritePref(const PrefRow& row);
+    // The same from its parts, so a flush builds no row (string values: `s`).
+    bool WritePref(const std::string& key, Kind kind, int64_t i, double f, const std::string& s);
     bool DeletePref(const std::string& key);
     bool DeleteAllPrefs();
 

@@ -472,7 +472,8 @@ Sequence& Sequence::PrependInterval(float seconds) {
     return *this;
 }
 Sequence& Sequence::AppendCallback(std::function<void()> fn) {
-    if (auto* s = seq()) s->Add(s->duration, tween_detail::NewCore<tween_detail::CallbackCore>(std::move(fn)));
+    if (auto* s = seq())
+        s->Add(s->duration, tween_detail::NewCore<tween_detail::CallbackCore>(std::move(fn)));
     return *this;
 }
 Sequence& Sequence::InsertCallback(float atSeconds, std::function<void()> fn) {

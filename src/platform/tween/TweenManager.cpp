@@ -101,7 +101,8 @@ int TweenManager::ForListed(const Object* target, F f) {
         for (Core* c = heads.asOwner; c; c = c->byOwner.next)
             if (c->serial > after && !c->killed && !c->inSequence) found.push_back(c->shared_from_this());
         if (found.empty()) break;
-        std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a->serial < b->serial; });
+        std::sort(found.begin(), found.end(),
+                  [](const auto& a, const auto& b) { return a->serial < b->serial; });
         after = found.back()->serial;
         for (const auto& c : found) {
             if (c->killed || c->inSequence) continue;

@@ -240,7 +240,7 @@ Tween ShakeRotation(Transform& t, float duration, float strength, int vibrato, f
 Tween Shake(std::function<Vec3()> get, std::function<void(Vec3)> set, float duration, Vec3 strength,
             int vibrato, float randomness, bool fadeOut) {
     auto core = NewCore<ValueShakeCore>(std::move(get), std::move(set),
-                                                 ShakeSettings{strength, vibrato, randomness, fadeOut});
+                                        ShakeSettings{strength, vibrato, randomness, fadeOut});
     core->duration = duration > 0.0f ? duration : 0.0;
     return Register(std::move(core));
 }

@@ -16,7 +16,8 @@
 // holds the written log; only a power cut or kernel crash can lose the last commits, and
 // never corrupts the file. The waits for the disk happen in checkpoints (copying the log
 // back into the file), which run at quiet moments the store chooses (Checkpoint), and by
-// themselves only once the log has grown past kAutoCheckpointPages.
+// themselves only once the log has grown past kAutoCheckpointPages. (The browser build uses
+// a rollback journal instead: its page copies the file on after the frame's commits.)
 // Every value reaches SQL as a bound parameter.
 #include <cstdint>
 #include <string>
@@ -60,6 +61,9 @@ public:
     bool Commit();
     void Rollback();
     bool inTransaction() const { return inTransaction_; }
+    // Transactions committed by every save database of this program so far; the browser
+    // build copies the file to lasting storage when it changes.
+    static uint64_t commitsMade() { return commitsMade_; }
 
     bool WritePref(const PrefRow& row);
     // The same from its parts, so a flush builds no row (string values: `s`).
@@ -107,8 +111,9 @@ private:
     bool RunAlone(sqlite3_stmt* stmt);  // Step inside its own transaction unless one is open
     void NoteError(const char* what);
 
+    static inline uint64_t commitsMade_ = 0;
     sqlite3* db_ = nullptr;
-    int lockFd_ = -1;
+    [[maybe_unused]] int lockFd_ = -1;  // the folder lock (none in the browser: the page holds one)
     bool inMemory_ = false;
     bool inTransaction_ = false;
     std::string path_;

@@ -1,7 +1,8 @@
 // Same seed, same run, natively and in WebAssembly: the headless autoplay summary of the
 // native program and of the same sources built for Node (build/web/cmake/treadfire_node.js)
-// must agree on every game field for seeds 1–3 over a simulated minute. Only frameMs, the wall
-// time each frame took, may differ. Run by tools/test (through tools/web-test).
+// must agree on every game field for seeds 1–3 over a simulated minute. Only the wall-clock
+// figures (the fields named …Ms: frameMs, botMs) may differ. Run by tools/test (through
+// tools/web-test).
 import assert from 'node:assert/strict';
 import { execFile } from 'node:child_process';
 import fs from 'node:fs';
@@ -23,7 +24,7 @@ async function summary(command, args, seed) {
     const { stdout } = await run(command, [...args, '--headless', '--autoplay', '--seconds', '60', '--summary',
       '--seed', String(seed), '--save-dir', saveDir, '--log-level', 'off'], { maxBuffer: 1 << 20 });
     const json = JSON.parse(stdout.trim().split('\n').pop());
-    delete json.frameMs;
+    for (const key of Object.keys(json)) if (key.endsWith('Ms')) delete json[key];
     return json;
   } finally {
     fs.rmSync(saveDir, { recursive: true, force: true });

@@ -13,6 +13,7 @@
 // Commits are atomic and durable (write-ahead log, synchronous=FULL): a crash at any instant
 // leaves the last committed state. Every value reaches SQL as a bound parameter.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -78,6 +79,10 @@ public:
     // Caps the file at `pages` pages (at least its current size; 0 lifts the cap); writes
     // past it fail the way they do on a full disk. Tests use it to reach the failure paths.
     void SetPageLimit(int pages);
+
+    // Runs just before each commit. Tests stop the process there to show what a crash
+    // at that instant leaves.
+    std::function<void()> beforeCommit;
 
 private:
     enum class OpenResult { Ok, Damaged, Unavailable };

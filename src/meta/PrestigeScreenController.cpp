@@ -30,7 +30,8 @@ std::string Multiplier(int numberOfPrestige) {
 
 }  // namespace
 
-int PrestigeScreenController::RewardFor(int baseReward, int numberOfPrestige, int currentLevel, int requirement) {
+int PrestigeScreenController::RewardFor(int baseReward, int numberOfPrestige, int currentLevel,
+                                        int requirement) {
     const int reward = baseReward * (numberOfPrestige + 1);
     const int extraLevels = std::max(currentLevel - requirement, 0);
     // Single precision, truncated toward zero: 10 % of the base step per extra level.
@@ -45,7 +46,8 @@ void PrestigeScreenController::Awake() {
     const int count = GameManager::NumberOfPrestige();
     const int level = GameManager::CurrentLevel();
     rewardBolt = RewardFor(baseRewardBolt, count, level, levelRequirement);
-    if (Text* t = rewardBoltText.Get()) t->SetText(GameManager::CurrencyToString(static_cast<float>(rewardBolt)));
+    if (Text* t = rewardBoltText.Get())
+        t->SetText(GameManager::CurrencyToString(static_cast<float>(rewardBolt)));
     if (Text* t = prestigeInfo.Get()) t->SetText("You have prestiged " + std::to_string(count) + " times.");
     if (Text* t = prestigeRequirementText.Get()) {
         t->SetText("LEVEL " + std::to_string(levelRequirement) + " is required to Prestige");
@@ -53,7 +55,8 @@ void PrestigeScreenController::Awake() {
         if (levelRequirement < level) t->gameObject().SetActive(false);
     }
     if (Text* t = currentLevelText.Get()) t->SetText("LEVEL " + std::to_string(level));
-    if (Text* t = strengthText.Get()) t->SetText("STRENGTH " + Multiplier(count) + " > " + Multiplier(count + 1));
+    if (Text* t = strengthText.Get())
+        t->SetText("STRENGTH " + Multiplier(count) + " > " + Multiplier(count + 1));
 }
 
 void PrestigeScreenController::OnReadyOpenUI() {
@@ -94,7 +97,8 @@ void PrestigeScreenController::OnPressOkToPrestige() {
 
 void PrestigeScreenController::StartPrestigeSequence() {
     if (boltBurstParticle.valid()) {
-        if (GameObject* burst = Instantiate(boltBurstParticle)) burst->transform().SetParent(&transform(), false);
+        if (GameObject* burst = Instantiate(boltBurstParticle))
+            burst->transform().SetParent(&transform(), false);
     }
     if (coinBurstSFX) SoundManager::PlaySFXInArray(coinBurstSFX, transform().position(), 1.0f);
     {

@@ -14,8 +14,8 @@
 // the vehicle and power-up records, the level) is written in one save batch at the
 // confirmation, so a process killed at any moment leaves either the old state or the whole
 // new one; the 3 s that follow only show it.
-#include "platform/audio/AudioClip.h"
 #include "platform/Prefab.h"
+#include "platform/audio/AudioClip.h"
 #include "ui/Base_UI.h"
 
 class ParticleSystem;

@@ -85,7 +85,8 @@ void VehiclePageController::Set_Active_Layout_Scroll_Car(bool active) {
 void VehiclePageController::Start() {
     Base_UI::Start();
     if (!vehicleManagerInstance)
-        if (GameManager* gm = GameManager::instance.Get()) vehicleManagerInstance = gm->vehicleManagerInstance;
+        if (GameManager* gm = GameManager::instance.Get())
+            vehicleManagerInstance = gm->vehicleManagerInstance;
     if (Collider* c = focusTrigger.Get()) c->gameObject().SetLayer(CONSTANTS::LAYER_MENU_OBJECT);
     for (const Handle<ParticleSystem>& p : {slamParticle, upgradeBeamParticle})
         if (ParticleSystem* ps = p.Get()) ps->gameObject().SetLayer(CONSTANTS::LAYER_MENU_OBJECT);
@@ -106,7 +107,8 @@ void VehiclePageController::BuildCarousel() {
     carousel_.clear();
     for (const VehicleTemplate& t : roster->vehicleList) {
         GameObject* holderObject = slotHolderTemplate.valid() ? Instantiate(slotHolderTemplate) : nullptr;
-        VehiclePageSlotHolder* holder = holderObject ? holderObject->GetComponent<VehiclePageSlotHolder>() : nullptr;
+        VehiclePageSlotHolder* holder =
+            holderObject ? holderObject->GetComponent<VehiclePageSlotHolder>() : nullptr;
         GameObject* slot = holder ? holder->vehicleSlot.Get() : nullptr;
         if (!slot) {
             if (holderObject) Destroy(holderObject);
@@ -183,7 +185,8 @@ void VehiclePageController::JumpScrollTo(const Vehicle& vehicle) {
 void VehiclePageController::Update() {
     if (!Input::BackKeyReleased()) return;
     // The prestige page rides on this one; the back key declines it first.
-    if (PrestigeScreenController* prestige = PrestigePage(); prestige && prestige->gameObject().activeInHierarchy()) {
+    if (PrestigeScreenController* prestige = PrestigePage();
+        prestige && prestige->gameObject().activeInHierarchy()) {
         if (!prestige->isPrestiging) prestige->OnPressNotToPrestige();
         return;
     }
@@ -251,8 +254,10 @@ void VehiclePageController::Focus(Vehicle& other) {
         } else {
             if (GameObject* r = requirementHolder.Get()) r->SetActive(true);
             if (Text* t = requirementText.Get())
-                t->SetText(Upper(WithArgument(Localization::Term("Unlock at Level {0}"), other.requiredLevelToUnlock)));
-            if (Text* t = unlockCostText.Get()) t->SetText(GameManager::CurrencyToString(static_cast<float>(other.boltCostToUnlock)));
+                t->SetText(Upper(
+                    WithArgument(Localization::Term("Unlock at Level {0}"), other.requiredLevelToUnlock)));
+            if (Text* t = unlockCostText.Get())
+                t->SetText(GameManager::CurrencyToString(static_cast<float>(other.boltCostToUnlock)));
         }
     } else {
         currentVehicle = &other;
@@ -265,8 +270,10 @@ void VehiclePageController::Focus(Vehicle& other) {
             }
             if (GameObject* r = requirementHolder.Get()) r->SetActive(true);
             if (Text* t = requirementText.Get())
-                t->SetText(Upper(WithArgument(Localization::Term("Unlock at Level {0}"), other.requiredLevelToUnlock)));
-            if (Text* t = unlockCostText.Get()) t->SetText(GameManager::CurrencyToString(static_cast<float>(other.boltCostToUnlock)));
+                t->SetText(Upper(
+                    WithArgument(Localization::Term("Unlock at Level {0}"), other.requiredLevelToUnlock)));
+            if (Text* t = unlockCostText.Get())
+                t->SetText(GameManager::CurrencyToString(static_cast<float>(other.boltCostToUnlock)));
         }
     }
     if (Unlocked(&other)) VehicleManager::SetMainVehicle(other.vehicleID);
@@ -336,14 +343,16 @@ void VehiclePageController::UpdateVehicleInfo() {
     for (int k = 0; k < 3; ++k)
         if (Text* t = levelTexts[k].Get()) t->SetText(lvl + " " + std::to_string(levels[k] + 1));
     if (Text* t = infoTexts[0].Get()) t->SetText(v->GetBulletDamageMainGun());
-    if (Text* t = infoTexts[1].Get()) t->SetText(GameManager::CurrencyToString(static_cast<float>(v->currentHP) / 100.0f));
+    if (Text* t = infoTexts[1].Get())
+        t->SetText(GameManager::CurrencyToString(static_cast<float>(v->currentHP) / 100.0f));
     if (Text* t = infoTexts[2].Get()) t->SetText(v->GetBulletDamageSecondaryGun());
     upgradeCostAttack = v->GetAttackUpgradeCost();
     upgradeCostHP = v->GetHPUpgradeCost();
     upgradeCostCharge = v->GetChargeUpgradeCost();
     const int costs[3] = {upgradeCostAttack, upgradeCostHP, upgradeCostCharge};
     for (int k = 0; k < 3; ++k)
-        if (Text* t = costTexts[k].Get()) t->SetText(GameManager::CurrencyToString(static_cast<float>(costs[k])));
+        if (Text* t = costTexts[k].Get())
+            t->SetText(GameManager::CurrencyToString(static_cast<float>(costs[k])));
 }
 
 // ---------------------------------------------------------------- purchases

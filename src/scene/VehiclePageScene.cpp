@@ -44,10 +44,10 @@ const Vec2 kUpgradeSize{1000.0f, 560.0f};
 const Vec3 kShowcaseTurn{0.0f, 155.0f, 0.0f};
 const Vec3 kShowcaseTilt{-28.0f, 0.0f, 0.0f};
 
-const Color kNameColors[] = {
-    Color::FromHex(0x7CFC7C), Color::FromHex(0x6FD3FF), Color::FromHex(0xFFD84D), Color::FromHex(0xE59CFF),
-    Color::FromHex(0xD7B899), Color::FromHex(0xFFF176), Color::FromHex(0xFF8A50), Color::FromHex(0x9EE7FF),
-    Color::FromHex(0xFF80AB), Color::FromHex(0xFFB74D)};
+const Color kNameColors[] = {Color::FromHex(0x7CFC7C), Color::FromHex(0x6FD3FF), Color::FromHex(0xFFD84D),
+                             Color::FromHex(0xE59CFF), Color::FromHex(0xD7B899), Color::FromHex(0xFFF176),
+                             Color::FromHex(0xFF8A50), Color::FromHex(0x9EE7FF), Color::FromHex(0xFF80AB),
+                             Color::FromHex(0xFFB74D)};
 
 struct PrestigeValues {
     int baseRewardBolt = 100;
@@ -123,10 +123,11 @@ Row UpgradeRow(RectTransform* panel, float y, const char* term, UiIcon icon, Col
     RectTransform* disc = Node("Icon", r, Vec2(0.0f, 0.5f), Vec2(80.0f, 0.0f), Vec2(110.0f, 110.0f));
     Paint(disc, tint, UiShape::Circle)->raycastTarget = false;
     Icon(Node("Glyph", disc, kCenter, Vec2(0.0f), Vec2(70.0f, 70.0f)), icon, kInk);
-    Label(Node("Title", r, Vec2(0.0f, 0.5f), Vec2(160.0f, 34.0f), Vec2(300.0f, 64.0f), Vec2(0.0f, 0.5f)), T(term),
-          50.0f, kWhite, true, TextAnchor::MiddleLeft);
-    row.level = Label(Node("Level", r, Vec2(0.0f, 0.5f), Vec2(160.0f, -36.0f), Vec2(300.0f, 56.0f), Vec2(0.0f, 0.5f)),
-                      "Lvl. 1", 44.0f, kGold, true, TextAnchor::MiddleLeft);
+    Label(Node("Title", r, Vec2(0.0f, 0.5f), Vec2(160.0f, 34.0f), Vec2(300.0f, 64.0f), Vec2(0.0f, 0.5f)),
+          T(term), 50.0f, kWhite, true, TextAnchor::MiddleLeft);
+    row.level =
+        Label(Node("Level", r, Vec2(0.0f, 0.5f), Vec2(160.0f, -36.0f), Vec2(300.0f, 56.0f), Vec2(0.0f, 0.5f)),
+              "Lvl. 1", 44.0f, kGold, true, TextAnchor::MiddleLeft);
     row.info = Label(Node("Info", r, kCenter, Vec2(20.0f, 0.0f), Vec2(220.0f, 90.0f)), "0", 64.0f, tint);
     GameObject* buy = PlateButton(button, r, Vec2(1.0f, 0.5f), Vec2(-185.0f, 0.0f), Vec2(350.0f, 130.0f),
                                   UiText("0"), currency, look, std::move(onBuy));
@@ -179,7 +180,8 @@ VehiclePageController* BuildVehiclePage(RectTransform* holder, GameManager& gm) 
     Label(Node("Title", page, kTop, Vec2(0.0f, -210.0f), Vec2(900.0f, 100.0f)), T("VEHICLES"), 84.0f, kGold);
     ui->currentLevelText = Label(Node("CurrentLevel", page, kTop, Vec2(0.0f, -290.0f), Vec2(700.0f, 60.0f)),
                                  "LEVEL 1", 48.0f, kWhite);
-    ui->vehicleName = Label(Node("VehicleName", page, kTop, Vec2(0.0f, -380.0f), Vec2(900.0f, 96.0f)), "", 80.0f);
+    ui->vehicleName =
+        Label(Node("VehicleName", page, kTop, Vec2(0.0f, -380.0f), Vec2(900.0f, 96.0f)), "", 80.0f);
     ui->spcName = Label(Node("SpecialName", page, kTop, Vec2(0.0f, -450.0f), Vec2(900.0f, 56.0f)), "", 44.0f);
     PlateButton("CloseButton", page, Vec2(1.0f, 1.0f), Vec2(-110.0f, -110.0f), Vec2(140.0f, 140.0f), "",
                 UiIcon::ArrowLeft, kRedLook, [h] {
@@ -199,13 +201,15 @@ VehiclePageController* BuildVehiclePage(RectTransform* holder, GameManager& gm) 
     focus->transform().SetLocalScale(Vec3(ui->focusScale));
     ui->focusSlotVehicle = &focus->gameObject();
     ui->m_Layout_Focus_Car = &focusLayout->gameObject();
-    RectTransform* effects = Node("Effects", focusLayout, kCenter, Vec2(0.0f, kFocusY + 60.0f), Vec2(10.0f, 10.0f));
+    RectTransform* effects =
+        Node("Effects", focusLayout, kCenter, Vec2(0.0f, kFocusY + 60.0f), Vec2(10.0f, 10.0f));
     ui->slamParticle = PagePuff("SlamParticle", effects, kGold, 60, 900.0f, 36.0f);
     ui->upgradeBeamParticle = PagePuff("UpgradeBeam", effects, kGreen, 40, 700.0f, 30.0f);
 
     // --- the carousel ---
     RectTransform* scrollLayout = Full("ScrollLayout", page);
-    RectTransform* view = Node("Carousel", scrollLayout, kCenter, Vec2(0.0f, kCarouselY), Vec2(1080.0f, 260.0f));
+    RectTransform* view =
+        Node("Carousel", scrollLayout, kCenter, Vec2(0.0f, kCarouselY), Vec2(1080.0f, 260.0f));
     Paint(view, Color::Clear());  // takes the drags
     auto* scroll = view->gameObject().AddComponent<ScrollView>();
     scroll->horizontal = true;
@@ -216,17 +220,19 @@ VehiclePageController* BuildVehiclePage(RectTransform* holder, GameManager& gm) 
     RectTransform* content = CreateUiObject("PageContent", view);
     content->SetAnchors(Vec2(0.0f, 0.5f), Vec2(0.0f, 0.5f));
     content->SetPivot(Vec2(0.0f, 0.5f));
-    const int count = gm.vehicleManagerInstance ? static_cast<int>(gm.vehicleManagerInstance->vehicleList.size()) : 0;
+    const int count =
+        gm.vehicleManagerInstance ? static_cast<int>(gm.vehicleManagerInstance->vehicleList.size()) : 0;
     // Half a view of room at each end, so the first and the last place reach the middle.
-    content->SetSizeDelta(Vec2(1080.0f + kSlotSpacing * static_cast<float>(count > 0 ? count - 1 : 0), 260.0f));
+    content->SetSizeDelta(
+        Vec2(1080.0f + kSlotSpacing * static_cast<float>(count > 0 ? count - 1 : 0), 260.0f));
     content->SetAnchoredPosition(Vec2(0.0f));
     scroll->content = content;
     ui->scrollRect = scroll;
     ui->pageContent = content;
     ui->m_Layout_Scroll_Car = &scrollLayout->gameObject();
     // Marks where the focus is taken.
-    Paint(Node("FocusMark", scrollLayout, kCenter, Vec2(0.0f, kCarouselY - 150.0f), Vec2(26.0f, 26.0f)), kGold,
-          UiShape::Circle)
+    Paint(Node("FocusMark", scrollLayout, kCenter, Vec2(0.0f, kCarouselY - 150.0f), Vec2(26.0f, 26.0f)),
+          kGold, UiShape::Circle)
         ->raycastTarget = false;
 
     // --- upgrades ---
@@ -237,10 +243,10 @@ VehiclePageController* BuildVehiclePage(RectTransform* holder, GameManager& gm) 
                                   UiIcon::Coin, kGreenLook, [h] {
                                       if (VehiclePageController* p = h.Get()) p->OnPressUpgradeAttack();
                                   });
-    const Row hp = UpgradeRow(panel, 0.0f, "HP", UiIcon::Heart, kRed, "UpgradeHPButton", UiIcon::Coin, kGreenLook,
-                              [h] {
-                                  if (VehiclePageController* p = h.Get()) p->OnPressUpgradeHP();
-                              });
+    const Row hp =
+        UpgradeRow(panel, 0.0f, "HP", UiIcon::Heart, kRed, "UpgradeHPButton", UiIcon::Coin, kGreenLook, [h] {
+            if (VehiclePageController* p = h.Get()) p->OnPressUpgradeHP();
+        });
     const Row charge = UpgradeRow(panel, -190.0f, "CHARGE", UiIcon::Bolt, kCharge, "UpgradeChargeButton",
                                   UiIcon::Bolt, kBlueLook, [h] {
                                       if (VehiclePageController* p = h.Get()) p->OnPressUpgradeCharge();
@@ -259,15 +265,16 @@ VehiclePageController* BuildVehiclePage(RectTransform* holder, GameManager& gm) 
     ui->upgradeCover = cover;
     RectTransform* requirement = Full("Requirement", cover);
     Icon(Node("Lock", requirement, kTop, Vec2(0.0f, -110.0f), Vec2(120.0f, 120.0f)), UiIcon::Lock, kGold);
-    ui->requirementText = Label(Node("RequirementText", requirement, kCenter, Vec2(0.0f, 60.0f), Vec2(900.0f, 90.0f)),
-                                "UNLOCK AT LEVEL 1", 64.0f, kWhite);
-    GameObject* unlock = PlateButton("UnlockButton", requirement, kBottom, Vec2(0.0f, 130.0f), Vec2(560.0f, 160.0f),
-                                     UiText("0"), UiIcon::Bolt, kOrangeLook, [h] {
+    ui->requirementText =
+        Label(Node("RequirementText", requirement, kCenter, Vec2(0.0f, 60.0f), Vec2(900.0f, 90.0f)),
+              "UNLOCK AT LEVEL 1", 64.0f, kWhite);
+    GameObject* unlock = PlateButton("UnlockButton", requirement, kBottom, Vec2(0.0f, 130.0f),
+                                     Vec2(560.0f, 160.0f), UiText("0"), UiIcon::Bolt, kOrangeLook, [h] {
                                          if (VehiclePageController* p = h.Get()) p->OnPressUnlockVehicle();
                                      });
     ui->unlockCostText = unlock->GetComponentInChildren<Text>(true);
-    Label(Node("UnlockWord", requirement, kBottom, Vec2(0.0f, 250.0f), Vec2(500.0f, 60.0f)), T("UNLOCK"), 46.0f,
-          kGold);
+    Label(Node("UnlockWord", requirement, kBottom, Vec2(0.0f, 250.0f), Vec2(500.0f, 60.0f)), T("UNLOCK"),
+          46.0f, kGold);
     ui->requirementHolder = &requirement->gameObject();
     requirement->gameObject().SetActive(false);
     cover->gameObject().SetActive(false);
@@ -304,11 +311,10 @@ PrestigeScreenController* BuildPrestigePage(RectTransform* holder) {
     RectTransform* disc = Node("Bolt", card, kCenter, Vec2(-170.0f, 20.0f), Vec2(170.0f, 170.0f));
     Paint(disc, kCyan, UiShape::Circle)->raycastTarget = false;
     Icon(Node("Glyph", disc, kCenter, Vec2(0.0f), Vec2(110.0f, 110.0f)), UiIcon::Bolt, kInk);
-    ui->rewardBoltText = Label(Node("RewardBolt", card, kCenter, Vec2(90.0f, 20.0f), Vec2(340.0f, 170.0f)), "0",
-                               130.0f, kCyan, true, TextAnchor::MiddleLeft);
-    ui->strengthText =
-        Label(Node("Strength", card, kBottom, Vec2(0.0f, 90.0f), Vec2(820.0f, 70.0f)), "STRENGTH x1.0 > x1.5", 54.0f,
-              kGreen);
+    ui->rewardBoltText = Label(Node("RewardBolt", card, kCenter, Vec2(90.0f, 20.0f), Vec2(340.0f, 170.0f)),
+                               "0", 130.0f, kCyan, true, TextAnchor::MiddleLeft);
+    ui->strengthText = Label(Node("Strength", card, kBottom, Vec2(0.0f, 90.0f), Vec2(820.0f, 70.0f)),
+                             "STRENGTH x1.0 > x1.5", 54.0f, kGreen);
 
     ui->prestigeInfo = Label(Node("PrestigeInfo", page, kCenter, Vec2(0.0f, -120.0f), Vec2(940.0f, 70.0f)),
                              "You have prestiged 0 times.", 50.0f);
@@ -318,8 +324,8 @@ PrestigeScreenController* BuildPrestigePage(RectTransform* holder) {
         Label(Node("Requirement", page, kCenter, Vec2(0.0f, -330.0f), Vec2(960.0f, 90.0f)),
               "LEVEL 20 is required to Prestige", 58.0f, kRed);
 
-    PlateButton("OkButton", page, kBottom, Vec2(-200.0f, 330.0f), Vec2(360.0f, 170.0f), T("YES"), UiIcon::Check,
-                kGreenLook, [h] {
+    PlateButton("OkButton", page, kBottom, Vec2(-200.0f, 330.0f), Vec2(360.0f, 170.0f), T("YES"),
+                UiIcon::Check, kGreenLook, [h] {
                     if (PrestigeScreenController* p = h.Get()) p->OnPressOkToPrestige();
                 });
     PlateButton("NoButton", page, kBottom, Vec2(200.0f, 330.0f), Vec2(360.0f, 170.0f), T("NO"), UiIcon::Close,
@@ -351,7 +357,8 @@ void AddVehicleUpgradeBadge(GameObject& button, GameManager& gm) {
     VehicleManager* roster = gm.vehicleManagerInstance.Get();
     RectTransform* rect = button.GetComponent<RectTransform>();
     if (!roster || !rect) return;
-    RectTransform* badge = Node("UpgradeBadge", rect, Vec2(1.0f, 1.0f), Vec2(-16.0f, -16.0f), Vec2(64.0f, 64.0f));
+    RectTransform* badge =
+        Node("UpgradeBadge", rect, Vec2(1.0f, 1.0f), Vec2(-16.0f, -16.0f), Vec2(64.0f, 64.0f));
     Paint(badge, kRed, UiShape::Circle)->raycastTarget = false;
     Label(Full("Mark", badge), "!", 48.0f, kWhite);
     badge->gameObject().SetLayerRecursively(CONSTANTS::UILAYER);

@@ -112,7 +112,10 @@ std::string SummaryJson(Engine& engine, const FrameCost& cost) {
         field("autoplay", "{\"runsStarted\": " + integer(bot->runsStarted) +
                               ", \"continuesAccepted\": " + integer(bot->continuesAccepted) +
                               ", \"continuesDeclined\": " + integer(bot->continuesDeclined) +
-                              ", \"restartsPressed\": " + integer(bot->restartsPressed) + "}");
+                              ", \"restartsPressed\": " + integer(bot->restartsPressed) +
+                              ", \"upgradesBought\": " + integer(bot->upgradesBought) +
+                              ", \"vehiclesUnlocked\": " + integer(bot->vehiclesUnlocked) +
+                              ", \"prestiges\": " + integer(bot->prestiges) + "}");
     field("frameMs", "{\"p50\": " + Number(cost.Percentile(0.5)) + ", \"p99\": " +
                          Number(cost.Percentile(0.99)) + ", \"max\": " + Number(cost.Max()) + "}");
     out += "}";

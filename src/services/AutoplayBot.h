@@ -57,6 +57,10 @@ public:
     int vehiclesUnlocked = 0;
     int prestiges = 0;
 
+    // Wall time of its last look-and-act, milliseconds (--summary reports it apart from the
+    // game's frame as botMs).
+    double lastFrameMs = 0.0;
+
     void AfterLateUpdate() override;
     void BeforeSceneLoad() override;
 
@@ -83,8 +87,12 @@ private:
         bool settled = false;
     };
 
+    // What was seen where, by object, sorted by key for a binary search; the two lists
+    // swap every frame, so looking allocates nothing once they have grown.
+    using Tracks = std::vector<std::pair<const void*, Track>>;
+    void Act();
     void Look(View& view);
-    void Walk(GameObject& g, View& view, std::unordered_map<const void*, Track>& now);
+    void Walk(GameObject& g, View& view, Tracks& now);
     ButtonSeen FindButton(const std::string& panel, const std::string& name);
 
     void PlayFrame(const View& view);
@@ -125,7 +133,8 @@ private:
     int lookedAhead_ = 0;
 
     RandomSource random_;
-    std::unordered_map<const void*, Track> lastPositions_, seenNow_;
+    Tracks lastPositions_, seenNow_;
+    View view_;  // this frame's, its lists reused
     float reactionTime_ = 0.2f;
     std::unordered_map<std::string, Vec2> lastButtonCenters_;
     Camera* camera_ = nullptr;

@@ -25,6 +25,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "player/VehiclePageController.h"
+#include "scene/MissionScene.h"
 #include "scene/UiKit.h"
 #include "scene/VehiclePageScene.h"
 #include "ui/BalanceLabels.h"
@@ -452,6 +453,7 @@ void BuildScreens(Scene& scene, GameManager& gm, DataSaved& data) {
     canvas->continueMenuInstance = BuildContinue(ui);
     canvas->resultManagerInstance = BuildResult(ui);
     canvas->bossIncomingInstance = BuildBossOverlay(ui);
+    BuildMissionBanner(Full("MissionSlot", ui), gm);  // over pause and result, under the pages
     master = BuildMasterMenu(ui, gm);
     BuildCounters(ui, data);  // over the pages too: they sell for coins and bolts
     BuildConfirmation(ui);

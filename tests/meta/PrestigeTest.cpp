@@ -11,6 +11,8 @@
 #include "platform/store/RecordStore.h"
 #include "platform/tween/Tweens.h"
 #include "platform/ui/Text.h"
+#include "player/PlayerController.h"
+#include "player/Vehicle.h"
 #include "player/VehicleInfo.h"
 #include "player/VehicleManager.h"
 #include "player/VehiclePageController.h"
@@ -130,6 +132,9 @@ TEST(PrestigePage, AtTheRequiredLevelPrestigeStartsTheNextRunFromScratchWithTheR
     EXPECT_EQ(GameManager::CurrentLevel(), 1);
     EXPECT_EQ(GameManager::NumberOfPrestige(), 1);
     EXPECT_FLOAT_EQ(GameManager::StrengthMultiplier(), 1.5f);
+    // The next run is stronger: its tank's HP carries the multiplier.
+    const Vehicle& tank = *GameManager::Player()->vehicleInstance;
+    EXPECT_EQ(tank.maxHP, tank.baseHP * 3 / 2);
     EXPECT_EQ(VehicleManager::GetMainVehicleID(), ID::Tank01);
     VehicleManager& roster = *w.gm().vehicleManagerInstance;
     for (int id = 0; id < 10; ++id) {

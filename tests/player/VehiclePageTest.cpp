@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <string>
 
+#include "core/CONSTANTS.h"
+#include "core/EventManager.h"
 #include "core/GameManager.h"
 #include "core/GameSingleton.h"
 #include "meta/PrestigeScreenController.h"
@@ -244,6 +246,25 @@ TEST(VehiclePage, OpenedFromTheResultScreenLeavingRestartsTheScene) {
     EXPECT_NE(&w.gm(), before);  // a new scene load
     w.Step(1.0f);
     EXPECT_EQ(GameManager::CurrentState(), GameState::MenuState);
+}
+
+TEST(VehiclePage, TheBadgesOnTheVehiclesButtonsShowWhileAnUpgradeIsAffordable) {
+    World w;
+    w.Step(3.8f);
+    VehicleManager& roster = *w.gm().vehicleManagerInstance;
+    ASSERT_EQ(roster.notificationBadge.size(), 2u);  // main menu and result screen
+    auto shown = [&roster] {
+        int n = 0;
+        for (const Handle<GameObject>& b : roster.notificationBadge) n += b && b->activeSelf();
+        return n;
+    };
+    EXPECT_EQ(shown(), 0);  // nothing to spend
+    // The badge figure is the dearest coin upgrade of the unlocked tanks: Tank01's HP, 600.
+    for (const auto& [coins, badges] : {std::pair{599, 0}, std::pair{600, 2}}) {
+        DataSaved::Set_Sum_Coin(coins, true);
+        EventManager::TriggerEvent(CONSTANTS::EVENT_COINS_CHANGES);
+        EXPECT_EQ(shown(), badges) << coins << " coins";
+    }
 }
 
 // ---------------------------------------------------------------- killed mid-purchase

@@ -35,7 +35,7 @@ for (let i = 0; i < 5; i++) {
 }
 figures.firstFrameMs = Math.round(median(firstFrames));
 figures.firstFrameAllMs = firstFrames.map(Math.round);
-const build = JSON.parse(fs.readFileSync(path.join(root, 'build/web/site/build.json'), 'utf8'));
+const build = JSON.parse(fs.readFileSync(path.join(process.env.TREADFIRE_SITE || path.join(root, 'build/web/site'), 'build.json'), 'utf8'));
 figures.buildCompressedKB = Math.round(build.gzipBytes / 1024);
 
 // Frames per second in play.
@@ -62,8 +62,8 @@ server.close();
 
 // Game logic: the same five minutes of autoplay, natively and in wasm (Node), best of three
 // (long enough that start-up, wasm compilation included, weighs little).
-const native = path.join(root, 'build/release/treadfire');
-const wasm = path.join(root, 'build/web/cmake/treadfire_node.js');
+const native = process.env.TREADFIRE_NATIVE || path.join(root, 'build/release/treadfire');
+const wasm = process.env.TREADFIRE_NODE_BUILD || path.join(root, 'build/web/cmake/treadfire_node.js');
 if (fs.existsSync(native)) {
   const time = async (cmd, args) => {
     let best = Infinity;

@@ -34,9 +34,18 @@ bool ReadPlayerBullet(Collider& other, BulletHit& hit) {
 std::function<bool(Collider&, BulletHit&)> Enemy::readBullet = ReadPlayerBullet;
 
 int Enemy::ScaleByLevel(int base, int level) {
-    // Formed in single precision and truncated toward zero, as the level tables expect.
+    // Formed in single precision and truncated toward zero, as the level tables expect; far
+    // levels saturate at the int range instead of overflowing it.
     const float extra = static_cast<float>(base) * 0.75f * static_cast<float>(level / 2);
-    return base + static_cast<int>(extra);
+    constexpr float kLimit = 2147483648.0f;  // 2^31: the first float past INT_MAX
+    int64_t add = 0;
+    if (extra >= kLimit)
+        add = INT32_MAX;
+    else if (extra <= -kLimit)
+        add = INT32_MIN;
+    else if (extra == extra)  // NaN adds nothing
+        add = static_cast<int64_t>(extra);
+    return static_cast<int>(std::clamp<int64_t>(static_cast<int64_t>(base) + add, INT32_MIN, INT32_MAX));
 }
 
 bool Enemy::IsPlayerBulletLayer(int layer) {

@@ -107,6 +107,8 @@ public:
 
     // --- events without argument ---
     static constexpr const char* EVENT_COINS_CHANGES = "EventCoinChanges";
+    // The player steered for the first time in this scene (the drag hint listens).
+    static constexpr const char* EVENT_PLAYER_STEERED = "PlayerSteered";
     static constexpr const char* EVENT_COINS_CHANGES_FROM_SHOP_PAGE = "EventCoinChanges";
     static constexpr const char* EVENT_BOLT_CHANGES = "EventBoltChanges";
     static constexpr const char* M_WAVE_CLEARED = "WaveCleared";

@@ -95,6 +95,14 @@ void GameManager::Start() {
             t->gameObject().SetActive(true);
             t->TransitionIn();
         }
+        if (GameSingleton* g = GameSingleton::instance.Get(); g && g->playAgainRequested) {
+            g->playAgainRequested = false;
+            // As the transition opens, as if the player had tapped the playfield.
+            Invoke("PlayAgain", 0.6f, [this] {
+                if (state != GameState::MenuState) return;
+                if (PlayerController* p = Ref(playerInstance)) p->StartRun();
+            });
+        }
     } else {
         UpdateAllLocalNotification();
         if (SplashScreenController* splash = Ref(splashScreenInstance)) {

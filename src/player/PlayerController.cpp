@@ -111,6 +111,10 @@ void PlayerController::MenuPress() {
         if (Input::IsPointerOverUi(t.position)) return;
     }
     if (!Input::GetMouseButtonDown(0) || !playerArrived) return;
+    StartRun();
+}
+
+void PlayerController::StartRun() {
     Tweens::Kill(&transform());
     // A press during the entrance cut its drive-in short; the tank still has to reach its
     // row, or it would play the whole run below the edge of the screen.
@@ -155,6 +159,11 @@ void PlayerController::DetectTrackpad() {
         initialPlayerZPos = std::max(p.z, 0.0f);
     } else {
         offset = (touch.position.x - startJoystick.x) / movementRange * horizontalSpeed;
+        // A real drag (not a resting finger): the game can stop teaching it.
+        if (!steeredOnce_ && std::fabs(touch.position.x - startJoystick.x) > 40.0f) {
+            steeredOnce_ = true;
+            EventManager::TriggerEvent(CONSTANTS::EVENT_PLAYER_STEERED);
+        }
     }
     const float targetX = Mathf::Clamp(initialPlayerXPos + offset, minX, maxX);
     const float targetZ = Mathf::Clamp(initialPlayerZPos, minZ, maxZ);

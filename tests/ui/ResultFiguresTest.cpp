@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/GameManager.h"
+#include "player/PlayerController.h"
 #include "platform/store/Prefs.h"
 #include "support/World.h"
 #include "ui/CanvasManager.h"

@@ -1,5 +1,8 @@
 #include "core/GameManager.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "audio/SoundManager.h"
 #include "core/CONSTANTS.h"
 #include "core/EventManager.h"
@@ -681,10 +684,15 @@ ExtraScoreController* GameManager::TakePopup() {
 }
 
 void GameManager::ShowValue(const std::string& damageValue, Vec3 pos, ScoreType scoreType) {
+    ShowValue(damageValue, pos, scoreType, 1.0f);
+}
+
+void GameManager::ShowValue(const std::string& damageValue, Vec3 pos, ScoreType scoreType, float emphasis) {
     GameManager* gm = GM();
     if (!gm) return;
     ExtraScoreController* popup = gm->TakePopup();
     if (!popup) return;
+    popup->emphasis = std::isfinite(emphasis) ? std::clamp(emphasis, 0.5f, 2.0f) : 1.0f;
     popup->SetColor(scoreType);
     popup->gameObject().SetActive(true);
     if (GameObject* canvas = gm->worldCanvasInstance.Get())

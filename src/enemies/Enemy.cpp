@@ -1,5 +1,8 @@
 #include "enemies/Enemy.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "audio/SoundManager.h"
 #include "core/CONSTANTS.h"
 #include "core/EventManager.h"
@@ -194,7 +197,10 @@ void Enemy::ActionWhenHitByBullet(Collider& bullet) {
 
 void Enemy::ApplyDamage(int bulletDamage, const std::string& damageValue) {
     currentHealth -= bulletDamage;
-    GameManager::ShowValue(damageValue, transform().position() + healthBarOffset, ScoreType::Damage);
+    // A hit that takes a large share of the enemy's health shows a bigger number.
+    const float share = enemyHP > 0 ? static_cast<float>(bulletDamage) / static_cast<float>(enemyHP) : 1.0f;
+    GameManager::ShowValue(damageValue, transform().position() + healthBarOffset, ScoreType::Damage,
+                           0.8f + 0.7f * std::clamp(share, 0.0f, 1.0f));
     if (HealthBarController* bar = healthBarInstance.Get())
         bar->SetHealthBarTo(static_cast<float>(currentHealth) / static_cast<float>(enemyHP));
     if (currentHealth <= 0 && ShouldDestroyEnemy()) DestroyEnemy();

@@ -452,7 +452,7 @@ ResultManager* BuildResult(RectTransform* ui) {
     result->resultInfoText = Label(Node("Info", panel, kCenter, Vec2(0.0f, 250.0f), Vec2(1000.0f, 220.0f)),
                                    T("GAME OVER"), 140.0f, kRed);
     // The run's figures, above the next steps: a card of two rows.
-    RectTransform* card = Node("RunFigures", panel, kCenter, Vec2(0.0f, 700.0f), Vec2(960.0f, 230.0f));
+    RectTransform* card = Node("RunFigures", panel, kCenter, Vec2(0.0f, 600.0f), Vec2(960.0f, 230.0f));
     Paint(card, kPanel, UiShape::RoundedRect, 36.0f)->raycastTarget = false;
     auto* figures = card->gameObject().AddComponent<ResultRunFigures>();
     figures->group = card->gameObject().AddComponent<CanvasGroup>();

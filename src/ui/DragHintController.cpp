@@ -8,6 +8,7 @@
 #include "platform/tween/UiTweens.h"
 
 void DragHintController::Awake() {
+    rect_ = GetComponent<RectTransform>();
     done_ = Prefs::GetInt(kDoneKey, 0) != 0;
     if (CanvasGroup* g = group.Get()) g->alpha = 0.0f;
     if (RectTransform* f = finger.Get()) {
@@ -28,6 +29,11 @@ void DragHintController::OnDisable() {
 void DragHintController::Update() {
     const GameState s = GameManager::CurrentState();
     SetShowing(!done_ && (s == GameState::MenuState || s == GameState::PlayState));
+    // Under "TAP TO PLAY" in the menu; in play just above the tank, clear of it.
+    if (RectTransform* r = rect_.Get()) {
+        const float y = s == GameState::PlayState ? playY : menuY;
+        if (r->anchoredPosition().y != y) r->SetAnchoredPosition(Vec2(r->anchoredPosition().x, y));
+    }
 }
 
 void DragHintController::OnSteered() {

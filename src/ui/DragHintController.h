@@ -14,6 +14,7 @@ public:
 
     Handle<RectTransform> finger;  // slides across
     Handle<CanvasGroup> group;
+    float menuY = -560.0f, playY = -330.0f;  // anchored height in the menu and in play
 
     void Awake() override;
     void OnEnable() override;
@@ -26,6 +27,7 @@ private:
     void OnSteered();
     void SetShowing(bool show);
 
+    Handle<RectTransform> rect_;
     bool done_ = false;
     bool showing_ = false;
     Tween slide_;

@@ -134,7 +134,7 @@ protected:
                                          "-screen 0 1200x2000x24",
                                          TREADFIRE_BINARY,
                                          "--save-dir",
-                                         (dir_ / ("save-" + png)).string(),
+                                         SaveFor(png).string(),
                                          "--screenshot",
                                          (dir_ / png).string()};
         args.insert(args.end(), gameArgs.begin(), gameArgs.end());
@@ -142,6 +142,9 @@ protected:
         log_ = ReadFile(dir_ / (png + ".log"));
         return rc;
     }
+
+    // The save folder the shot of `png` runs on.
+    fs::path SaveFor(const std::string& png) const { return dir_ / ("save-" + png); }
 
     std::string xvfbRun_;
     fs::path dir_;
@@ -316,7 +319,7 @@ TEST_F(WindowScreenshot, UnwritablePathFailsWithAMessage) {
 TEST_F(WindowScreenshot, ShadowsFallOnTheFieldWhenTheSettingIsOn) {
     {
         EngineConfig cfg;
-        cfg.saveDir = (dir_ / "save").string();
+        cfg.saveDir = SaveFor("shadows.png").string();
         Engine engine(cfg);
         engine.Module<StoreModule>();
         PrefsX::SetBool(CONSTANTS::SHADOW_PREFERENCE, true);

@@ -27,4 +27,6 @@ struct Options {
     bool autoplay = false;
     // Every level plays only these waves (content/waves/waves.json names), in order.
     std::vector<std::string> waves;
+    // Headless: mix the run's sound with full synthesis and write it to this WAV file.
+    std::string renderAudio;
 };

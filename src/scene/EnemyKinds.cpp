@@ -2,7 +2,6 @@
 
 #include <memory>
 
-#include "enemies/EffectAutoDestroy.h"
 #include "enemies/EnemyAngry.h"
 #include "enemies/EnemyAngryChargeController.h"
 #include "enemies/EnemyBomb.h"
@@ -20,6 +19,7 @@
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
+#include "scene/WeaponsScene.h"
 
 namespace {
 
@@ -70,29 +70,6 @@ Prefab ChargeWarningTemplate(const EnemyKindDef& def) {
     });
 }
 
-// How the bomb's explosion shows until it also carries the explosion's damage.
-Prefab BlastTemplate(const EnemyKindDef& def) {
-    return Prefab("EnemyBombBlast", [def](Scene& s) {
-        GameObject* g = s.CreateObject("EnemyBombBlast");
-        auto* ps = g->AddComponent<ParticleSystem>();
-        ps->main.duration = 0.4f;
-        ps->main.loop = false;
-        ps->main.startLifetime = FloatRange(0.35f, 0.6f);
-        ps->main.startSpeed = FloatRange(def.blastRadius * 1.5f, def.blastRadius * 3.0f);
-        ps->main.startSize = FloatRange(0.5f, 1.0f);
-        ps->main.startColor = ColorRange(def.blastColor, Color(1.0f, 0.9f, 0.4f, 1.0f));
-        ps->main.simulationSpace = ParticleSimulationSpace::World;
-        ps->emission.rateOverTime = FloatRange(0.0f);
-        ps->emission.SetBursts({ParticleBurst(0.0f, 48)});
-        ps->shape.shapeType = ParticleShapeType::Sphere;
-        ps->shape.radius = 0.6f;
-        ps->overLifetime.fadeOut = true;
-        ps->renderer.additive = true;
-        g->AddComponent<EffectAutoDestroy>()->lifetime = 1.2f;
-        return g;
-    });
-}
-
 GameObject* DustTrail(Scene& s, GameObject* root, Color color) {
     GameObject* g = s.CreateObject("DustTrail", &root->transform());
     g->transform().SetLocalPosition(Vec3(0, 0.3f, -1.2f));
@@ -132,8 +109,6 @@ std::vector<std::string> KindFields(NormalType type) {
     switch (type) {
         case NormalType::EnemyAngry:
             return {"laneColor", "markerColor", "dustColor"};
-        case NormalType::EnemyBomb:
-            return {"blastRadius", "blastColor"};
         case NormalType::EnemyCheeky:
             return {"coinsWhenHit", "coinsWhenDestroyed", "cheekyAppearDuration"};
         case NormalType::EnemyGalaga:
@@ -157,10 +132,6 @@ void ReadKindFields(NormalType type, const ContentNode& k, EnemyKindDef& d) {
             d.laneColor = k["laneColor"].ToColor();
             d.markerColor = k["markerColor"].ToColor();
             d.dustColor = k["dustColor"].ToColor();
-            break;
-        case NormalType::EnemyBomb:
-            d.blastRadius = k["blastRadius"].FloatIn(0.5f, 20.0f);
-            d.blastColor = k["blastColor"].ToColor();
             break;
         case NormalType::EnemyCheeky: {
             const auto hit = ReadCoinRange(k["coinsWhenHit"]);
@@ -212,17 +183,25 @@ void ReadKindFields(NormalType type, const ContentNode& k, EnemyKindDef& d) {
     }
 }
 
-Enemy* AddKindComponent(Scene& s, GameObject* root, NormalType type, const EnemyKindDef& d) {
+EnemyKindParts MakeKindParts(NormalType type, const EnemyKindDef& def) {
+    EnemyKindParts parts;
+    if (type == NormalType::EnemyAngry) parts.chargeWarning = ChargeWarningTemplate(def);
+    if (type == NormalType::EnemyBomb) parts.explosion = BombExplosionTemplate();
+    return parts;
+}
+
+Enemy* AddKindComponent(Scene& s, GameObject* root, NormalType type, const EnemyKindDef& d,
+                        const EnemyKindParts& parts) {
     switch (type) {
         case NormalType::EnemyAngry: {
             auto* e = root->AddComponent<EnemyAngry>();
             e->dustTrail = DustTrail(s, root, d.dustColor);
-            e->enemyAngryChargeTemplate = ChargeWarningTemplate(d);
+            e->enemyAngryChargeTemplate = parts.chargeWarning;
             return e;
         }
         case NormalType::EnemyBomb: {
             auto* e = root->AddComponent<EnemyBomb>();
-            e->explodeRadarTemplate = BlastTemplate(d);
+            e->explodeRadarTemplate = parts.explosion;
             return e;
         }
         case NormalType::EnemyCheeky: {

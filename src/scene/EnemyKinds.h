@@ -2,7 +2,7 @@
 // The special normal kinds' share of the enemy templates: which component each kind's
 // template carries, the kind's own content fields (paths, sway limits, coin ranges, motion,
 // charge warning ...) and the extra parts some templates hold (the charging enemy's dust
-// trail and warning, the bomb's explosion). The enemy scene part reads the fields every
+// trail and warning; the bomb's explosion, which the weapons' part builds). The enemy scene part reads the fields every
 // kind shares and asks here for the rest.
 #include <string>
 #include <vector>
@@ -21,9 +21,6 @@ struct EnemyKindDef {
     Color laneColor{1.0f, 0.25f, 0.2f, 0.35f};
     Color markerColor{1.0f, 0.3f, 0.2f, 1.0f};
     Color dustColor{0.85f, 0.75f, 0.6f, 1.0f};
-    // EnemyBomb: how its explosion shows (the explosion's own rules are the weapons' part).
-    float blastRadius = 3.0f;
-    Color blastColor{1.0f, 0.55f, 0.15f, 1.0f};
     // EnemyCheeky, inclusive ranges, and its time at rest.
     int minCoinWhenHit = 1, maxCoinWhenHit = 2;
     int minCoinWhenDestroyed = 4, maxCoinWhenDestroyed = 6;
@@ -47,5 +44,12 @@ bool IsBuiltNormalKind(NormalType type);
 std::vector<std::string> KindFields(NormalType type);
 // Reads those fields of `node` into `def`; raises ContentError naming the field and reason.
 void ReadKindFields(NormalType type, const ContentNode& node, EnemyKindDef& def);
+// The templates a kind's enemies refer to (made once per scene build, shared by the copies).
+struct EnemyKindParts {
+    Prefab chargeWarning;  // EnemyAngry
+    Prefab explosion;      // EnemyBomb: the weapons' bomb explosion
+};
+EnemyKindParts MakeKindParts(NormalType type, const EnemyKindDef& def);
 // Adds the kind's enemy component (and its extra parts) to a template's root object.
-Enemy* AddKindComponent(Scene& s, GameObject* root, NormalType type, const EnemyKindDef& def);
+Enemy* AddKindComponent(Scene& s, GameObject* root, NormalType type, const EnemyKindDef& def,
+                        const EnemyKindParts& parts);

@@ -33,6 +33,7 @@
 #include "player/HealthBarController.h"
 #include "scene/EnemyKinds.h"
 #include "world/WorldContent.h"
+#include "scene/WeaponsScene.h"
 
 namespace {
 
@@ -276,7 +277,7 @@ std::unique_ptr<EnemyContent> BuiltIn() {
                       "model": [{"shape": "box", "position": [0, 1, 0], "scale": [2, 1.4, 2], "color": "#D62828"}]},
           "EnemyBomb": {"maxHealth": 900, "enemySpeed": 5.5, "scoreValue": 20, "powerUpDropProbability": 0.05,
                       "healthBarOffset": [0, 2.2, 1.6], "colliderRadius": 1.1, "pooledAmount": 8,
-                      "destroyedSFX": ["explosion_small"], "blastRadius": 3, "blastColor": "#FF8C1A",
+                      "destroyedSFX": ["explosion_small"],
                       "model": [{"shape": "sphere", "position": [0, 1, 0], "scale": [2, 1.4, 2], "color": "#2B2D42"}]},
           "EnemyCheeky": {"maxHealth": 3000, "enemySpeed": 1, "scoreValue": 40, "powerUpDropProbability": 0.05,
                       "healthBarOffset": [0, 2.2, 1.6], "colliderRadius": 1.1, "pooledAmount": 8,
@@ -405,12 +406,13 @@ void AddLook(Scene& s, GameObject* parent, const Look& look) {
 Prefab EnemyTemplate(const EnemyDef& d, Prefab healthBar, Prefab effect) {
     // Clips are looked up once per scene build, not for every pooled copy.
     const std::vector<AudioClipPtr> destroyedSFX = AudioLibrary::Clips(d.destroyedSFX);
-    return Prefab(d.name, [d, healthBar, effect, destroyedSFX](Scene& s) {
+    const EnemyKindParts parts = MakeKindParts(d.type, d.kind);
+    return Prefab(d.name, [d, healthBar, effect, destroyedSFX, parts](Scene& s) {
         GameObject* g = s.CreateObject(d.name);
         g->SetLayer(CONSTANTS::LAYER_ENEMY);
         g->AddComponent<SphereCollider>(d.colliderRadius)->SetCenter(Vec3(0, 1, 0));
         AddLook(s, g, d.look);
-        Enemy* e = AddKindComponent(s, g, d.type, d.kind);
+        Enemy* e = AddKindComponent(s, g, d.type, d.kind, parts);
         e->maxHealth = d.maxHealth;
         e->enemySpeed = d.enemySpeed;
         e->scoreValue = d.scoreValue;
@@ -487,6 +489,11 @@ void CheckBuiltInEnemyContent() {
     (void)BuiltIn();
 }
 
+EnemyLook ReadEnemyLook(const ContentNode& model) {
+    Look look = ReadLook(model);
+    return EnemyLook{look.mesh, look.material};
+}
+
 void BuildEnemyScene(Scene& scene, GameManager& gm, MasterPoolManager& pools) {
     const EnemyContent& c = Content();
     const Prefab healthBar = HealthBarTemplate(c.bar);
@@ -500,4 +507,6 @@ void BuildEnemyScene(Scene& scene, GameManager& gm, MasterPoolManager& pools) {
                         PickupTemplate(c.pickups[2], c.pickupRadius, true)};
     gm.coinDropProbability = c.dropWeights;
     gm.extraScoreTemplate = PopupTemplate(c.popup);
+
+    BuildWeaponsScene(scene, pools);
 }

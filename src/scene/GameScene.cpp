@@ -22,6 +22,7 @@
 #include "player/PowerUpSidekickFXController.h"
 #include "player/SidekickManager.h"
 #include "player/VehicleManager.h"
+#include "scene/BossScene.h"
 #include "scene/EnemyScene.h"
 #include "scene/PlayerScene.h"
 #include "scene/ScreensScene.h"
@@ -117,4 +118,5 @@ void BuildGameScene(Scene& scene) {
     // Templates: the value popup. Pickups, enemies and bosses join as their parts land.
     gm->extraScoreTemplate = ExtraScoreTemplate();
     BuildEnemyScene(scene, *gm, *gm->masterPoolManagerInstance);
+    BuildBulletPatterns(scene);
 }

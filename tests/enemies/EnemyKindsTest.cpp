@@ -275,13 +275,22 @@ TEST_F(Kinds, SnakeEnemiesSetOffAlongTheirPathAFifthOfASecondApartAndLeaveAtItsE
     EXPECT_EQ(ActiveCoins(), 0u);
 }
 
-TEST_F(Kinds, BombLeavesItsExplosionWhereItDies) {
+TEST_F(Kinds, BombLeavesAnExplosionThatHurtsEachEnemyTouchingItOnce) {
+    w.Volume("detector", CONSTANTS::LAYER_ENEMY_DETECTOR, Vec3(0, 0, 14), 30.0f);
     auto* bomb = Take<EnemyBomb>(NormalType::EnemyBomb, Vec3(2, 0, 14));
+    Enemy* near1 = w.TakeEnemy(NormalType::Enemy03, Vec3(3.5f, 0, 14));
+    Enemy* near2 = w.TakeEnemy(NormalType::Enemy03, Vec3(2, 0, 15.5f));
+    Enemy* far = w.TakeEnemy(NormalType::Enemy03, Vec3(-6, 0, 14));
+    w.FixedSteps(2);
     ASSERT_TRUE(bomb->explodeRadarTemplate.valid());
     bomb->ApplyDamage(bomb->currentHealth, "all");
     GameObject* blast = w.engine().scene().Find(bomb->explodeRadarTemplate.name());
     ASSERT_NE(blast, nullptr);
     EXPECT_EQ(blast->transform().position(), Vec3(2, 0, 14));
+    w.FixedSteps(5);
+    EXPECT_LT(near1->currentHealth, near1->enemyHP);
+    EXPECT_EQ(near1->currentHealth, near2->currentHealth) << "one hit each";
+    EXPECT_EQ(far->currentHealth, far->enemyHP);
 }
 
 // Where each moving kind is some time into its life (from 20 high, the drop falls in 0.5 s

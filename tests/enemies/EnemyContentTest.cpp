@@ -61,7 +61,7 @@ TEST(EnemyContentFiles, BrokenValuesNameFileAndField) {
          "content/enemies.json: normal.Enemy01.powerUpDropProbability:"},
         {Edit(enemies, "\"hitCountBeforeReact\": 5", "\"hitCountBeforeReact\": -1"), pickups, popups,
          "content/enemies.json: normal.EnemyPortal.hitCountBeforeReact:"},
-        {Edit(enemies, "\"path\": [[-5, 30], [-6, 20]", "\"path\": [[-5, 30, 1, 2], [-6, 20]"), pickups,
+        {Edit(enemies, "\"path\": [[-6, 26], [-6, 16]", "\"path\": [[-6, 26, 1, 2], [-6, 16]"), pickups,
          popups, "content/enemies.json: normal.EnemyGalaga.path[0]: expected [x, z] or [x, y, z]"},
         {Edit(enemies, "\"swayX\": [-4, 4]", "\"swayX\": [4, -4]"), pickups, popups,
          "content/enemies.json: normal.EnemySway.swayX[1]:"},

@@ -7,8 +7,9 @@
 #include "core/CONSTANTS.h"
 #include "core/EventManager.h"
 #include "core/GameManager.h"
-#include "enemies/Enemy.h"
 #include "enemies/BulletEnemy.h"
+#include "enemies/Enemy.h"
+#include "meta/MissionManager.h"
 #include "persistence/DataSaved.h"
 #include "platform/Engine.h"
 #include "platform/emitter/BulletEmitter.h"
@@ -38,6 +39,11 @@ std::string EnemiesByKind() {
     return out + "}";
 }
 
+const MissionManager* Missions() {
+    GameManager* gm = GameManager::instance.Get();
+    return gm ? gm->missionManagerInstance.Get() : nullptr;
+}
+
 std::string Number(double v) {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%.3f", std::isfinite(v) ? v : 0.0);
@@ -59,6 +65,29 @@ void SummaryCounters::BeforeSceneLoad() {
         coinsFromEarlierLoads_ += GameManager::ThisGameCoin();
         boltsFromEarlierLoads_ += GameManager::ThisGameGem();
     }
+    if (const MissionManager* m = Missions()) {
+        missionsFromEarlierLoads_ += m->missionsCompletedThisLoad;
+        rewardsFromEarlierLoads_ += m->rewardsPaidThisLoad;
+        rewardCoinsFromEarlierLoads_ += m->rewardCoinsPaidThisLoad;
+        rewardBoltsFromEarlierLoads_ += m->rewardBoltsPaidThisLoad;
+    }
+}
+
+int SummaryCounters::missionsCompleted() const {
+    const MissionManager* m = Missions();
+    return missionsFromEarlierLoads_ + (m ? m->missionsCompletedThisLoad : 0);
+}
+int SummaryCounters::missionRewardsPaid() const {
+    const MissionManager* m = Missions();
+    return rewardsFromEarlierLoads_ + (m ? m->rewardsPaidThisLoad : 0);
+}
+int SummaryCounters::missionRewardCoins() const {
+    const MissionManager* m = Missions();
+    return rewardCoinsFromEarlierLoads_ + (m ? m->rewardCoinsPaidThisLoad : 0);
+}
+int SummaryCounters::missionRewardBolts() const {
+    const MissionManager* m = Missions();
+    return rewardBoltsFromEarlierLoads_ + (m ? m->rewardBoltsPaidThisLoad : 0);
 }
 
 void SummaryCounters::AfterSceneLoad() {
@@ -120,6 +149,12 @@ std::string SummaryJson(Engine& engine, const FrameCost& cost, const FrameCost* 
     field("enemiesByKind", EnemiesByKind());
     field("coinsEarned", integer(counters ? counters->coinsEarned() : GameManager::ThisGameCoin()));
     field("boltsEarned", integer(counters ? counters->boltsEarned() : GameManager::ThisGameGem()));
+    if (counters) {
+        field("missionsCompleted", integer(counters->missionsCompleted()));
+        field("missionRewards", "{\"paid\": " + integer(counters->missionRewardsPaid()) +
+                                    ", \"coins\": " + integer(counters->missionRewardCoins()) +
+                                    ", \"bolts\": " + integer(counters->missionRewardBolts()) + "}");
+    }
     // Gun shots and missiles count themselves; pattern bullets are counted by the emitter.
     long long enemyBullets = counters ? counters->enemyBulletsFired() : BulletEnemy::bulletsFired;
     if (const BulletEmitter* emitter = engine.FindModule<BulletEmitter>())
@@ -129,7 +164,10 @@ std::string SummaryJson(Engine& engine, const FrameCost& cost, const FrameCost* 
         field("autoplay", "{\"runsStarted\": " + integer(bot->runsStarted) +
                               ", \"continuesAccepted\": " + integer(bot->continuesAccepted) +
                               ", \"continuesDeclined\": " + integer(bot->continuesDeclined) +
-                              ", \"restartsPressed\": " + integer(bot->restartsPressed) + "}");
+                              ", \"restartsPressed\": " + integer(bot->restartsPressed) +
+                              ", \"upgradesBought\": " + integer(bot->upgradesBought) +
+                              ", \"vehiclesUnlocked\": " + integer(bot->vehiclesUnlocked) +
+                              ", \"prestiges\": " + integer(bot->prestiges) + "}");
     auto spread = [](const FrameCost& c) {
         return "{\"p50\": " + Number(c.Percentile(0.5)) + ", \"p99\": " + Number(c.Percentile(0.99)) +
                ", \"max\": " + Number(c.Max()) + "}";

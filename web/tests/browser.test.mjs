@@ -85,6 +85,10 @@ test('a reload keeps the coin balance', async ({ browser, url }) => {
     coins = (await state(page)).coinBalance;
   }
   assert.ok(coins > 0, 'coins were picked up');
+  // Paused (P), the run picks up nothing more: the balance read is the last one saved.
+  await page.keyboard.press('KeyP');
+  await waitForState(page, 'PauseState', 5000);
+  await page.waitForTimeout(300);
   await page.waitForFunction(() => window.treadfire.saves.idle && window.treadfire.saves.copies > 0);
   const saved = (await state(page)).coinBalance;
   await page.reload();

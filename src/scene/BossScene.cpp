@@ -538,6 +538,9 @@ Prefab MakeBossPrefab(const BossDef& d, Prefab healthBar, Prefab effect, Prefab 
             if (childTemplate) slime->bossSlimeTemplate = childTemplate();
         }
         g->transform().SetLocalEulerAngles(Vec3(0, 180, 0));
+        // Built asleep: a boss wakes (controllers made, sequence built, a slime's spawner
+        // brought) only when its wave takes it into play, not when its pool is filled.
+        g->SetActive(false);
         return g;
     });
 }

@@ -188,6 +188,8 @@ TEST(BossContent, EveryShippedBossLoadsWithWhatItsSequenceUses) {
     BossWorld w;
     EXPECT_TRUE(BossContentFaults().empty()) << BossContentFaults().front();
     EXPECT_NO_THROW(CheckBossContent(ContentFile::FromText("content/bosses.json", ShippedBosses())));
+    // Filling the pools wakes no boss: no splitting boss has brought its escort spawner.
+    EXPECT_EQ(w.engine().scene().Find("EnemyBossSlimeWaveSpawner"), nullptr);
     for (int i = 0; i < kBossTypeCount; ++i) {
         EXPECT_FALSE(BossIsFallback(i)) << i;
         EXPECT_NE(w.gm().masterPoolManagerInstance->GetBossEnemyType(static_cast<BossType>(i)), nullptr);

@@ -14,7 +14,7 @@ class Engine;
 // destroyed (every "ShootTotal").
 class SummaryCounters : public EngineModule {
 public:
-    explicit SummaryCounters(Engine& engine) : EngineModule(engine) {}
+    explicit SummaryCounters(Engine& engine);
     void BeforeSceneLoad() override;
     void AfterSceneLoad() override;
 
@@ -23,8 +23,11 @@ public:
     int coinsEarned() const;
     int boltsEarned() const;
     int enemiesDestroyed = 0;
+    // Enemy bullets that flew by their own flights (gun shots, missiles) since the session began.
+    long long enemyBulletsFired() const;
 
 private:
+    long long enemyBulletsBefore_ = 0;
     int wavesFromEarlierLoads_ = 0;
     int coinsFromEarlierLoads_ = 0;
     int boltsFromEarlierLoads_ = 0;

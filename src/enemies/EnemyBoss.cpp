@@ -74,6 +74,9 @@ void EnemyBoss::OnEnemyDestroyed() {
 
 void EnemyBoss::Update() {
     HealthBarFollow();
+    // When the boss of the fight goes and pieces of it live on (a split slime), one of them
+    // takes the fight over.
+    if (!current && !destroyed) current = this;
     if (!shouldLookAtPlayerTarget) return;
     Transform* target = playerTarget.Get();
     if (!target) return;

@@ -78,6 +78,8 @@ LevelManager* BuildLevels(Scene& scene, const WorldContent& content) {
         GameObject* entry = scene.CreateObject("Level " + std::to_string(i + 1), &root->transform());
         auto* source = entry->AddComponent<LevelWaveManager>();
         source->numberOfWavesBeforeBoss = def.numberOfWavesBeforeBoss;
+        source->bossGroupsInTurn = def.bossGroupsInTurn;
+        source->firstLevel = static_cast<int>(i) + 1;
         for (size_t g = 0; g < def.groups.size(); ++g)
             source->wavesList.emplace_back(
                 makeGroup(&entry->transform(), "Group " + std::to_string(g + 1), def.groups[g]));

@@ -267,7 +267,7 @@ WorldContent WorldContent::Parse(const ContentFile& wavesFile, const ContentFile
                     std::to_string(levels.size()));
     for (size_t i = 0; i < levels.size(); ++i) {
         const ContentNode l = levels[i];
-        l.OnlyKeys({"level", "numberOfWavesBeforeBoss", "groups", "bossGroups"});
+        l.OnlyKeys({"level", "numberOfWavesBeforeBoss", "groups", "bossGroups", "bossGroupsInTurn"});
         if (l.Has("level") && l["level"].Int() != static_cast<int>(i) + 1)
             l["level"].Fail("entry " + std::to_string(i) + " serves level " + std::to_string(i + 1));
         LevelDef def;
@@ -275,6 +275,7 @@ WorldContent WorldContent::Parse(const ContentFile& wavesFile, const ContentFile
             l.Has("numberOfWavesBeforeBoss") ? l["numberOfWavesBeforeBoss"].IntIn(0, 1000) : 10;
         def.groups = ReadGroups(l["groups"], c.waves, false);
         def.bossGroups = ReadGroups(l["bossGroups"], c.waves, true);
+        def.bossGroupsInTurn = l.Has("bossGroupsInTurn") && l["bossGroupsInTurn"].Bool();
         c.levels.push_back(std::move(def));
     }
 

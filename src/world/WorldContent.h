@@ -32,6 +32,7 @@ struct LevelDef {
     int numberOfWavesBeforeBoss = 10;
     std::vector<std::vector<std::string>> groups;
     std::vector<std::vector<std::string>> bossGroups;
+    bool bossGroupsInTurn = false;  // by level, not at random (see LevelWaveManager)
 };
 
 struct GroundLook {

@@ -17,6 +17,7 @@
 #include "platform/emitter/ShotController.h"
 #include "player/HealthBarController.h"
 #include "scene/BossScene.h"
+#include "ui/BossHealthBar.h"
 #include "support/World.h"
 
 namespace {
@@ -175,6 +176,33 @@ TEST(Boss, TheSweepingBossKeepsItsTimetableAndTimeScaleZeroFreezesIt) {
     Time::SetTimeScale(1.0f);
     w.Step(2.0f);  // the repeat fires controller 0 again at 2 s into the next round
     EXPECT_EQ(c0->startCount(), 2);
+}
+
+TEST(Boss, TheHudShowsTheFightAndTheLevelClear) {
+    BossWorld w;
+    GameManager::StartGame();
+    w.Step(0.5f);
+    BossHealthBar* hud = w.engine().scene().FindObjectOfType<BossHealthBar>();
+    ASSERT_NE(hud, nullptr);
+    GameObject* bar = hud->bar.Get();
+    GameObject* clear = hud->levelClear.Get();
+    EXPECT_FALSE(bar->activeSelf()) << "no boss, no bar";
+    EnemyBoss* boss = w.Take(BossType::Boss01);
+    w.Step(1.5f);
+    EXPECT_TRUE(bar->activeSelf());
+    // The tank's gun is at work on it too: the bar follows whatever HP it has.
+    EXPECT_NEAR(hud->shownFill(), boss->HealthFraction(), 0.05f);
+    boss->firstShot = true;
+    boss->ApplyDamage(boss->enemyHP / 2, "1");
+    EXPECT_LT(boss->HealthFraction(), 0.5f);
+    w.Step(0.6f);
+    EXPECT_NEAR(hud->shownFill(), boss->HealthFraction(), 0.05f);
+    BossWorld::Kill(*boss);
+    w.Frames(2);
+    EXPECT_FALSE(bar->activeSelf());
+    EXPECT_TRUE(clear->activeSelf()) << "LEVEL CLEAR";
+    w.Step(3.5f);
+    EXPECT_FALSE(clear->activeSelf());
 }
 
 std::string ShippedBosses() {

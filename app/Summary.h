@@ -26,10 +26,19 @@ public:
     int enemiesDestroyed = 0;
     // Bosses beaten (every "ShootBoss"), by boss template name ("Boss07").
     std::map<std::string, int> bossesDestroyed;
+    // Missions completed, and mission rewards paid (how many, coins, bolts), over every run.
+    int missionsCompleted() const;
+    int missionRewardsPaid() const;
+    int missionRewardCoins() const;
+    int missionRewardBolts() const;
     // Enemy bullets that flew by their own flights (gun shots, missiles) since the session began.
     long long enemyBulletsFired() const;
 
 private:
+    int missionsFromEarlierLoads_ = 0;
+    int rewardsFromEarlierLoads_ = 0;
+    int rewardCoinsFromEarlierLoads_ = 0;
+    int rewardBoltsFromEarlierLoads_ = 0;
     long long enemyBulletsBefore_ = 0;
     int wavesFromEarlierLoads_ = 0;
     int coinsFromEarlierLoads_ = 0;

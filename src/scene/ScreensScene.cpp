@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "audio/BuiltInAudio.h"
 #include "audio/SoundManager.h"
 #include "audio/SoundMix.h"
 #include "core/CONSTANTS.h"
@@ -464,7 +465,8 @@ void BuildSoundManager(Scene& scene) {
         const Mixer* mixer = Engine::Current().FindModule<Mixer>();
         // Headless runs that render their sound (--render-audio) open the output first too.
         const bool heard = mixer && mixer->outputEnabled();
-        lib.LoadFromContent(heard ? ClipData::Samples : ClipData::LengthOnly);
+        lib.LoadFromContent(heard ? ClipData::Samples : ClipData::LengthOnly, BuiltInSoundsJson(),
+                            BuiltInMusicJson());
     }
 
     SoundMix::FromContent().ApplyTo(Engine::Current().Module<Mixer>());

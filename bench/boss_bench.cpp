@@ -74,6 +74,7 @@ void Toughen(EnemyBossSlime* s) {
 }
 
 void BM_HeaviestBossFight(benchmark::State& state) {
+    const bool releases = state.range(0) != 0;
     BenchGame b("treadfire-boss-bench");
     Prefs::SetInt(CONSTANTS::ACHIEVED_LEVEL, 20);
     LevelManager::bossWaveFirst = true;
@@ -109,7 +110,7 @@ void BM_HeaviestBossFight(benchmark::State& state) {
     for (auto _ : state) {
         for (int i = 0; i < 3600; ++i) {
             KeepInPlay();
-            GameManager::ExtraCharge(5);
+            if (releases) GameManager::ExtraCharge(5);
             AllocCounter::Scope scope;
             const auto t0 = std::chrono::steady_clock::now();
             engine.Frame(kFrame);
@@ -131,7 +132,8 @@ void BM_HeaviestBossFight(benchmark::State& state) {
     state.counters["pieces"] = static_cast<double>(Pieces(first).size());
     state.counters["inPlay"] = GameManager::CurrentState() == GameState::PlayState ? 1 : 0;
 }
-BENCHMARK(BM_HeaviestBossFight)->Unit(benchmark::kMillisecond)->Iterations(1);
+// Arg 1: the tank's charge released whenever the bar fills; 0: its gun only.
+BENCHMARK(BM_HeaviestBossFight)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // One scene load with all 23 boss pools filled (and every other pool the scene makes).
 void BM_ReloadWithBossPools(benchmark::State& state) {

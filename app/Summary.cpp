@@ -76,7 +76,7 @@ double FrameCost::Max() const {
     return ms_.empty() ? 0.0 : *std::max_element(ms_.begin(), ms_.end());
 }
 
-std::string SummaryJson(Engine& engine, const FrameCost& cost) {
+std::string SummaryJson(Engine& engine, const FrameCost& cost, const FrameCost* botCost) {
     const TimeState& t = engine.time();
     GameManager* gm = GameManager::instance.Get();
     const SummaryCounters* counters = engine.FindModule<SummaryCounters>();
@@ -113,8 +113,12 @@ std::string SummaryJson(Engine& engine, const FrameCost& cost) {
                               ", \"continuesAccepted\": " + integer(bot->continuesAccepted) +
                               ", \"continuesDeclined\": " + integer(bot->continuesDeclined) +
                               ", \"restartsPressed\": " + integer(bot->restartsPressed) + "}");
-    field("frameMs", "{\"p50\": " + Number(cost.Percentile(0.5)) + ", \"p99\": " +
-                         Number(cost.Percentile(0.99)) + ", \"max\": " + Number(cost.Max()) + "}");
+    auto spread = [](const FrameCost& c) {
+        return "{\"p50\": " + Number(c.Percentile(0.5)) + ", \"p99\": " + Number(c.Percentile(0.99)) +
+               ", \"max\": " + Number(c.Max()) + "}";
+    };
+    field("frameMs", spread(cost));
+    if (botCost) field("botMs", spread(*botCost));
     out += "}";
     return out;
 }

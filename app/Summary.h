@@ -36,11 +36,14 @@ private:
 // Wall-clock cost of each frame.
 class FrameCost {
 public:
+    FrameCost() { ms_.reserve(1 << 16); }
     void Begin() { start_ = std::chrono::steady_clock::now(); }
-    void End() {
+    // The frame's time since Begin, less `excludedMs` spent in it on something reported apart.
+    void End(double excludedMs = 0.0) {
         const auto d = std::chrono::steady_clock::now() - start_;
-        ms_.push_back(std::chrono::duration<double, std::milli>(d).count());
+        ms_.push_back(std::chrono::duration<double, std::milli>(d).count() - excludedMs);
     }
+    void Record(double ms) { ms_.push_back(ms); }
     // q in [0, 1]: nearest-rank percentile; 0 when no frame ran.
     double Percentile(double q) const;
     double Max() const;
@@ -51,4 +54,6 @@ private:
     std::vector<double> ms_;
 };
 
-std::string SummaryJson(Engine& engine, const FrameCost& cost);
+// `cost` is the game's frame (frameMs); `botCost`, when given, the autoplay bot's share of
+// each frame, measured apart and left out of `cost` (botMs).
+std::string SummaryJson(Engine& engine, const FrameCost& cost, const FrameCost* botCost = nullptr);

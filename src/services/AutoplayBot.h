@@ -45,6 +45,10 @@ public:
     int continuesDeclined = 0;
     int restartsPressed = 0;
 
+    // Wall time of its last look-and-act, milliseconds (--summary reports it apart from the
+    // game's frame as botMs).
+    double lastFrameMs = 0.0;
+
     void AfterLateUpdate() override;
     void BeforeSceneLoad() override;
 
@@ -71,8 +75,12 @@ private:
         bool settled = false;
     };
 
+    // What was seen where, by object, sorted by key for a binary search; the two lists
+    // swap every frame, so looking allocates nothing once they have grown.
+    using Tracks = std::vector<std::pair<const void*, Track>>;
+    void Act();
     void Look(View& view);
-    void Walk(GameObject& g, View& view, std::unordered_map<const void*, Track>& now);
+    void Walk(GameObject& g, View& view, Tracks& now);
     ButtonSeen FindButton(const std::string& panel, const std::string& name);
 
     void PlayFrame(const View& view);
@@ -88,7 +96,8 @@ private:
     bool FreePlayfieldPoint(Vec2& out);
 
     RandomSource random_;
-    std::unordered_map<const void*, Track> lastPositions_, seenNow_;
+    Tracks lastPositions_, seenNow_;
+    View view_;  // this frame's, its lists reused
     float reactionTime_ = 0.2f;
     std::unordered_map<std::string, Vec2> lastButtonCenters_;
     Camera* camera_ = nullptr;

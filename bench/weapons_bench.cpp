@@ -5,7 +5,7 @@
 //
 // The enemies hold still and cannot die (their HP is out of reach), the wave clock is
 // stopped and the vehicle is invincible, so every frame is the same steady state. The
-// shooting enemies' guns fire every 0.1 s instead of every 6 s to keep a thousand bullets
+// shooting enemies' guns fire every 0.08 s instead of every 6 s to keep a thousand bullets
 // in the air. Counters: liveBullets (mean in flight per frame), allocsPerFrame (the
 // allocation figure), framesWithAllocs, enemies.
 #include <benchmark/benchmark.h>
@@ -120,7 +120,7 @@ void BM_PlayFrameThousandEnemyBullets(benchmark::State& state) {
     std::filesystem::remove_all(cfg.saveDir);
 }
 // The argument: milliseconds between two shots of each shooting enemy's gun.
-BENCHMARK(BM_PlayFrameThousandEnemyBullets)->Arg(100)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3600);
+BENCHMARK(BM_PlayFrameThousandEnemyBullets)->Arg(80)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3600);
 
 }  // namespace
 

@@ -28,6 +28,9 @@ public:
 
     void OnEnable() override;
     void AfterHitPlayer() override {}
+    // A bar belongs to its grid, not to a pool: the volumes that take stray bullets back
+    // leave it alone (a bar long enough to reach them would otherwise be gone for good).
+    void OnTriggerEnter(Collider&) override {}
     // One attack: warn, blink, burn, fade.
     void StartAppearing();
     bool IsLive() const;

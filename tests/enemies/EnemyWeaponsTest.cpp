@@ -413,6 +413,9 @@ TEST(LaserGrid, BarsTakeTheGridDamageScaledAgainAndWarnForTwoPointSixSecondsThen
         w.Step(start + row.at - Time::time());
         EXPECT_EQ(bar.IsLive(), row.live) << "at " << row.at << " s";
         EXPECT_EQ(bar.glow->isEmitting(), row.live) << "at " << row.at << " s";
+        if (row.live && row.at < 3.5f) {
+            EXPECT_NEAR(bar.gridMesh->material().color.a, 1.0f, 1e-3f) << "fully seen while live, at " << row.at;
+        }
     }
 }
 
@@ -459,4 +462,19 @@ TEST(MissileLauncher, TheFirstLauncherAimsAtThePlayerMarksTheGroundAndExplodesTh
     GameObject* blast = w.engine().scene().Find("MissileExplosion");
     ASSERT_NE(blast, nullptr) << "it still explodes where it was going";
     EXPECT_NEAR(glm::length(blast->transform().position() - Vec3(aim.x, 0, aim.z)), 0.0f, 1e-3f);
+}
+
+TEST(LaserGrid, ALiveBarReachingTheBulletDisablerStaysWithItsGrid) {
+    EnemyWorld w;
+    PhysicsWorld::Get().SetLayersMeet(CONSTANTS::LAYER_ENEMY_BULLET_DISABLER, CONSTANTS::LAYER_ENEMY_BULLET, true);
+    w.Frames(1);
+    GameObject* g = Instantiate(LaserGridTemplate(), Vec3(0, 0, 20), Quat(1, 0, 0, 0));
+    auto* grid = g->GetComponent<BulletEnemyLaserGrid>();
+    w.Frames(1);
+    BulletEnemyLaserGridChildren& bar = *grid->bulletChildren[0];
+    w.Volume("bulletDisabler", CONSTANTS::LAYER_ENEMY_BULLET_DISABLER, bar.transform().position(), 4.0f);
+    grid->StartAppearing();
+    w.Step(3.0f);
+    EXPECT_TRUE(bar.IsLive());
+    EXPECT_TRUE(bar.gameObject().activeSelf());
 }

@@ -21,10 +21,9 @@ int RunTreadfire(int argc, char** argv) {
     cli.add_option("--seed", opt.seed, "Seed of the random source (same seed and input, same run)");
     cli.add_option("--save-dir", opt.saveDir, "Folder for the save file (default: the user's data folder)");
     cli.add_flag("--summary", opt.summary, "Headless: print a JSON summary of the run when it ends");
-    cli.add_flag(
-           "--autoplay", opt.autoplay,
-           "Headless: a bot plays through the touch input (starts runs, steers, accepts one continue a run)")
-        ->needs(headless);
+    cli.add_flag("--autoplay", opt.autoplay,
+                 "A bot plays through the touch input (starts runs, steers, accepts one continue a run); "
+                 "in a window too, e.g. for screenshots of play");
     cli.add_option("--log-level", opt.logLevel, "debug, info, warning, error or off")
         ->check(CLI::IsMember({"debug", "info", "warning", "error", "off"}));
     AddWindowOptions(cli, opt, headless);

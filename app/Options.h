@@ -23,6 +23,6 @@ struct Options {
     // screen from its top-left corner), at these game seconds.
     std::vector<std::string> pressAt;
     bool summary = false;
-    // Headless: the autoplay bot plays (starts runs, steers, takes or declines continues).
+    // The autoplay bot plays (starts runs, steers, takes or declines continues).
     bool autoplay = false;
 };

@@ -8,6 +8,7 @@
 #include "core/EventManager.h"
 #include "core/GameManager.h"
 #include "persistence/DataSaved.h"
+#include "persistence/RecordNames.h"
 #include "platform/Engine.h"
 #include "services/AutoplayBot.h"
 #include "world/LevelManager.h"
@@ -38,9 +39,15 @@ void SummaryCounters::BeforeSceneLoad() {
 
 void SummaryCounters::AfterSceneLoad() {
     // Each load brings a new bus; subscribe to this one.
-    if (EventManager::eventManager.Get() || engine().scene().FindObjectOfType<EventManager>())
+    if (EventManager::eventManager.Get() || engine().scene().FindObjectOfType<EventManager>()) {
         EventManager::StartListening(CONSTANTS::M_SHOOT_TOTAL,
                                      EventListener(this, "ShootTotal", [this] { ++enemiesDestroyed; }));
+        EventManager::StartListeningEventPowerUp(
+            CONSTANTS::M_COLLECT_POWER_UP, PowerUpListener(this, "CollectPowerUp", [this](PowerUpType t) {
+                const size_t i = static_cast<size_t>(t);
+                if (i < powerUpsCollected.size()) ++powerUpsCollected[i];
+            }));
+    }
 }
 
 int SummaryCounters::wavesSpawned() const {
@@ -94,6 +101,15 @@ std::string SummaryJson(Engine& engine, const FrameCost& cost) {
     field("enemiesDestroyed", integer(counters ? counters->enemiesDestroyed : 0));
     field("coinsEarned", integer(counters ? counters->coinsEarned() : GameManager::ThisGameCoin()));
     field("boltsEarned", integer(counters ? counters->boltsEarned() : GameManager::ThisGameGem()));
+    if (counters) {
+        std::string collected = "{";
+        for (size_t i = 0; i < counters->powerUpsCollected.size(); ++i) {
+            if (i > 0) collected += ", ";
+            collected += "\"" + RecordNames::PowerUp(static_cast<int>(i)) +
+                         "\": " + integer(counters->powerUpsCollected[i]);
+        }
+        field("powerUpsCollected", collected + "}");
+    }
     if (const AutoplayBot* bot = engine.FindModule<AutoplayBot>())
         field("autoplay", "{\"runsStarted\": " + integer(bot->runsStarted) +
                               ", \"continuesAccepted\": " + integer(bot->continuesAccepted) +

@@ -2,6 +2,7 @@
 // The end-of-run summary of `treadfire --headless --summary`: one JSON object on standard
 // output with the run's flow state, economy, progress and frame cost. Scripts and CI read
 // it; keep field names stable and add new ones rather than renaming.
+#include <array>
 #include <chrono>
 #include <string>
 #include <vector>
@@ -23,6 +24,8 @@ public:
     int coinsEarned() const;
     int boltsEarned() const;
     int enemiesDestroyed = 0;
+    // Every "CollectPowerUp", by PowerUpType value (a sidekick's arrival counts as TwinBee).
+    std::array<int, 7> powerUpsCollected{};
 
 private:
     int wavesFromEarlierLoads_ = 0;

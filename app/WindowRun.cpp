@@ -17,6 +17,7 @@
 #include "platform/input/Input.h"
 #include "platform/store/StoreModule.h"
 #include "scene/GameScene.h"
+#include "services/AutoplayBot.h"
 
 #if TREADFIRE_HAS_WINDOW
 #include <GLES2/gl2.h>
@@ -193,6 +194,7 @@ int WindowGame::Run() {
     Engine engine(cfg);
     engine_ = &engine;
     engine.Module<StoreModule>();  // the save is open (or set aside) before any component runs
+    if (opt_.autoplay) engine.Module<AutoplayBot>();
 
     if (!renderer_.Init() || !painter_.Init(FontPath())) {
         std::fprintf(stderr, "The OpenGL ES 2 renderer could not start; see the log above.\n");

@@ -24,6 +24,9 @@ int RunTreadfire(int argc, char** argv) {
     cli.add_flag("--autoplay", opt.autoplay,
                  "A bot plays through the touch input (starts runs, steers, accepts one continue a run); "
                  "in a window too, e.g. for screenshots of play");
+    cli.add_option("--render-audio", opt.renderAudio,
+                   "Headless: write what a listener would hear to FILE (32-bit float WAV, 48 kHz stereo)")
+        ->needs(headless);
     cli.add_option("--log-level", opt.logLevel, "debug, info, warning, error or off")
         ->check(CLI::IsMember({"debug", "info", "warning", "error", "off"}));
     AddWindowOptions(cli, opt, headless);

@@ -1,9 +1,12 @@
 #include "app/HeadlessRun.h"
 
 #include <cstdio>
+#include <vector>
 
 #include "app/Summary.h"
 #include "platform/Engine.h"
+#include "platform/audio/Mixer.h"
+#include "platform/audio/WavWriter.h"
 #include "platform/store/StoreModule.h"
 #include "scene/GameScene.h"
 #include "services/AutoplayBot.h"
@@ -19,6 +22,18 @@ int RunHeadless(const Options& opt) {
     if (opt.summary) engine.Module<SummaryCounters>();  // before the load, so it sees the first bus
     // The bot only queues touches; it looks at each frame after the game has run it.
     if (opt.autoplay) engine.Module<AutoplayBot>();
+    // Rendering sound: the output is open before the scene is built, so the sound manager
+    // synthesises real clips, and every frame's mix is collected as it is made.
+    constexpr int kRenderRate = 48000;
+    WavWriter wav(kRenderRate);
+    std::vector<float> block;
+    if (!opt.renderAudio.empty()) engine.Module<Mixer>().EnableOutput(kRenderRate, 1.0);
+    auto collect = [&] {
+        if (opt.renderAudio.empty()) return;
+        Mixer& mixer = engine.Module<Mixer>();
+        block.resize(mixer.queuedFrames() * 2);
+        wav.Append(block.data(), mixer.ReadOutput(block.data(), mixer.queuedFrames()));
+    };
     engine.LoadScene();
     const float frameSeconds = 1.0f / 60.0f;
     // With neither limit given, a headless run lasts one simulated minute.
@@ -29,6 +44,7 @@ int RunHeadless(const Options& opt) {
         cost.Begin();
         engine.Frame(frameSeconds);
         cost.End();
+        collect();
     };
     if (frames >= 0) {
         for (int64_t i = 0; i < frames && !engine.quitRequested(); ++i) frame();
@@ -37,6 +53,7 @@ int RunHeadless(const Options& opt) {
         while (engine.time().unscaledTime < end && !engine.quitRequested()) frame();
     }
     engine.SendApplicationQuit();
+    if (!opt.renderAudio.empty() && !wav.Save(opt.renderAudio)) return 1;
     if (opt.summary) std::printf("%s\n", SummaryJson(engine, cost).c_str());
     return 0;
 }

@@ -25,4 +25,6 @@ struct Options {
     bool summary = false;
     // The autoplay bot plays (starts runs, steers, takes or declines continues).
     bool autoplay = false;
+    // Headless: mix the run's sound with full synthesis and write it to this WAV file.
+    std::string renderAudio;
 };

@@ -7,9 +7,11 @@
 #include "core/CONSTANTS.h"
 #include "core/EventManager.h"
 #include "core/GameManager.h"
+#include "enemies/BulletEnemy.h"
 #include "persistence/DataSaved.h"
 #include "persistence/RecordNames.h"
 #include "platform/Engine.h"
+#include "platform/emitter/BulletEmitter.h"
 #include "services/AutoplayBot.h"
 #include "world/LevelManager.h"
 
@@ -28,6 +30,13 @@ std::string Number(double v) {
 }
 
 }  // namespace
+
+SummaryCounters::SummaryCounters(Engine& engine)
+    : EngineModule(engine), enemyBulletsBefore_(BulletEnemy::bulletsFired) {}
+
+long long SummaryCounters::enemyBulletsFired() const {
+    return BulletEnemy::bulletsFired - enemyBulletsBefore_;
+}
 
 void SummaryCounters::BeforeSceneLoad() {
     wavesFromEarlierLoads_ += CurrentWaves();
@@ -101,6 +110,11 @@ std::string SummaryJson(Engine& engine, const FrameCost& cost) {
     field("enemiesDestroyed", integer(counters ? counters->enemiesDestroyed : 0));
     field("coinsEarned", integer(counters ? counters->coinsEarned() : GameManager::ThisGameCoin()));
     field("boltsEarned", integer(counters ? counters->boltsEarned() : GameManager::ThisGameGem()));
+    // Gun shots and missiles count themselves; pattern bullets are counted by the emitter.
+    long long enemyBullets = counters ? counters->enemyBulletsFired() : BulletEnemy::bulletsFired;
+    if (const BulletEmitter* emitter = engine.FindModule<BulletEmitter>())
+        enemyBullets += static_cast<long long>(emitter->bulletsFired());
+    field("enemyBulletsFired", integer(enemyBullets));
     if (counters) {
         std::string collected = "{";
         for (size_t i = 0; i < counters->powerUpsCollected.size(); ++i) {

@@ -15,7 +15,7 @@ class Engine;
 // destroyed (every "ShootTotal").
 class SummaryCounters : public EngineModule {
 public:
-    explicit SummaryCounters(Engine& engine) : EngineModule(engine) {}
+    explicit SummaryCounters(Engine& engine);
     void BeforeSceneLoad() override;
     void AfterSceneLoad() override;
 
@@ -26,8 +26,11 @@ public:
     int enemiesDestroyed = 0;
     // Every "CollectPowerUp", by PowerUpType value (a sidekick's arrival counts as TwinBee).
     std::array<int, 7> powerUpsCollected{};
+    // Enemy bullets that flew by their own flights (gun shots, missiles) since the session began.
+    long long enemyBulletsFired() const;
 
 private:
+    long long enemyBulletsBefore_ = 0;
     int wavesFromEarlierLoads_ = 0;
     int coinsFromEarlierLoads_ = 0;
     int boltsFromEarlierLoads_ = 0;

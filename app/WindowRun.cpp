@@ -21,16 +21,27 @@
 
 #if TREADFIRE_HAS_WINDOW
 #include <GLES2/gl2.h>
-#include <GLFW/glfw3.h>
+
+#include <chrono>
+#include <memory>
 
 #include "platform/backends/glfw_gles/FrameOverlay.h"
 #include "platform/backends/glfw_gles/GlRenderer.h"
-#include "platform/backends/glfw_gles/GlfwWindow.h"
 #include "platform/backends/glfw_gles/Screenshot.h"
 #include "platform/backends/glfw_gles/UiPainter.h"
-#include "platform/backends/glfw_gles/UrlOpener.h"
 #include "platform/backends/glfw_gles/WindowInputRouter.h"
 #include "platform/backends/openal/AlOutput.h"
+#ifdef __EMSCRIPTEN__
+#include <emscripten/emscripten.h>
+
+#include "platform/backends/web/WebPage.h"
+#include "platform/backends/web/WebWindow.h"
+using AppWindow = WebWindow;  // the page's canvas
+#else
+#include "platform/backends/glfw_gles/GlfwWindow.h"
+#include "platform/backends/glfw_gles/UrlOpener.h"
+using AppWindow = GlfwWindow;
+#endif
 #endif
 
 bool ParseWindowSize(const std::string& text, int& width, int& height) {
@@ -147,10 +158,28 @@ void ClearFrame(int fbW, int fbH, const PixelRect& vp) {
     glViewport(vp.x, vp.y, vp.w, vp.h);
 }
 
+// Seconds on a steady clock (the frame loop's own timeline).
+double NowSeconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+// The window mode's loop in three parts, so that a desktop runs it as a loop and the
+// browser calls Frame once per animation frame: Start (window, engine, scene), Frame (one
+// pass: pacing, events, the engine's frame, drawing) and Stop (figures, shutdown).
 class WindowGame {
 public:
-    explicit WindowGame(const Options& opt) : opt_(opt), router_(opt.screenshot.empty()) {}
-    int Run();
+    explicit WindowGame(Options opt) : opt_(std::move(opt)), router_(opt_.screenshot.empty()) {}
+    // False when the game cannot run here (no display, no GL); exitCode() says how it ended.
+    bool Start();
+    // False once the game is over: window closed, quit, the screenshot taken, a limit hit.
+    bool Frame();
+    // Logs the run's figures and shuts everything down; returns the exit status.
+    int Stop();
+    int exitCode() const { return exitCode_; }
+#ifdef __EMSCRIPTEN__
+    // The page went out of sight (false) or came back (true): application pause and focus.
+    void SetVisible(bool visible);
+#endif
 
 private:
     void HandleEvents();
@@ -158,29 +187,47 @@ private:
     void DrawFrame();
     std::string OverlayText() const;
 
-    const Options& opt_;
-    GlfwWindow window_;
-    Engine* engine_ = nullptr;
+    Options opt_;
+    AppWindow window_;
+    std::unique_ptr<Engine> engine_;
     GlRenderer renderer_;
     UiPainter painter_;
     FrameOverlay overlay_;
     FrameStats stats_;
     WindowInputRouter router_;
+    AlOutput audio_;
+    bool sound_ = false;
+    bool shooting_ = false;
     bool showOverlay_ = false;
     size_t nextPress_ = 0;  // into taps_
     std::vector<ScriptedTap> taps_;
+    uint64_t shotFrame_ = 0;
+    int exitCode_ = 0;
+    double startWall_ = 0.0, startCpu_ = 0.0;
+    double lastStart_ = 0.0, lastCpu_ = 0.0;  // the previous frame's start
+    uint64_t frames_ = 0;
+    // Frames that began in play (a run under way), measured apart from menus and loading.
+    uint64_t playFrames_ = 0;
+    double playWall_ = 0.0, playCpu_ = 0.0, playMainCpu_ = 0.0;
+    double lastMainCpu_ = 0.0;
+    bool lastFrameInPlay_ = false;
+#ifndef __EMSCRIPTEN__
+    bool swapsChecked_ = false, swapsPaced_ = true;
+    int fastFrames_ = 0;
+#endif
 };
 
-int WindowGame::Run() {
-    const bool shooting = !opt_.screenshot.empty();
+bool WindowGame::Start() {
+    shooting_ = !opt_.screenshot.empty();
     WindowOptions wo;
     if (!opt_.windowSize.empty()) ParseWindowSize(opt_.windowSize, wo.width, wo.height);
-    wo.vsync = !shooting && !opt_.uncapped;
+    wo.vsync = !shooting_ && !opt_.uncapped;
     if (!window_.Open(wo)) {
         std::fprintf(
             stderr,
             "No window could be opened (no display?). To run without one: treadfire --headless --autoplay\n");
-        return 1;
+        exitCode_ = 1;
+        return false;
     }
 
     // Something decent on screen while the content loads and the scene builds.
@@ -191,14 +238,14 @@ int WindowGame::Run() {
     cfg.seed = opt_.seed;
     cfg.saveDir = opt_.saveDir;
     cfg.headless = false;
-    Engine engine(cfg);
-    engine_ = &engine;
-    engine.Module<StoreModule>();  // the save is open (or set aside) before any component runs
-    if (opt_.autoplay) engine.Module<AutoplayBot>();
+    engine_ = std::make_unique<Engine>(cfg);
+    engine_->Module<StoreModule>();  // the save is open (or set aside) before any component runs
+    if (opt_.autoplay) engine_->Module<AutoplayBot>();
 
     if (!renderer_.Init() || !painter_.Init(FontPath())) {
         std::fprintf(stderr, "The OpenGL ES 2 renderer could not start; see the log above.\n");
-        return 1;
+        exitCode_ = 1;
+        return false;
     }
     overlay_.Init();
     showOverlay_ = opt_.overlay;
@@ -209,136 +256,158 @@ int WindowGame::Run() {
     std::stable_sort(taps_.begin(), taps_.end(),
                      [](const ScriptedTap& a, const ScriptedTap& b) { return a.seconds < b.seconds; });
     // A screenshot is a picture, not a performance: no sound device for it.
-    AlOutput audio;
-    const bool sound = !shooting && audio.Open();
+    sound_ = !shooting_ && audio_.Open();
 
     // A screenshot run never leaves the window; anything else opens links in the browser.
-    if (!shooting) Application::SetUrlOpener(OpenUrlWithDesktop);
-    engine.SetSceneBuilder(BuildGameScene);
-    engine.LoadScene();
+#ifdef __EMSCRIPTEN__
+    WebPage::InstallUrlOpener();
+    window_.SetVisibilityHandler([this](bool visible) { SetVisible(visible); });
+#else
+    if (!shooting_) Application::SetUrlOpener(OpenUrlWithDesktop);
+#endif
+    engine_->SetSceneBuilder(BuildGameScene);
+    engine_->LoadScene();
 
     // With --screenshot every frame is exactly 1/60 s, so the same command gives the same
     // picture; otherwise the real time between frames drives the game.
-    const float fixedStep = 1.0f / 60.0f;
-    const uint64_t shotFrame =
-        shooting ? std::max<uint64_t>(1, static_cast<uint64_t>(std::ceil(opt_.screenshotAt * 60.0 - 1e-6)))
-                 : 0;
-    int exitCode = 0;
-    const double startWall = glfwGetTime(), startCpu = CpuSeconds();
-    double lastStart = startWall, lastCpu = startCpu;  // the previous frame's start
-    uint64_t frames = 0;
-    // Frames that began in play (a run under way), measured apart from menus and loading.
-    uint64_t playFrames = 0;
-    double playWall = 0.0, playCpu = 0.0, playMainCpu = 0.0;
-    double lastMainCpu = MainThreadCpuSeconds();
-    bool lastFrameInPlay = false;
-    bool swapsChecked = false, swapsPaced = true;
-    int fastFrames = 0;
+    shotFrame_ = shooting_
+                     ? std::max<uint64_t>(1, static_cast<uint64_t>(std::ceil(opt_.screenshotAt * 60.0 - 1e-6)))
+                     : 0;
+    startWall_ = NowSeconds();
+    startCpu_ = CpuSeconds();
+    lastStart_ = startWall_;
+    lastCpu_ = startCpu_;
+    lastMainCpu_ = MainThreadCpuSeconds();
+    return true;
+}
 
-    while (!window_.closeRequested() && !engine.quitRequested()) {
-        // Pacing: the game's target frame rate when it is below the display's, and the
-        // display's own rate when swaps turn out not to wait for it (vsync off in the driver,
-        // virtual screens): a game left running must not spin a core for nothing.
-        const int refresh = window_.refreshRate();
-        const int target = engine.time().targetFrameRate;
-        // Frames 30 to 90, past start-up's slow ones, tell whether swaps wait: a swap that
-        // waits for the display seldom lets a frame end well inside a refresh period.
-        if (!swapsChecked && frames > 30) {
-            if (glfwGetTime() - lastStart < 0.8 / refresh) ++fastFrames;
-            if (frames == 90) {
-                swapsChecked = true;
-                swapsPaced = fastFrames < 20;
-            }
+bool WindowGame::Frame() {
+    Engine& engine = *engine_;
+    if (window_.closeRequested() || engine.quitRequested()) return false;
+#ifdef __EMSCRIPTEN__
+    // The browser's animation frames pace the page; nothing here may wait.
+    window_.PollEvents();
+#else
+    // Pacing: the game's target frame rate when it is below the display's, and the
+    // display's own rate when swaps turn out not to wait for it (vsync off in the driver,
+    // virtual screens): a game left running must not spin a core for nothing.
+    const int refresh = window_.refreshRate();
+    const int target = engine.time().targetFrameRate;
+    // Frames 30 to 90, past start-up's slow ones, tell whether swaps wait: a swap that
+    // waits for the display seldom lets a frame end well inside a refresh period.
+    if (!swapsChecked_ && frames_ > 30) {
+        if (NowSeconds() - lastStart_ < 0.8 / refresh) ++fastFrames_;
+        if (frames_ == 90) {
+            swapsChecked_ = true;
+            swapsPaced_ = fastFrames_ < 20;
         }
-        int rate = 0;
-        if (!shooting && !opt_.uncapped) {
-            if (target > 0 && target < refresh - 1)
-                rate = target;
-            else if (swapsChecked && !swapsPaced)
-                rate = target > 0 ? target : refresh;
-        }
-        if (router_.iconified()) {
-            window_.PollEvents(0.25);  // a minimised app gets no frames, as in the background on a phone
-        } else if (rate > 0) {
-            const double next = lastStart + 1.0 / rate;
-            for (double now = glfwGetTime(); now < next; now = glfwGetTime()) window_.PollEvents(next - now);
-            window_.PollEvents();
-        } else {
-            window_.PollEvents();
-        }
-        HandleEvents();
-        if (window_.closeRequested() || router_.iconified()) continue;
-
-        const PixelRect vp = window_.gameViewport();
-        Input::SetScreenSize(vp.w, vp.h);
-        const double now = glfwGetTime();
-        const float dt = shooting ? fixedStep : static_cast<float>(now - lastStart);
-        const double cpuNow = CpuSeconds(), mainCpuNow = MainThreadCpuSeconds();
-        if (frames > 0) {
-            stats_.Add(now - lastStart, cpuNow - lastCpu);
-            if (lastFrameInPlay) {
-                ++playFrames;
-                playWall += now - lastStart;
-                playCpu += cpuNow - lastCpu;
-                playMainCpu += mainCpuNow - lastMainCpu;
-            }
-        }
-        lastFrameInPlay = GameManager::CurrentState() == GameState::PlayState;
-        lastStart = now;
-        lastCpu = cpuNow;
-        lastMainCpu = mainCpuNow;
-        PressScriptedTaps(vp);
-        router_.Steer(dt, GameManager::CurrentState() == GameState::PlayState, vp.w, vp.h);
-        engine.Frame(dt);
-        DrawFrame();
-        ++frames;
-        if (shooting && engine.time().frameCount >= shotFrame) {
-            std::string error;
-            if (SaveFramebufferPng(opt_.screenshot, window_.framebufferWidth(), window_.framebufferHeight(),
-                                   &error)) {
-                Debug::Log("Screenshot saved: " + opt_.screenshot);
-            } else {
-                std::fprintf(stderr, "Screenshot failed: %s\n", error.c_str());
-                exitCode = 1;
-            }
-            break;
-        }
-        window_.SwapBuffers();
-        if (sound) audio.Pump();
-
-        if (opt_.frames >= 0 && static_cast<int64_t>(frames) >= opt_.frames) break;
-        if (opt_.seconds >= 0 && glfwGetTime() - startWall >= opt_.seconds) break;
     }
+    int rate = 0;
+    if (!shooting_ && !opt_.uncapped) {
+        if (target > 0 && target < refresh - 1)
+            rate = target;
+        else if (swapsChecked_ && !swapsPaced_)
+            rate = target > 0 ? target : refresh;
+    }
+    if (router_.iconified()) {
+        window_.PollEvents(0.25);  // a minimised app gets no frames, as in the background on a phone
+    } else if (rate > 0) {
+        const double next = lastStart_ + 1.0 / rate;
+        for (double now = NowSeconds(); now < next; now = NowSeconds()) window_.PollEvents(next - now);
+        window_.PollEvents();
+    } else {
+        window_.PollEvents();
+    }
+#endif
+    HandleEvents();
+    if (window_.closeRequested()) return false;
+    if (router_.iconified()) return true;
 
-    const double wall = glfwGetTime() - startWall, cpu = CpuSeconds() - startCpu;
-    if (frames > 0 && wall > 0) {
+    const PixelRect vp = window_.gameViewport();
+    Input::SetScreenSize(vp.w, vp.h);
+    const double now = NowSeconds();
+    const float dt = shooting_ ? 1.0f / 60.0f : static_cast<float>(now - lastStart_);
+    const double cpuNow = CpuSeconds(), mainCpuNow = MainThreadCpuSeconds();
+    if (frames_ > 0) {
+        stats_.Add(now - lastStart_, cpuNow - lastCpu_);
+        if (lastFrameInPlay_) {
+            ++playFrames_;
+            playWall_ += now - lastStart_;
+            playCpu_ += cpuNow - lastCpu_;
+            playMainCpu_ += mainCpuNow - lastMainCpu_;
+        }
+    }
+    lastFrameInPlay_ = GameManager::CurrentState() == GameState::PlayState;
+    lastStart_ = now;
+    lastCpu_ = cpuNow;
+    lastMainCpu_ = mainCpuNow;
+    PressScriptedTaps(vp);
+    router_.Steer(dt, GameManager::CurrentState() == GameState::PlayState, vp.w, vp.h);
+    engine.Frame(dt);
+    DrawFrame();
+    ++frames_;
+    if (shooting_ && engine.time().frameCount >= shotFrame_) {
+        std::string error;
+        if (SaveFramebufferPng(opt_.screenshot, window_.framebufferWidth(), window_.framebufferHeight(), &error)) {
+            Debug::Log("Screenshot saved: " + opt_.screenshot);
+        } else {
+            std::fprintf(stderr, "Screenshot failed: %s\n", error.c_str());
+            exitCode_ = 1;
+        }
+        return false;
+    }
+    window_.SwapBuffers();
+    if (sound_) audio_.Pump();
+
+    if (opt_.frames >= 0 && static_cast<int64_t>(frames_) >= opt_.frames) return false;
+    if (opt_.seconds >= 0 && NowSeconds() - startWall_ >= opt_.seconds) return false;
+    return true;
+}
+
+int WindowGame::Stop() {
+    const double wall = NowSeconds() - startWall_, cpu = CpuSeconds() - startCpu_;
+    if (frames_ > 0 && wall > 0) {
         char line[200];
         std::snprintf(line, sizeof line,
                       "Window run: %llu frames in %.1f s, %.1f fps, %.2f ms CPU per frame (%dx%d)",
-                      static_cast<unsigned long long>(frames), wall, frames / wall, 1000.0 * cpu / frames,
+                      static_cast<unsigned long long>(frames_), wall, frames_ / wall, 1000.0 * cpu / frames_,
                       window_.framebufferWidth(), window_.framebufferHeight());
         Debug::Log(line);
     }
-    if (playFrames > 0 && playWall > 0) {
+    if (playFrames_ > 0 && playWall_ > 0) {
         char line[240];
         std::snprintf(line, sizeof line,
                       "In play: %llu frames in %.1f s, %.1f fps, %.2f ms per frame, %.2f ms CPU per frame "
                       "(%.2f ms on the main thread)",
-                      static_cast<unsigned long long>(playFrames), playWall, playFrames / playWall,
-                      1000.0 * playWall / playFrames, 1000.0 * playCpu / playFrames,
-                      1000.0 * playMainCpu / playFrames);
+                      static_cast<unsigned long long>(playFrames_), playWall_, playFrames_ / playWall_,
+                      1000.0 * playWall_ / playFrames_, 1000.0 * playCpu_ / playFrames_,
+                      1000.0 * playMainCpu_ / playFrames_);
         Debug::Log(line);
     }
-    engine.SendApplicationQuit();
+    if (engine_) engine_->SendApplicationQuit();
     Application::SetUrlOpener(nullptr);
+#ifndef __EMSCRIPTEN__
     ReapUrlOpeners();
-    if (sound) audio.Close();
+#endif
+    if (sound_) audio_.Close();
     overlay_.Shutdown();
     painter_.Shutdown();
     renderer_.Shutdown();
-    engine_ = nullptr;
-    return exitCode;
+    engine_.reset();
+    return exitCode_;
 }
+
+#ifdef __EMSCRIPTEN__
+void WindowGame::SetVisible(bool visible) {
+    if (!engine_) return;
+    WindowEvent e;
+    e.type = WindowEvent::Type::Focus;
+    e.down = visible;
+    router_.Route({e}, *engine_);
+    // Hidden: the pause above flushed the save; copy it now, while the page still runs.
+    if (!visible) WebPage::SaveNow();
+}
+#endif
 
 // --press-at: a tap through the same queue as the mouse, in the frame whose game time
 // (unscaled, so a pause does not hold it back) reaches the given second.
@@ -390,11 +459,39 @@ std::string WindowGame::OverlayText() const {
         window_.contextApi().c_str());
     return text;
 }
+#ifdef __EMSCRIPTEN__
+// The page's game: it lives as long as the page does.
+std::unique_ptr<WindowGame> g_pageGame;
+
+void BrowserFrame(void*) {
+    if (!g_pageGame->Frame()) {
+        emscripten_cancel_main_loop();
+        const int code = g_pageGame->Stop();
+        WebPage::SaveNow();
+        WebPage::GameEnded(code);
+        return;
+    }
+    WebPage::AfterFrame();
+}
+#endif
 }  // namespace
 
+#ifdef __EMSCRIPTEN__
+// main returns at once; the browser then calls BrowserFrame once per animation frame.
+int RunWindow(const Options& opt) {
+    g_pageGame = std::make_unique<WindowGame>(opt);
+    if (!g_pageGame->Start()) return g_pageGame->exitCode();
+    emscripten_set_main_loop_arg(BrowserFrame, nullptr, 0, 0);
+    return 0;
+}
+#else
 int RunWindow(const Options& opt) {
     WindowGame game(opt);
-    return game.Run();
+    if (!game.Start()) return game.exitCode();
+    while (game.Frame()) {
+    }
+    return game.Stop();
 }
+#endif
 
 #endif

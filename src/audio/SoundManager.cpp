@@ -36,6 +36,8 @@ void SoundManager::Awake() {
     ambientSFXAudio = gameObject().AddComponent<AudioSource>();
     sfxAudio->playOnAwake = false;
     musicAudio->playOnAwake = false;
+    sfxAudio->bus = AudioBus::UI;  // button taps
+    musicAudio->bus = AudioBus::Music;
     UpdateSFXPreference();
     UpdateMusicPreference();
     musicAudio->loop = true;

@@ -30,6 +30,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "player/HealthBarController.h"
+#include "scene/WeaponsScene.h"
 
 namespace {
 
@@ -423,6 +424,11 @@ void CheckBuiltInEnemyContent() {
     (void)BuiltIn();
 }
 
+EnemyLook ReadEnemyLook(const ContentNode& model) {
+    Look look = ReadLook(model);
+    return EnemyLook{look.mesh, look.material};
+}
+
 void BuildEnemyScene(Scene& scene, GameManager& gm, MasterPoolManager& pools) {
     const EnemyContent& c = Content();
     const Prefab healthBar = HealthBarTemplate(c.bar);
@@ -436,4 +442,6 @@ void BuildEnemyScene(Scene& scene, GameManager& gm, MasterPoolManager& pools) {
                         PickupTemplate(c.pickups[2], c.pickupRadius, true)};
     gm.coinDropProbability = c.dropWeights;
     gm.extraScoreTemplate = PopupTemplate(c.popup);
+
+    BuildWeaponsScene(scene, pools);
 }

@@ -7,9 +7,14 @@
 //
 // The content is read and validated once per process. A bad value is logged with the file,
 // field and reason, and the game plays the built-in enemies and pickups instead.
+#include <memory>
+
 #include "platform/Prefab.h"
 
 class ContentFile;
+class ContentNode;
+class Material;
+class Mesh;
 class GameManager;
 class MasterPoolManager;
 class Scene;
@@ -24,3 +29,11 @@ Prefab EnemyDestroyedEffectTemplate();
 void CheckEnemyContent(const ContentFile& enemies, const ContentFile& pickups, const ContentFile& popups);
 // Checks the built-in fallback (it must always read).
 void CheckBuiltInEnemyContent();
+// A low-poly look read from a content model (a list of tinted primitives, as the enemy
+// templates write them): one mesh and a white material carrying the first part's emission.
+// Raises ContentError naming the file, field and reason.
+struct EnemyLook {
+    std::shared_ptr<const Mesh> mesh;
+    std::shared_ptr<Material> material;
+};
+EnemyLook ReadEnemyLook(const ContentNode& model);

@@ -19,6 +19,7 @@
 #include "platform/render/Camera.h"
 #include "player/PlayerController.h"
 #include "player/VehicleManager.h"
+#include "scene/BossScene.h"
 #include "scene/EnemyScene.h"
 #include "scene/PlayerScene.h"
 #include "scene/PowerUpScene.h"
@@ -108,4 +109,5 @@ void BuildGameScene(Scene& scene) {
     // Templates: the value popup. Pickups, enemies and bosses join as their parts land.
     gm->extraScoreTemplate = ExtraScoreTemplate();
     BuildEnemyScene(scene, *gm, *gm->masterPoolManagerInstance);
+    BuildBulletPatterns(scene);
 }

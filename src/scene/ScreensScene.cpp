@@ -4,6 +4,7 @@
 #include <string>
 
 #include "audio/SoundManager.h"
+#include "audio/SoundMix.h"
 #include "core/CONSTANTS.h"
 #include "core/GameManager.h"
 #include "meta/NextStepManager.h"
@@ -401,9 +402,12 @@ void BuildSoundManager(Scene& scene) {
     // length-only clips, so sources still play and end on the same clock as with a device.
     if (lib.size() == 0) {
         const Mixer* mixer = Engine::Current().FindModule<Mixer>();
-        const bool heard = !Engine::Current().config().headless && mixer && mixer->outputEnabled();
+        // Headless runs that render their sound (--render-audio) open the output first too.
+        const bool heard = mixer && mixer->outputEnabled();
         lib.LoadFromContent(heard ? ClipData::Samples : ClipData::LengthOnly);
     }
+
+    SoundMix::FromContent().ApplyTo(Engine::Current().Module<Mixer>());
 
     GameObject* object = scene.CreateObject("SoundManager");
     auto* sound = object->AddComponent<SoundManager>();
@@ -416,6 +420,7 @@ void BuildSoundManager(Scene& scene) {
     for (int i = 0; i < 12; ++i) {
         auto* src = scene.CreateObject("SFX", &object->transform())->AddComponent<AudioSource>();
         src->playOnAwake = false;
+        src->panFromPosition = true;  // placed left or right by where the effect happens
         sound->audioSourceArray.push_back(src);
     }
     for (int i = 0; i < 2; ++i) {

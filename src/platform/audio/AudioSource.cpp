@@ -30,6 +30,8 @@ void AudioSource::OnEnable() {
         gameObject().scene().engine().Module<Mixer>().Register(this);
         registered_ = true;
     }
+    tailCount_ = 0;  // nothing was mixed while disabled: old tails would only surprise
+    pauseFade_ = false;
     if (playOnAwake || pendingPlay_) {
         pendingPlay_ = false;
         Play();
@@ -64,36 +66,66 @@ void AudioSource::Play() {
         main_ = MainState::Stopped;
         return;
     }
+    if (main_ == MainState::Playing && mainVoice_.clip) Release(mainVoice_);
     main_ = MainState::Playing;
+    mainVoice_ = Voice{};
     mainVoice_.clip = clip;
     mainVoice_.position = std::clamp(startAt_, 0.0, clip->lengthSeconds());
-    mainVoice_.scale = 1.0f;
     startAt_ = 0.0;
 }
 
 void AudioSource::Pause() {
-    if (main_ == MainState::Playing || !oneShots_.empty()) paused_ = true;
+    if ((main_ == MainState::Playing || !oneShots_.empty()) && !paused_) {
+        paused_ = true;
+        pauseFade_ = true;
+    }
 }
 
 void AudioSource::UnPause() {
+    if (paused_) {  // carry on from where it was held, faded in again
+        mainVoice_.age = 0.0;
+        for (Voice& v : oneShots_) v.age = 0.0;
+    }
     paused_ = false;
+    pauseFade_ = false;
 }
 
 void AudioSource::Stop() {
+    if (!paused_) {  // a held voice has already faded out
+        if (main_ == MainState::Playing && mainVoice_.clip) Release(mainVoice_);
+        for (const Voice& v : oneShots_) Release(v);
+    }
     main_ = MainState::Stopped;
     mainVoice_.clip.reset();
     mainVoice_.position = 0.0;
     oneShots_.clear();
     paused_ = false;
+    pauseFade_ = false;
     startAt_ = 0.0;
+}
+
+void AudioSource::Release(Voice v) {
+    if (!v.clip) return;
+    v.tail = kFadeSeconds;
+    if (tailCount_ == kMaxTails) {  // full: the oldest tail gives way
+        std::move(tails_.begin() + 1, tails_.end(), tails_.begin());
+        --tailCount_;
+    }
+    tails_[tailCount_++] = std::move(v);
 }
 
 void AudioSource::PlayOneShot(AudioClipPtr oneShot, float volumeScale) {
     if (!oneShot) return;
     if (!CanPlay("PlayOneShot")) return;
-    if (oneShots_.size() >= kMaxOneShots) oneShots_.erase(oneShots_.begin());
-    oneShots_.push_back(
-        Voice{std::move(oneShot), 0.0, std::isfinite(volumeScale) ? std::max(0.0f, volumeScale) : 0.0f});
+    if (oneShots_.size() >= kMaxOneShots) {
+        Release(oneShots_.front());
+        oneShots_.erase(oneShots_.begin());
+    }
+    Voice v;
+    v.scale = std::isfinite(volumeScale) ? std::max(0.0f, volumeScale) : 0.0f;
+    if (Mixer* m = gameObject().scene().engine().FindModule<Mixer>()) v.scale *= m->StackScale(oneShot.get());
+    v.clip = std::move(oneShot);
+    oneShots_.push_back(std::move(v));
 }
 
 bool AudioSource::isPlaying() const {
@@ -116,8 +148,9 @@ void AudioSource::SetTime(float seconds) {
     }
 }
 
-void AudioSource::MixVoice(const Voice& v, bool wrap, double advance, float* out, int frames, float g0,
+void AudioSource::MixVoice(const Voice& v, double advance, double heard, float* out, int frames, float g0,
                            float g1, float panL, float panR) const {
+    const bool wrap = v.wrap;
     const AudioClip& c = *v.clip;
     const size_t n = c.frameCount();
     if (n == 0 || !c.hasSamples()) return;  // a length-only clip is silence
@@ -132,6 +165,9 @@ void AudioSource::MixVoice(const Voice& v, bool wrap, double advance, float* out
     const bool stereo = c.channels() == 2;
     float g = g0 * v.scale;
     const float dg = (g1 - g0) * v.scale / static_cast<float>(frames);
+    // Fades run on heard time (what the listener hears of this frame), not on the clip.
+    const double dt = heard / frames;
+    const bool fading = v.age < kFadeSeconds || v.tail >= 0.0;
     for (int i = 0; i < frames; ++i, pos += step, g += dg) {
         if (pos >= end) {
             if (!wrap) break;
@@ -154,34 +190,80 @@ void AudioSource::MixVoice(const Voice& v, bool wrap, double advance, float* out
                 l = r = s[i0] + (s[i1] - s[i0]) * f;
             }
         }
-        out[i * 2] += l * g * panL;
-        out[i * 2 + 1] += r * g * panR;
+        float e = g;
+        if (fading) {
+            const double t = i * dt;
+            double f = std::min(1.0, (v.age + t) / kFadeSeconds);
+            if (v.tail >= 0.0) {
+                const double out = (v.tail - t) / kFadeSeconds;
+                if (out <= 0.0) break;  // faded away
+                f *= out;
+            }
+            e *= static_cast<float>(f);
+        }
+        out[i * 2] += l * e * panL;
+        out[i * 2 + 1] += r * e * panR;
     }
 }
 
-void AudioSource::MixAndAdvance(double seconds, float* out, int frames, float masterGain) {
-    if (paused_) return;
+void AudioSource::MixAndAdvance(double seconds, float* out, int frames, float masterGain, const SourceMix& mix) {
     if (main_ == MainState::Playing && mainVoice_.clip != clip) {  // clip swapped while playing
+        if (!paused_) Release(mainVoice_);
         main_ = MainState::Stopped;
         mainVoice_.clip.reset();
         mainVoice_.position = 0.0;
     }
-    if (main_ != MainState::Playing && oneShots_.empty()) {
+    const bool sounding = !paused_ && (main_ == MainState::Playing || !oneShots_.empty());
+    if (!sounding && tailCount_ == 0 && !pauseFade_) {
         lastGain_ = -1.0f;
         return;
     }
     const double advance = seconds * ClampedPitch(pitch);
+    mainVoice_.wrap = loop;
 
     if (out && frames > 0) {
         const float gain = mute ? 0.0f : ClampedUnit(volume) * masterGain;
         const float g0 = lastGain_ < 0.0f ? gain : lastGain_;
-        const float pan = std::isfinite(panStereo) ? std::clamp(panStereo, -1.0f, 1.0f) : 0.0f;
+        float pan = std::isfinite(panStereo) ? std::clamp(panStereo, -1.0f, 1.0f) : 0.0f;
+        if (panFromPosition && mix.panHalfWidth > 0.0f) {
+            const float x = transform().position().x / mix.panHalfWidth;
+            pan = std::isfinite(x) ? std::clamp(x, -1.0f, 1.0f) : 0.0f;
+        }
         const float panL = std::min(1.0f, 1.0f - pan), panR = std::min(1.0f, 1.0f + pan);
-        if (main_ == MainState::Playing)
-            MixVoice(mainVoice_, loop, advance, out, frames, g0, gain, panL, panR);
-        for (const Voice& v : oneShots_) MixVoice(v, false, advance, out, frames, g0, gain, panL, panR);
+        if (paused_ && pauseFade_) {
+            // The frame after Pause: the held voices fade out where they stand.
+            Voice held = mainVoice_;
+            held.tail = kFadeSeconds;
+            if (main_ == MainState::Playing) MixVoice(held, advance, seconds, out, frames, g0, gain, panL, panR);
+            for (Voice v : oneShots_) {
+                v.tail = kFadeSeconds;
+                MixVoice(v, advance, seconds, out, frames, g0, gain, panL, panR);
+            }
+        } else if (sounding) {
+            if (main_ == MainState::Playing)
+                MixVoice(mainVoice_, advance, seconds, out, frames, g0, gain, panL, panR);
+            for (const Voice& v : oneShots_) MixVoice(v, advance, seconds, out, frames, g0, gain, panL, panR);
+        }
+        for (size_t i = 0; i < tailCount_; ++i) MixVoice(tails_[i], advance, seconds, out, frames, g0, gain, panL, panR);
         lastGain_ = gain;
     }
+    pauseFade_ = false;
+    // Tails move on and die away whether or not anything is heard.
+    size_t kept = 0;
+    for (size_t i = 0; i < tailCount_; ++i) {
+        Voice& t = tails_[i];
+        t.position += advance;
+        t.tail -= seconds;
+        if (t.tail > 0.0 && (t.wrap || t.position < t.clip->lengthSeconds())) {
+            if (kept != i) tails_[kept] = std::move(t);
+            ++kept;
+        }
+    }
+    for (size_t i = kept; i < tailCount_; ++i) tails_[i].clip.reset();
+    tailCount_ = kept;
+    if (!sounding) return;
+    mainVoice_.age += seconds;
+    for (Voice& v : oneShots_) v.age += seconds;
 
     if (main_ == MainState::Playing) {
         const double len = mainVoice_.clip->lengthSeconds();

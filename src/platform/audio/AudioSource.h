@@ -14,12 +14,24 @@
 //  - Disabling the source (or deactivating its object) stops everything; a source with
 //    playOnAwake starts its clip each time it is enabled. Play on a disabled source is
 //    ignored; Play asked before the source has woken (during a scene build) waits for it.
-// 3D placement is not simulated: the transform is kept for the game, the mix is stereo with
-// a plain pan. Values are clamped where they are used (volume 0..1, pitch 0..3, pan -1..1).
+// 3D placement is not simulated: the mix is stereo with a plain pan, set by `panStereo` or,
+// for a source with `panFromPosition`, by its x on the field. Values are clamped where they
+// are used (volume 0..1, pitch 0..3, pan -1..1).
+//
+// No voice starts or stops on a step: every voice fades in over its first 3 ms, and a voice
+// that is cut off (Stop, Pause, a new Play, a swapped clip, a one-shot pushed out) fades out
+// over 3 ms more. Those fades touch only the samples, never the playing state.
+#include <array>
 #include <vector>
 
 #include "platform/Component.h"
+#include "platform/audio/AudioBus.h"
 #include "platform/audio/AudioClip.h"
+
+// What the mixer tells every source for one frame.
+struct SourceMix {
+    float panHalfWidth = 9.0f;
+};
 
 class AudioSource : public Component {
 public:
@@ -30,6 +42,10 @@ public:
     bool loop = false;
     bool mute = false;
     bool playOnAwake = false;
+    AudioBus bus = AudioBus::Effects;
+    bool panFromPosition = false;
+
+    static constexpr double kFadeSeconds = 0.003;
 
     void Play();
     void Pause();
@@ -48,7 +64,7 @@ public:
     // --- called by the Mixer ---
     // Adds this source's next `seconds` into `out` (interleaved stereo, `frames` frames)
     // when `out` is given, then moves every voice on by `seconds`.
-    void MixAndAdvance(double seconds, float* out, int frames, float masterGain);
+    void MixAndAdvance(double seconds, float* out, int frames, float masterGain, const SourceMix& mix = {});
 
     void Awake() override;
     void OnEnable() override;
@@ -59,16 +75,25 @@ private:
         AudioClipPtr clip;
         double position = 0.0;  // seconds into the clip
         float scale = 1.0f;
+        double age = 0.0;    // seconds heard since it (re)started: its fade-in
+        double tail = -1.0;  // >= 0: fading out, this many seconds left
+        bool wrap = false;
     };
     enum class MainState { Stopped, Playing };
+    static constexpr size_t kMaxTails = 8;
 
     bool CanPlay(const char* what);
-    void MixVoice(const Voice& v, bool wrap, double advance, float* out, int frames, float g0, float g1,
+    void MixVoice(const Voice& v, double advance, double heard, float* out, int frames, float g0, float g1,
                   float panL, float panR) const;
+    // Hands a cut-off voice to the tails, which fade it out.
+    void Release(Voice v);
 
     MainState main_ = MainState::Stopped;
     Voice mainVoice_;
     std::vector<Voice> oneShots_;
+    std::array<Voice, kMaxTails> tails_{};
+    size_t tailCount_ = 0;
+    bool pauseFade_ = false;  // the frame after Pause fades the held voices out
     double startAt_ = 0.0;
     float lastGain_ = -1.0f;
     bool paused_ = false;

@@ -157,9 +157,12 @@ void Synth::RenderVoice(const SynthVoice& v, std::vector<float>& out, size_t off
                 x = std::sin(kTwoPi * phase);
                 break;
             case Waveform::Square:
+                // A pulse of duty d sits at 2d - 1 on average; centring it keeps narrow
+                // pulses (bass lines, chiptune leads) from pushing the mix off zero.
                 x = phase < v.duty ? 1.0 : -1.0;
                 x += Blep(phase, dt);
                 x -= Blep(std::fmod(phase + 1.0 - v.duty, 1.0), dt);
+                x -= 2.0 * v.duty - 1.0;
                 break;
             case Waveform::Saw:
                 x = 2.0 * phase - 1.0 - Blep(phase, dt);

@@ -165,7 +165,13 @@ SaveDatabase::OpenResult SaveDatabase::TryOpen(const std::string& file, std::str
     sqlite3_busy_timeout(db_, 1000);
 
     // The first statement reads the header: a file that is not a database fails here.
+#ifdef __EMSCRIPTEN__
+    // In the browser the page copies the file to IndexedDB after commits: a rollback
+    // journal is gone by then, where WAL's log and index would have to travel too.
+    rc = sqlite3_exec(db_, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
+#else
     rc = sqlite3_exec(db_, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+#endif
     if (rc != SQLITE_OK) return fail(rc);
     rc = sqlite3_exec(db_, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) return fail(rc);
@@ -346,6 +352,7 @@ bool SaveDatabase::Commit() {
     if (beforeCommit) beforeCommit();
     if (Step(commit_)) {
         inTransaction_ = false;
+        ++commitsMade_;
         return true;
     }
     const std::string error = lastError_;

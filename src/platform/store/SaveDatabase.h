@@ -10,8 +10,9 @@
 //  - a folder another running copy of the program holds (an exclusive lock on
 //    "treadfire.lock"), or one that cannot be written, gives an in-memory database, and the
 //    log says that nothing will be kept.
-// Commits are atomic and durable (write-ahead log, synchronous=FULL): a crash at any instant
-// leaves the last committed state. Every value reaches SQL as a bound parameter.
+// Commits are atomic and durable (write-ahead log, synchronous=FULL; a rollback journal in
+// the browser, whose page copies the file on): a crash at any instant leaves the last
+// committed state. Every value reaches SQL as a bound parameter.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -55,6 +56,9 @@ public:
     bool Commit();
     void Rollback();
     bool inTransaction() const { return inTransaction_; }
+    // Transactions committed by every save database of this program so far; the browser
+    // build copies the file to lasting storage when it changes.
+    static uint64_t commitsMade() { return commitsMade_; }
 
     bool WritePref(const PrefRow& row);
     bool DeletePref(const std::string& key);
@@ -96,8 +100,9 @@ private:
     bool RunAlone(sqlite3_stmt* stmt);  // Step inside its own transaction unless one is open
     void NoteError(const char* what);
 
+    static inline uint64_t commitsMade_ = 0;
     sqlite3* db_ = nullptr;
-    int lockFd_ = -1;
+    [[maybe_unused]] int lockFd_ = -1;  // the folder lock (none in the browser: the page holds one)
     bool inMemory_ = false;
     bool inTransaction_ = false;
     std::string path_;

@@ -283,6 +283,7 @@ TEST(MixerOutput, GainsPanAndChannels) {
         Engine e;
         Mixer& m = e.Module<Mixer>();
         m.EnableOutput(48000, 1.0);
+        m.master.enabled = false;  // steady levels: the DC blocker would take them away
         m.masterVolume = c.master;
         std::vector<float> data;
         for (int i = 0; i < 48000; ++i) {
@@ -313,6 +314,7 @@ TEST(MixerOutput, ClipsAreResampledToTheOutputRate) {
     Engine e;
     Mixer& m = e.Module<Mixer>();
     m.EnableOutput(48000, 1.0);
+    m.master.enabled = false;  // a steady level: the DC blocker would take it away
     auto* s = GameObject::Create("s")->AddComponent<AudioSource>();
     s->clip = std::make_shared<AudioClip>("dc", 1, 44100, std::vector<float>(22050, 0.5f));  // 0.5 s
     s->Play();
@@ -321,7 +323,7 @@ TEST(MixerOutput, ClipsAreResampledToTheOutputRate) {
     for (int f = 0; f < 10; ++f) {
         e.Frame(0.1f);
         const size_t n = m.ReadOutput(out.data(), 48000);
-        for (size_t i = 0; i < n; ++i) sounding += out[i * 2] > 0.25f;
+        for (size_t i = 0; i < n; ++i) sounding += out[i * 2] > 0.0f;  // its 3 ms fade-in counts too
     }
     EXPECT_NEAR(static_cast<double>(sounding), 24000.0, 2.0);
 }

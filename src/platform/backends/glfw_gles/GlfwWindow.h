@@ -24,6 +24,7 @@ struct WindowEvent {
     enum class Type { PointerDown, PointerMove, PointerUp, PointerCancel, Key, Focus, Iconify };
     Type type = Type::PointerMove;
     Vec2 position{0.0f};  // pointer events: game pixels, origin bottom-left of the viewport
+    int finger = 0;       // pointer events: which finger (the mouse is finger 0)
     int glfwKey = 0;      // Key: the GLFW key code
     bool down = false;    // Key: pressed or released; Focus: gained; Iconify: minimised
     bool alt = false;     // Key: an Alt key was held

@@ -37,20 +37,20 @@ WindowInputRouter::Requests WindowInputRouter::Route(const std::vector<WindowEve
     Requests r;
     for (const WindowEvent& e : events) {
         switch (e.type) {
-            // The left button is finger 0, the only finger a mouse has.
+            // The left button is finger 0, the only finger a mouse has; touches bring their own.
             case WindowEvent::Type::PointerDown:
-                Input::PushPointerDown(0, e.position);
+                Input::PushPointerDown(e.finger, e.position);
                 steering_.SetMouseHeld(true);
                 break;
             case WindowEvent::Type::PointerMove:
-                Input::PushPointerMove(0, e.position);
+                Input::PushPointerMove(e.finger, e.position);
                 break;
             case WindowEvent::Type::PointerUp:
-                Input::PushPointerUp(0, e.position);
+                Input::PushPointerUp(e.finger, e.position);
                 steering_.SetMouseHeld(false);
                 break;
             case WindowEvent::Type::PointerCancel:
-                Input::PushPointerCancel(0);
+                Input::PushPointerCancel(e.finger);
                 steering_.SetMouseHeld(false);
                 break;
             case WindowEvent::Type::Key: {

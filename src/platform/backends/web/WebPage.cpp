@@ -1,0 +1,59 @@
+#include "platform/backends/web/WebPage.h"
+
+#include <emscripten/emscripten.h>
+
+#include <cstdint>
+#include <string>
+
+#include "platform/Application.h"
+#include "platform/store/SaveDatabase.h"
+
+namespace {
+uint64_t g_copiedCommits = 0;
+bool g_firstFrameTold = false;
+
+EM_JS(int, OpenInNewTab, (const char* url), {
+    // With "noopener" window.open returns null even when the tab opened: nothing to check.
+    window.open(UTF8ToString(url), '_blank', 'noopener');
+    return 1;
+});
+
+EM_JS(void, AskPageForSaveCopy, (), {
+    if (Module['treadfireSaves']) Module['treadfireSaves'].changed();
+});
+
+EM_JS(void, TellPageFirstFrame, (), {
+    if (Module['onFirstFrame']) Module['onFirstFrame']();
+});
+
+EM_JS(void, TellPageGameEnded, (int code), {
+    if (Module['onGameEnded']) Module['onGameEnded'](code);
+});
+}  // namespace
+
+namespace WebPage {
+
+void InstallUrlOpener() {
+    Application::SetUrlOpener([](const std::string& url) { return OpenInNewTab(url.c_str()) != 0; });
+}
+
+void AfterFrame() {
+    if (!g_firstFrameTold) {
+        g_firstFrameTold = true;
+        TellPageFirstFrame();  // the loading cover can go: the game has drawn
+    }
+    const uint64_t made = SaveDatabase::commitsMade();
+    if (made == g_copiedCommits) return;
+    g_copiedCommits = made;
+    AskPageForSaveCopy();
+}
+
+void SaveNow() {
+    AfterFrame();
+}
+
+void GameEnded(int exitCode) {
+    TellPageGameEnded(exitCode);
+}
+
+}  // namespace WebPage

@@ -1,0 +1,16 @@
+#pragma once
+// What the game asks of the page around it (web/index.html and web/page.js): links opened in
+// a new tab, the save file copied to IndexedDB after commits, and a line on the page when the
+// game ends or cannot start. The page owns the storage: it mounts it before main and runs one
+// copy at a time (a commit during a copy asks for another).
+namespace WebPage {
+// Application::OpenURL goes to window.open (a new tab, no opener).
+void InstallUrlOpener();
+// Once per frame: tells the page the first frame is drawn, and asks it for a copy of the
+// save when something was committed since the last one.
+void AfterFrame();
+// At once (the page is going away or hiding): a copy when anything is left uncopied.
+void SaveNow();
+// Tells the page the game stopped (exit status), so it can say so instead of freezing.
+void GameEnded(int exitCode);
+}  // namespace WebPage

@@ -181,10 +181,11 @@ TEST(Effects, TapsPickFromTheTapClipsAndSurviveARestart) {
     SoundManager::PlayTapSFX();  // no clips: nothing to play
     EXPECT_EQ(s.sfxAudio->oneShotCount(), 1);
 
-    SoundManager* before = SoundManager::instance.Get();
+    const Handle<SoundManager> before = SoundManager::instance.Get();
     w.engine().scene().RequestLoad();
     w.Frames(2);
-    EXPECT_EQ(SoundManager::instance.Get(), before);
+    ASSERT_TRUE(before.IsAlive());  // the same one, not a copy rebuilt where it stood
+    EXPECT_EQ(SoundManager::instance, before);
     EXPECT_EQ(before->gameObject().GetComponents<SoundManager>().size(), 1u);
 }
 

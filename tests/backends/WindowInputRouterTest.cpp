@@ -136,7 +136,7 @@ TEST_F(RouterFixture, SteeringKeysDragAFingerWhileInPlay) {
     EXPECT_FLOAT_EQ(Input::GetTouch(0).position.y, 192);
     frame(true);
     EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Moved);
-    EXPECT_FLOAT_EQ(Input::GetTouch(0).position.x, 270 + KeySteering::kPixelsPerSecond * dt);
+    EXPECT_FLOAT_EQ(Input::GetTouch(0).position.x, 315);  // 450 px a second: 45 px in 0.1 s
 
     // Both directions held cancel out: the finger lifts.
     router.Route({KeyEvent(GLFW_KEY_A, true)}, engine);
@@ -150,7 +150,7 @@ TEST_F(RouterFixture, SteeringKeysDragAFingerWhileInPlay) {
     ASSERT_EQ(Input::touchCount(), 1);
     EXPECT_FLOAT_EQ(Input::GetTouch(0).position.x, 270);
     frame(true);
-    EXPECT_FLOAT_EQ(Input::GetTouch(0).position.x, 270 - KeySteering::kPixelsPerSecond * dt);
+    EXPECT_FLOAT_EQ(Input::GetTouch(0).position.x, 225);
 
     // The mouse takes over: the key finger lifts and stays up while the button is held.
     router.Route({Pointer(WindowEvent::Type::PointerDown, 100, 100)}, engine);

@@ -30,13 +30,16 @@ TEST(SceneSingleton, ASecondInstanceRemovesItsWholeObject) {
 TEST(AppSingletons, SurviveReloadsWhileTheirCopiesGo) {
     World w;
     w.Frames(1);
-    GameSingleton* game = GameSingleton::instance.Get();
-    RootManager* root = RootManager::Instance.Get();
+    // Handles, not addresses: a copy rebuilt in the same block would compare equal.
+    const Handle<GameSingleton> game = GameSingleton::instance.Get();
+    const Handle<RootManager> root = RootManager::Instance.Get();
     for (int reload = 1; reload <= 2; ++reload) {
         w.engine().scene().RequestLoad();
         w.Frames(2);
-        EXPECT_EQ(GameSingleton::instance.Get(), game);
-        EXPECT_EQ(RootManager::Instance.Get(), root);
+        EXPECT_TRUE(game.IsAlive());
+        EXPECT_TRUE(root.IsAlive());
+        EXPECT_EQ(GameSingleton::instance, game);
+        EXPECT_EQ(RootManager::Instance, root);
     }
     // A game singleton copy leaves its empty object until the next reload clears it; a root
     // manager copy takes its object with it.

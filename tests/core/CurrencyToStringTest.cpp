@@ -30,7 +30,10 @@ INSTANTIATE_TEST_SUITE_P(Amounts, CurrencyText,
                              Case{99.95f, "100"}, Case{999.6f, "1000"}, Case{100.5f, "101"},
                              Case{10.05f, "10.1"}, Case{1050, "1.05K"}, Case{123456, "123K"},
                              Case{1e12f, "1T"}, Case{4.2e14f, "420T"}, Case{1e15f, "1E+15"},
-                             Case{2.5e20f, "2.5E+20"}, Case{-5, "-5"}, Case{-0.001f, "0"}));
+                             Case{2.5e20f, "2.5E+20"}, Case{-5, "-5"}, Case{-0.001f, "0"},
+                             // Exactly on each step up: the next suffix, never "1000K" or "1000M".
+                             Case{1000000, "1M"}, Case{1000000000, "1B"}, Case{1e12f, "1T"},
+                             Case{999999.94f, "1000K"}));
 
 TEST(CurrencyTextLocale, UsesTheDeviceDecimalSeparator) {
     MyExtensions::SetDecimalSeparator(",");

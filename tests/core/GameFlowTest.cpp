@@ -269,18 +269,23 @@ TEST(GameFlow, GameOverFreezesThenRampsBackOnRealTime) {
 
 TEST(GameFlow, RestartFromPauseStartsTheNewRunAtFullSpeed) {
     InMenu w;
-    GameSingleton* singleton = GameSingleton::instance.Get();
-    RootManager* root = RootManager::Instance.Get();
-    GameManager* before = &w.gm();
+    // Handles, not addresses: a rebuilt object may sit where the old one was.
+    const Handle<GameSingleton> singleton = GameSingleton::instance.Get();
+    const Handle<RootManager> root = RootManager::Instance.Get();
+    const Handle<GameManager> before = &w.gm();
+    const int loads = w.engine().scene().loadCount();
     GameManager::StartGame();
     GameManager::PauseGame();
     ASSERT_EQ(Time::timeScale(), 0.0f);
     GameManager::RestartGame();
     w.Frames(1);
-    EXPECT_NE(&w.gm(), before);
+    EXPECT_FALSE(before.IsAlive());
+    EXPECT_EQ(w.engine().scene().loadCount(), loads + 1);
     EXPECT_EQ(Time::timeScale(), 1.0f);
-    EXPECT_EQ(GameSingleton::instance.Get(), singleton);
-    EXPECT_EQ(RootManager::Instance.Get(), root);
+    EXPECT_TRUE(singleton.IsAlive());
+    EXPECT_TRUE(root.IsAlive());
+    EXPECT_EQ(GameSingleton::instance, singleton);
+    EXPECT_EQ(RootManager::Instance, root);
     EXPECT_TRUE(GameSingleton::IsRestarted());
     EXPECT_EQ(GameSingleton::NumberOfGame(), 1);
     w.Frames(1);
@@ -293,12 +298,12 @@ TEST(GameFlow, TransitionOutRestartsAfterItsAnimationEvenWhilePaused) {
     InMenu w;
     GameManager::StartGame();
     GameManager::PauseGame();
-    GameManager* before = &w.gm();
+    const Handle<GameManager> before = &w.gm();
     w.gm().OnPressRestart();
     w.Step(0.45f);
-    EXPECT_EQ(&w.gm(), before);
+    EXPECT_TRUE(before.IsAlive());
     w.Step(0.1f);
-    EXPECT_NE(&w.gm(), before);
+    EXPECT_FALSE(before.IsAlive());
 }
 
 TEST(GameFlow, BossKillMovesToTheNextLevelAndItsFirstWaveComesFourSecondsLater) {
@@ -352,11 +357,11 @@ TEST(GameFlow, PrestigeResetsAndRestarts) {
 
 TEST(GameFlow, TutorialModeIsRememberedAndRestarts) {
     InMenu w;
-    GameManager* before = &w.gm();
+    const Handle<GameManager> before = &w.gm();
     GameManager::StartTutorialMode();
     w.Frames(1);
     EXPECT_EQ(Prefs::GetInt(CONSTANTS::HAS_COMPLETED_TUTORIAL, 0), 1);
-    EXPECT_NE(&w.gm(), before);
+    EXPECT_FALSE(before.IsAlive());  // the scene was rebuilt
 }
 
 TEST(GameFlow, PagesSwapTheCameraForTheMasterMenu) {

@@ -50,15 +50,16 @@ TEST_P(SceneLoad, ReloadRebuildsSceneAndKeepsSurvivors) {
         s.CreateObject("level")->AddComponent<Recorder>(log, "level" + std::to_string(builds));
     });
     engine.LoadScene();
-    Keeper* first = Keeper::instance;
-    ASSERT_NE(first, nullptr);
+    const Handle<Keeper> first = Keeper::instance;
+    ASSERT_TRUE(first.IsAlive());
     engine.Frame(1.0f / 60);
     log.Clear();
 
     engine.scene().RequestLoad();
     engine.Frame(1.0f / 60);
     EXPECT_EQ(builds, 2);
-    EXPECT_EQ(Keeper::instance, first);
+    EXPECT_TRUE(first.IsAlive());  // survived, rather than rebuilt at the same address
+    EXPECT_EQ(first.Get(), Keeper::instance);
     EXPECT_EQ(log.Joined(), "level1.OnDisable level1.OnDestroy duplicate level2.Awake level2.OnEnable");
     engine.Frame(1.0f / 60);  // the duplicate goes at the end of the frame it asked in
     EXPECT_EQ(engine.scene().objectCount(), GetParam().objectsAfterReload);

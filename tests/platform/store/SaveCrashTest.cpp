@@ -84,14 +84,31 @@ Heard Parse(const std::string& text) {
 }
 }  // namespace
 
+// Reads the writer's reports until it has made `events` of them (or the pipe closes);
+// appends what it read to `said`.
+void ReadEvents(int fd, int events, std::string& said) {
+    char buf[256];
+    int seen = 0;
+    while (seen < events) {
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n <= 0) return;
+        said.append(buf, static_cast<size_t>(n));
+        for (ssize_t i = 0; i < n; ++i) seen += buf[i] == '\n';
+    }
+}
+
+// Rounds and kill points are counted in the writer's own steps, not in wall time, so a slow
+// or busy machine runs the same test: each round waits for a random number of the writer's
+// reports, then kills it at once or after a random sliver of time — landing before, inside
+// and after flushes and record saves.
 TEST(SaveCrash, AKilledWriterLeavesTheLastFlushedValues) {
     SaveFolder folder;
     std::mt19937 rng(20261223);
     int expectedGen = -1;  // what the store held after the previous round
     int expectedRecord = -1;
     int rounds = 0, inFlightKept = 0, inFlightDropped = 0;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(14);
-    for (; rounds < 150 && std::chrono::steady_clock::now() < deadline; ++rounds) {
+    constexpr int kRounds = 40;
+    for (; rounds < kRounds; ++rounds) {
         SCOPED_TRACE("round " + std::to_string(rounds));
         int fds[2];
         ASSERT_EQ(::pipe(fds), 0);
@@ -103,12 +120,13 @@ TEST(SaveCrash, AKilledWriterLeavesTheLastFlushedValues) {
             Writer(folder.path(), start, fds[1]);
         }
         ::close(fds[1]);
-        ::usleep(static_cast<useconds_t>(std::uniform_int_distribution<int>(0, 60000)(rng)));
+        std::string said;
+        ReadEvents(fds[0], std::uniform_int_distribution<int>(0, 24)(rng), said);
+        if (rng() % 2) ::usleep(static_cast<useconds_t>(std::uniform_int_distribution<int>(0, 3000)(rng)));
         ::kill(pid, SIGKILL);
         int status = 0;
         ::waitpid(pid, &status, 0);
         ASSERT_TRUE(WIFSIGNALED(status)) << "the writer stopped by itself, status " << status;
-        std::string said;
         char buf[4096];
         for (ssize_t n; (n = ::read(fds[0], buf, sizeof buf)) > 0;) said.append(buf, static_cast<size_t>(n));
         ::close(fds[0]);
@@ -152,7 +170,7 @@ TEST(SaveCrash, AKilledWriterLeavesTheLastFlushedValues) {
         expectedRecord = rec;
         if (HasFailure()) break;
     }
-    EXPECT_GE(rounds, 20);
+    EXPECT_EQ(rounds, kRounds);
     // Kills inside a flush: its commit either made it whole or left no trace.
     std::printf("%d rounds; killed inside a flush: %d kept whole, %d left no trace\n", rounds, inFlightKept,
                 inFlightDropped);

@@ -71,6 +71,26 @@ TEST(Ease, EveryCurveRunsFromZeroToOneAndInOutMeetsInTheMiddle) {
     }
 }
 
+// Each family's three curves are one shape: out is in turned round, and in-out is symmetric
+// about its middle. Sampled over the whole of (0, 1), so the second half of every in-out
+// curve is checked too, not only where the reference table looks.
+TEST(Ease, OutMirrorsInAndInOutIsSymmetric) {
+    const Ease families[][3] = {
+        {Ease::InSine, Ease::OutSine, Ease::InOutSine},          {Ease::InQuad, Ease::OutQuad, Ease::InOutQuad},
+        {Ease::InCubic, Ease::OutCubic, Ease::InOutCubic},       {Ease::InQuart, Ease::OutQuart, Ease::InOutQuart},
+        {Ease::InQuint, Ease::OutQuint, Ease::InOutQuint},       {Ease::InExpo, Ease::OutExpo, Ease::InOutExpo},
+        {Ease::InCirc, Ease::OutCirc, Ease::InOutCirc},          {Ease::InElastic, Ease::OutElastic, Ease::InOutElastic},
+        {Ease::InBack, Ease::OutBack, Ease::InOutBack},          {Ease::InBounce, Ease::OutBounce, Ease::InOutBounce},
+    };
+    for (const auto& f : families) {
+        for (int i = 1; i < 40; ++i) {
+            const float t = static_cast<float>(i) / 40.0f;
+            EXPECT_NEAR(EaseValue(f[1], t), 1.0f - EaseValue(f[0], 1.0f - t), 2e-5f) << EaseName(f[1]) << " at " << t;
+            EXPECT_NEAR(EaseValue(f[2], 1.0f - t), 1.0f - EaseValue(f[2], t), 2e-5f) << EaseName(f[2]) << " at " << t;
+        }
+    }
+}
+
 TEST(Ease, NamesRoundTripAndAcceptCommonSpellings) {
     for (int i = 0; i < kEaseCount; ++i) {
         Ease e = Ease::Linear;

@@ -149,12 +149,12 @@ TEST_F(MotionTween, PositionShakeStaysWithinStrengthAndComesBack) {
 
 TEST_F(MotionTween, AShakeOfAnyValueFollowsTheOffsetsAndComesBack) {
     Vec3 v(30, 40, 0);
-    Engine probe(EngineConfig{});  // same seed: the offsets this shake will draw
-    const std::vector<Vec3> expected = Tweens::ShakeOffsets(1.0f, Vec3(30, -30, 0), 20, 0, true);
-    engine.Frame(0.0f);  // back to the test's engine
     Tweens::Shake([&] { return v; }, [&](Vec3 x) { v = x; }, 1.0f, Vec3(30, -30, 0), 20, 0, true);
     Frames(3);  // 0.05 s: the first key (of 21 steps of 1/21 s) is reached at 0.0476 s
-    EXPECT_NEAR(v.x, 30 + expected[0].x, 4.0f);
+    // With no randomness the first key is the full strength on every axis, not yet faded:
+    // (30, 40) + (30, -30).
+    EXPECT_NEAR(v.x, 60.0f, 4.0f);
+    EXPECT_NEAR(v.y, 10.0f, 4.0f);
     Frames(57);
     EXPECT_EQ(v, Vec3(30, 40, 0));
 }

@@ -76,6 +76,7 @@ bool AlOutput::Open() {
     pcm_.assign(static_cast<size_t>(kBufferFrames) * 2, 0);
     started_ = false;
     underruns_ = 0;
+    played_ = 0;
     if (Mixer* m = CurrentMixer()) m->EnableOutput(rate_);
     Debug::Log("Audio: OpenAL output at " + std::to_string(rate_) + " Hz");
     return true;
@@ -111,6 +112,7 @@ void AlOutput::Pump() {
         ALuint b = 0;
         alSourceUnqueueBuffers(source_, 1, &b);
         free_.push_back(b);
+        ++played_;
     }
 
     ALint state = AL_STOPPED;
@@ -148,6 +150,13 @@ void AlOutput::Pump() {
         alSourcePlay(source_);
         started_ = true;
     }
+}
+
+bool AlOutput::devicePlaying() const {
+    if (!device_) return false;
+    ALint state = AL_STOPPED;
+    alGetSourcei(source_, AL_SOURCE_STATE, &state);
+    return state == AL_PLAYING;
 }
 
 void AlOutput::Close() {

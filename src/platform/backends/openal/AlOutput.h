@@ -26,6 +26,10 @@ public:
     int sampleRate() const { return rate_; }
     // Times the stream ran dry and was restarted (for the debug overlay and tests).
     int underruns() const { return underruns_; }
+    // Buffers the device has finished playing since Open (tests wait on these, not on time).
+    int buffersPlayed() const { return played_; }
+    // Whether the device is playing the stream right now (false once it has run dry).
+    bool devicePlaying() const;
 
     static constexpr int kBufferFrames = 512;
     static constexpr int kBufferCount = 8;
@@ -43,5 +47,6 @@ private:
     std::vector<int16_t> pcm_;
     int rate_ = 0;
     int underruns_ = 0;
+    int played_ = 0;
     bool started_ = false;
 };

@@ -22,8 +22,8 @@ int RunTreadfire(int argc, char** argv) {
     cli.add_option("--save-dir", opt.saveDir, "Folder for the save file (default: the user's data folder)");
     cli.add_flag("--summary", opt.summary, "Headless: print a JSON summary of the run when it ends");
     cli.add_flag("--autoplay", opt.autoplay,
-                 "A bot plays through the touch input (starts runs, steers, accepts one continue a run); "
-                 "in a window too, e.g. for screenshots of play");
+                 "Headless, or in a window with --screenshot: a bot plays through the touch input (starts "
+                 "runs, steers, accepts one continue a run)");
     cli.add_option("--render-audio", opt.renderAudio,
                    "Headless: write what a listener would hear to FILE (32-bit float WAV, 48 kHz stereo)")
         ->needs(headless);
@@ -36,6 +36,11 @@ int RunTreadfire(int argc, char** argv) {
         const int code = cli.exit(e);
         // Help and version exit 0; every real error is a usage error.
         return code == 0 ? 0 : 2;
+    }
+    // A window is for a person to play in; the bot plays there only to be photographed.
+    if (opt.autoplay && !opt.headless && opt.screenshot.empty()) {
+        std::fprintf(stderr, "--autoplay needs --headless (or --screenshot, to picture the bot's play)\n");
+        return 2;
     }
     LogLevel level = LogLevel::Info;
     Debug::ParseLevel(opt.logLevel, level);

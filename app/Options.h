@@ -23,7 +23,8 @@ struct Options {
     // screen from its top-left corner), at these game seconds.
     std::vector<std::string> pressAt;
     bool summary = false;
-    // The autoplay bot plays (starts runs, steers, takes or declines continues).
+    // The autoplay bot plays (starts runs, steers, takes or declines continues): headless, or in
+    // a window that takes a screenshot.
     bool autoplay = false;
     // Headless: mix the run's sound with full synthesis and write it to this WAV file.
     std::string renderAudio;

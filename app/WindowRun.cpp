@@ -270,9 +270,9 @@ bool WindowGame::Start() {
 
     // With --screenshot every frame is exactly 1/60 s, so the same command gives the same
     // picture; otherwise the real time between frames drives the game.
-    shotFrame_ = shooting_
-                     ? std::max<uint64_t>(1, static_cast<uint64_t>(std::ceil(opt_.screenshotAt * 60.0 - 1e-6)))
-                     : 0;
+    shotFrame_ =
+        shooting_ ? std::max<uint64_t>(1, static_cast<uint64_t>(std::ceil(opt_.screenshotAt * 60.0 - 1e-6)))
+                  : 0;
     startWall_ = NowSeconds();
     startCpu_ = CpuSeconds();
     lastStart_ = startWall_;
@@ -348,7 +348,8 @@ bool WindowGame::Frame() {
     ++frames_;
     if (shooting_ && engine.time().frameCount >= shotFrame_) {
         std::string error;
-        if (SaveFramebufferPng(opt_.screenshot, window_.framebufferWidth(), window_.framebufferHeight(), &error)) {
+        if (SaveFramebufferPng(opt_.screenshot, window_.framebufferWidth(), window_.framebufferHeight(),
+                               &error)) {
             Debug::Log("Screenshot saved: " + opt_.screenshot);
         } else {
             std::fprintf(stderr, "Screenshot failed: %s\n", error.c_str());

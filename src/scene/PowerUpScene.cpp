@@ -22,11 +22,13 @@
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleSystem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "player/MagnetController.h"
 #include "player/PlayerController.h"
+#include "player/PowerUpAuraController.h"
 #include "player/PowerUpInfo.h"
 #include "player/PowerUpInfoMenuController.h"
 #include "player/PowerUpKinds.h"
@@ -449,12 +451,13 @@ PowerUpPageController* BuildPage(RectTransform* holder, PowerUpManager& manager)
         Label(Node("Name", row, Vec2(0.0f, 0.5f), Vec2(250.0f, 55.0f), Vec2(380.0f, 80.0f), Vec2(0.0f, 0.5f)),
               T(look.name), 58.0f, kWhite, true, TextAnchor::MiddleLeft);
         ui->levelText.emplace_back(Label(
-            Node("Level", row, Vec2(0.0f, 0.5f), Vec2(250.0f, -45.0f), Vec2(300.0f, 70.0f), Vec2(0.0f, 0.5f)),
+            Node("Level", row, Vec2(0.0f, 0.5f), Vec2(250.0f, -45.0f), Vec2(210.0f, 70.0f), Vec2(0.0f, 0.5f)),
             "LEVEL 1", 44.0f, kGold, true, TextAnchor::MiddleLeft));
-        ui->infoText.emplace_back(Label(Node("Info", row, kCenter, Vec2(80.0f, -45.0f), Vec2(200.0f, 80.0f)),
-                                        "", 62.0f, look.color, true));
-        GameObject* button = PlateButton("UpgradeButton", row, Vec2(1.0f, 0.5f), Vec2(-150.0f, 0.0f),
-                                         Vec2(260.0f, 150.0f), "0", UiIcon::Coin, kGreenLook, [h, type] {
+        ui->infoText.emplace_back(Label(
+            Node("Info", row, Vec2(0.0f, 0.5f), Vec2(470.0f, -45.0f), Vec2(130.0f, 80.0f), Vec2(0.0f, 0.5f)),
+            "", 58.0f, look.color, true, TextAnchor::MiddleLeft));
+        GameObject* button = PlateButton("UpgradeButton", row, Vec2(1.0f, 0.5f), Vec2(-180.0f, 0.0f),
+                                         Vec2(330.0f, 130.0f), "0", UiIcon::Coin, kGreenLook, [h, type] {
                                              if (PowerUpPageController* p = h.Get())
                                                  p->OnPressUpgradeButton(type);
                                          });
@@ -538,9 +541,54 @@ void BuildMagnetFollower(Scene& scene, GameManager& gm) {
     if (!player) return;
     GameObject* follower = scene.CreateObject("MagnetController");
     follower->AddComponent<MagnetController>()->playerInstance = &player->gameObject();
-    if (GameObject* radar = player->magnetRadar.Get())
-        radar->transform().SetParent(&follower->transform(), false);
+    GameObject* radar = player->magnetRadar.Get();
+    if (radar) radar->transform().SetParent(&follower->transform(), false);
     PhysicsWorld::Get().SetLayersMeet(CONSTANTS::LAYER_MAGNET_RADAR, CONSTANTS::LAYER_POWER_UP, true);
+
+    // The marks of the running modes: the magnet's reach on the ground, sparks at the gun.
+    auto* aura = player->gameObject().AddComponent<PowerUpAuraController>();
+    aura->player = player;
+    if (radar) {
+        const auto* reach = radar->GetComponent<SphereCollider>();
+        const float r = reach ? reach->radius() : 7.0f;
+        GameObject* ring = scene.CreateObject("MagnetReach", &radar->transform());
+        ring->transform().SetLocalPosition(Vec3(0.0f, 0.05f, 0.0f));
+        auto disc = std::make_shared<Material>(Color(0.75f, 0.35f, 1.0f, 0.16f), Color(0.2f, 0.05f, 0.3f));
+        disc->castShadows = false;
+        ring->AddComponent<MeshRenderer>(std::make_shared<const Mesh>(Mesh::Cylinder(r, 0.05f, 40)), disc);
+        GameObject* rim = scene.CreateObject("Rim", &ring->transform());
+        auto edge = std::make_shared<Material>(Color(0.85f, 0.5f, 1.0f, 0.45f), Color(0.3f, 0.1f, 0.4f));
+        edge->castShadows = false;
+        rim->transform().SetLocalScale(Vec3(1.0f, 1.2f, 1.0f));
+        MeshBuilder b("MagnetRim");
+        for (int k = 0; k < 24; ++k) {
+            const float a = static_cast<float>(k) * 15.0f;
+            b.Add(Mesh::Box(Vec3(1)),
+                  Vec3(std::sin(a * Mathf::Deg2Rad) * r, 0.0f, std::cos(a * Mathf::Deg2Rad) * r),
+                  Color::White(), Vec3(0.0f, a, 0.0f), Vec3(r * 0.2f, 0.08f, 0.25f));
+        }
+        rim->AddComponent<MeshRenderer>(b.BuildShared(), edge);
+        ring->SetActive(false);
+        aura->magnetAura = ring;
+    }
+    GameObject* sparks = scene.CreateObject("RapidFireSparks", &player->transform());
+    sparks->transform().SetLocalPosition(Vec3(0.0f, 1.4f, 1.2f));
+    auto* ps = sparks->AddComponent<ParticleSystem>();
+    ps->main.loop = true;
+    ps->main.playOnAwake = true;
+    ps->main.duration = 1.0f;
+    ps->main.startLifetime = FloatRange(0.25f, 0.5f);
+    ps->main.startSpeed = FloatRange(3.0f, 7.0f);
+    ps->main.startSize = FloatRange(0.25f, 0.5f);
+    ps->main.startColor = ColorRange(Color(1.0f, 0.55f, 0.1f), Color(1.0f, 0.2f, 0.05f));
+    ps->main.simulationSpace = ParticleSimulationSpace::World;
+    ps->emission.rateOverTime = FloatRange(60.0f);
+    ps->shape.shapeType = ParticleShapeType::Cone;
+    ps->shape.radius = 0.3f;
+    ps->overLifetime.fadeOut = true;
+    ps->renderer.additive = true;
+    sparks->SetActive(false);
+    aura->rapidAura = sparks;
 }
 
 void BuildRecords(Scene& scene, PowerUpManager& manager, const Kit& kit) {

@@ -113,8 +113,9 @@ std::vector<Part> IconParts(UiIcon icon) {
             out.push_back({P::Rect, {0.5f, 0.82f}, {0.2f, 0.12f}});
             break;
         case UiIcon::Shield:
-            out.push_back({P::RoundedRect, {0, 0.3f}, {0.62f, 0.45f}, 0, 0.12f});
-            out.push_back({P::Triangle, {0, -0.42f}, {0.5f, 0.62f}, -90});
+            // A square top whose lower edge is the base of the point.
+            out.push_back({P::RoundedRect, {0, 0.45f}, {0.62f, 0.35f}, 0, 0.1f});
+            out.push_back({P::Triangle, {0, -0.45f}, {0.55f, 0.62f}, -90});
             break;
         case UiIcon::RapidFire:
             // Three shells side by side, tips up.

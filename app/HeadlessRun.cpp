@@ -21,7 +21,7 @@ int RunHeadless(const Options& opt) {
     engine.SetSceneBuilder(BuildGameScene);
     if (opt.summary) engine.Module<SummaryCounters>();  // before the load, so it sees the first bus
     // The bot only queues touches; it looks at each frame after the game has run it.
-    if (opt.autoplay) engine.Module<AutoplayBot>();
+    AutoplayBot* bot = opt.autoplay ? &engine.Module<AutoplayBot>() : nullptr;
     // Rendering sound: the output is open before the scene is built, so the sound manager
     // synthesises real clips, and every frame's mix is collected as it is made.
     constexpr int kRenderRate = 48000;
@@ -39,11 +39,14 @@ int RunHeadless(const Options& opt) {
     // With neither limit given, a headless run lasts one simulated minute.
     int64_t frames = opt.frames;
     if (frames < 0 && opt.seconds < 0) frames = 3600;
-    FrameCost cost;
+    FrameCost cost, botCost;
     auto frame = [&] {
         cost.Begin();
         engine.Frame(frameSeconds);
-        cost.End();
+        // The bot is a player, not the game: its look-and-act is reported apart.
+        const double botMs = bot ? bot->lastFrameMs : 0.0;
+        cost.End(botMs);
+        if (bot) botCost.Record(botMs);
         collect();
     };
     if (frames >= 0) {
@@ -54,6 +57,6 @@ int RunHeadless(const Options& opt) {
     }
     engine.SendApplicationQuit();
     if (!opt.renderAudio.empty() && !wav.Save(opt.renderAudio)) return 1;
-    if (opt.summary) std::printf("%s\n", SummaryJson(engine, cost).c_str());
+    if (opt.summary) std::printf("%s\n", SummaryJson(engine, cost, bot ? &botCost : nullptr).c_str());
     return 0;
 }

@@ -7,6 +7,7 @@
 #include "core/CONSTANTS.h"
 #include "core/EventManager.h"
 #include "core/GameManager.h"
+#include "meta/MissionManager.h"
 #include "enemies/BulletEnemy.h"
 #include "persistence/DataSaved.h"
 #include "persistence/RecordNames.h"
@@ -21,6 +22,11 @@ int CurrentWaves() {
     GameManager* gm = GameManager::instance.Get();
     LevelManager* level = gm ? gm->levelManagerInstance.Get() : nullptr;
     return level ? level->wavesSpawned : 0;
+}
+
+const MissionManager* Missions() {
+    GameManager* gm = GameManager::instance.Get();
+    return gm ? gm->missionManagerInstance.Get() : nullptr;
 }
 
 std::string Number(double v) {
@@ -44,6 +50,29 @@ void SummaryCounters::BeforeSceneLoad() {
         coinsFromEarlierLoads_ += GameManager::ThisGameCoin();
         boltsFromEarlierLoads_ += GameManager::ThisGameGem();
     }
+    if (const MissionManager* m = Missions()) {
+        missionsFromEarlierLoads_ += m->missionsCompletedThisLoad;
+        rewardsFromEarlierLoads_ += m->rewardsPaidThisLoad;
+        rewardCoinsFromEarlierLoads_ += m->rewardCoinsPaidThisLoad;
+        rewardBoltsFromEarlierLoads_ += m->rewardBoltsPaidThisLoad;
+    }
+}
+
+int SummaryCounters::missionsCompleted() const {
+    const MissionManager* m = Missions();
+    return missionsFromEarlierLoads_ + (m ? m->missionsCompletedThisLoad : 0);
+}
+int SummaryCounters::missionRewardsPaid() const {
+    const MissionManager* m = Missions();
+    return rewardsFromEarlierLoads_ + (m ? m->rewardsPaidThisLoad : 0);
+}
+int SummaryCounters::missionRewardCoins() const {
+    const MissionManager* m = Missions();
+    return rewardCoinsFromEarlierLoads_ + (m ? m->rewardCoinsPaidThisLoad : 0);
+}
+int SummaryCounters::missionRewardBolts() const {
+    const MissionManager* m = Missions();
+    return rewardBoltsFromEarlierLoads_ + (m ? m->rewardBoltsPaidThisLoad : 0);
 }
 
 void SummaryCounters::AfterSceneLoad() {
@@ -83,7 +112,7 @@ double FrameCost::Max() const {
     return ms_.empty() ? 0.0 : *std::max_element(ms_.begin(), ms_.end());
 }
 
-std::string SummaryJson(Engine& engine, const FrameCost& cost) {
+std::string SummaryJson(Engine& engine, const FrameCost& cost, const FrameCost* botCost) {
     const TimeState& t = engine.time();
     GameManager* gm = GameManager::instance.Get();
     const SummaryCounters* counters = engine.FindModule<SummaryCounters>();
@@ -110,6 +139,12 @@ std::string SummaryJson(Engine& engine, const FrameCost& cost) {
     field("enemiesDestroyed", integer(counters ? counters->enemiesDestroyed : 0));
     field("coinsEarned", integer(counters ? counters->coinsEarned() : GameManager::ThisGameCoin()));
     field("boltsEarned", integer(counters ? counters->boltsEarned() : GameManager::ThisGameGem()));
+    if (counters) {
+        field("missionsCompleted", integer(counters->missionsCompleted()));
+        field("missionRewards", "{\"paid\": " + integer(counters->missionRewardsPaid()) +
+                                    ", \"coins\": " + integer(counters->missionRewardCoins()) +
+                                    ", \"bolts\": " + integer(counters->missionRewardBolts()) + "}");
+    }
     // Gun shots and missiles count themselves; pattern bullets are counted by the emitter.
     long long enemyBullets = counters ? counters->enemyBulletsFired() : BulletEnemy::bulletsFired;
     if (const BulletEmitter* emitter = engine.FindModule<BulletEmitter>())
@@ -128,9 +163,16 @@ std::string SummaryJson(Engine& engine, const FrameCost& cost) {
         field("autoplay", "{\"runsStarted\": " + integer(bot->runsStarted) +
                               ", \"continuesAccepted\": " + integer(bot->continuesAccepted) +
                               ", \"continuesDeclined\": " + integer(bot->continuesDeclined) +
-                              ", \"restartsPressed\": " + integer(bot->restartsPressed) + "}");
-    field("frameMs", "{\"p50\": " + Number(cost.Percentile(0.5)) + ", \"p99\": " +
-                         Number(cost.Percentile(0.99)) + ", \"max\": " + Number(cost.Max()) + "}");
+                              ", \"restartsPressed\": " + integer(bot->restartsPressed) +
+                              ", \"upgradesBought\": " + integer(bot->upgradesBought) +
+                              ", \"vehiclesUnlocked\": " + integer(bot->vehiclesUnlocked) +
+                              ", \"prestiges\": " + integer(bot->prestiges) + "}");
+    auto spread = [](const FrameCost& c) {
+        return "{\"p50\": " + Number(c.Percentile(0.5)) + ", \"p99\": " + Number(c.Percentile(0.99)) +
+               ", \"max\": " + Number(c.Max()) + "}";
+    };
+    field("frameMs", spread(cost));
+    if (botCost) field("botMs", spread(*botCost));
     out += "}";
     return out;
 }

@@ -26,10 +26,19 @@ public:
     int enemiesDestroyed = 0;
     // Every "CollectPowerUp", by PowerUpType value (a sidekick's arrival counts as TwinBee).
     std::array<int, 7> powerUpsCollected{};
+    // Missions completed, and mission rewards paid (how many, coins, bolts), over every run.
+    int missionsCompleted() const;
+    int missionRewardsPaid() const;
+    int missionRewardCoins() const;
+    int missionRewardBolts() const;
     // Enemy bullets that flew by their own flights (gun shots, missiles) since the session began.
     long long enemyBulletsFired() const;
 
 private:
+    int missionsFromEarlierLoads_ = 0;
+    int rewardsFromEarlierLoads_ = 0;
+    int rewardCoinsFromEarlierLoads_ = 0;
+    int rewardBoltsFromEarlierLoads_ = 0;
     long long enemyBulletsBefore_ = 0;
     int wavesFromEarlierLoads_ = 0;
     int coinsFromEarlierLoads_ = 0;
@@ -39,11 +48,14 @@ private:
 // Wall-clock cost of each frame.
 class FrameCost {
 public:
+    FrameCost() { ms_.reserve(1 << 16); }
     void Begin() { start_ = std::chrono::steady_clock::now(); }
-    void End() {
+    // The frame's time since Begin, less `excludedMs` spent in it on something reported apart.
+    void End(double excludedMs = 0.0) {
         const auto d = std::chrono::steady_clock::now() - start_;
-        ms_.push_back(std::chrono::duration<double, std::milli>(d).count());
+        ms_.push_back(std::chrono::duration<double, std::milli>(d).count() - excludedMs);
     }
+    void Record(double ms) { ms_.push_back(ms); }
     // q in [0, 1]: nearest-rank percentile; 0 when no frame ran.
     double Percentile(double q) const;
     double Max() const;
@@ -54,4 +66,6 @@ private:
     std::vector<double> ms_;
 };
 
-std::string SummaryJson(Engine& engine, const FrameCost& cost);
+// `cost` is the game's frame (frameMs); `botCost`, when given, the autoplay bot's share of
+// each frame, measured apart and left out of `cost` (botMs).
+std::string SummaryJson(Engine& engine, const FrameCost& cost, const FrameCost* botCost = nullptr);

@@ -10,10 +10,17 @@ namespace {
 std::atomic<uint64_t> allocations{0};
 std::atomic<uint64_t> bytes{0};
 std::atomic<uint64_t> frees{0};
+std::atomic<AllocCounter::Tracer> tracer{nullptr};
+thread_local bool inTracer = false;
 
 void* Allocate(std::size_t size, std::size_t align, bool nothrow) {
     allocations.fetch_add(1, std::memory_order_relaxed);
     bytes.fetch_add(size, std::memory_order_relaxed);
+    if (AllocCounter::Tracer t = tracer.load(std::memory_order_relaxed); t && !inTracer) {
+        inTracer = true;
+        t(size);
+        inTracer = false;
+    }
     if (size == 0) size = 1;
     for (;;) {
         void* p = nullptr;
@@ -47,6 +54,9 @@ uint64_t AllocCounter::Count() {
 }
 uint64_t AllocCounter::Bytes() {
     return bytes.load(std::memory_order_relaxed);
+}
+void AllocCounter::SetTracer(Tracer t) {
+    tracer.store(t, std::memory_order_relaxed);
 }
 uint64_t AllocCounter::Frees() {
     return frees.load(std::memory_order_relaxed);

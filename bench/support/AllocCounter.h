@@ -23,6 +23,12 @@ public:
     // Calls of any operator delete with a non-null pointer.
     static uint64_t Frees();
 
+    // Called on every allocation (with its size) while set; allocations made inside the
+    // tracer itself are counted but not traced. For finding where a frame allocates
+    // (frame_bench --trace); null switches it off.
+    using Tracer = void (*)(std::size_t size);
+    static void SetTracer(Tracer tracer);
+
     // Allocations made between its construction (or the last Restart) and now.
     class Scope {
     public:

@@ -392,6 +392,12 @@ void GameManager::StartTutorialMode() {
 }
 
 void GameManager::PlayerPrestige() {
+    if (!GM()) return;
+    ApplyPrestige();
+    RestartGame();
+}
+
+void GameManager::ApplyPrestige() {
     GameManager* gm = GM();
     if (!gm) return;
     ++gm->numberOfPrestige;
@@ -400,7 +406,6 @@ void GameManager::PlayerPrestige() {
     if (PowerUpManager* p = Ref(gm->powerUpManagerInstance)) p->PlayerPrestige();
     if (LevelManager* level = Ref(gm->levelManagerInstance)) level->PlayerPrestige();
     Prefs::SetInt(CONSTANTS::NUMBER_OF_PLAYER_PRESTIGE, gm->numberOfPrestige);
-    RestartGame();
 }
 
 // ---------------------------------------------------------------- pages
@@ -645,6 +650,8 @@ void GameManager::ExtraCoinWithCoinBurstMissionReward(int extraCoins) {
     DataSaved::Increase_Coin(extraCoins, true);
     gm->thisGameCoin += extraCoins;
     if (HUDMenuController* hud = Hud(*gm)) hud->ShowCoinBurstParticle(extraCoins);
+    // Several missions paid in one pass bring the result screen up once, after the last.
+    gm->CancelInvoke("FinishedRewardingMissionWithCoins");
     gm->Invoke("FinishedRewardingMissionWithCoins", 2.5f, [gm] { gm->FinishedRewardingMission(); });
 }
 
@@ -653,6 +660,7 @@ void GameManager::ExtraBoltWithBoltBurstMissionReward(int extraBolts) {
     if (!gm) return;
     ExtraGems(extraBolts);
     if (HUDMenuController* hud = Hud(*gm)) hud->ShowBoltBurstParticle(extraBolts);
+    gm->CancelInvoke("FinishedRewardingMissionWithCoins");
     gm->Invoke("FinishedRewardingMissionWithCoins", 2.5f, [gm] { gm->FinishedRewardingMission(); });
 }
 

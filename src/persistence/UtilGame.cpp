@@ -6,31 +6,46 @@
 
 namespace {
 const char* const kNoChild = "none";
+
+// The stretched key built in one buffer kept for the purpose: a set or get allocates nothing
+// once it has grown. Valid until the next call; the store copies what it keeps.
+const std::string& Stretched(const std::string& key, const std::string& child) {
+    static std::string buffer;
+    const std::string& id = Application::identifier();
+    buffer.clear();
+    buffer.reserve(key.size() + child.size() + id.size() + 2);
+    buffer += key;
+    buffer += '_';
+    buffer += child;
+    buffer += '_';
+    buffer += id;
+    return buffer;
 }
+}  // namespace
 
 std::string UtilGame::StretchedKey(const std::string& key, const std::string& child) {
-    return key + "_" + child + "_" + Application::identifier();
+    return Stretched(key, child);
 }
 
 void UtilGame::SetDataInt(const std::string& key, int value, const std::string& child) {
-    const std::string full = StretchedKey(key, child);
+    const std::string& full = Stretched(key, child);
     Prefs::SetInt(full, value);
-    Debug::Log("KEY_OK : " + full);
+    if (Debug::Logs(LogLevel::Debug)) Debug::LogDebug("KEY_OK : " + full);
     Prefs::Flush();
 }
 
 int UtilGame::GetDataInt(const std::string& key, int defualt, const std::string& child) {
-    return Prefs::GetInt(StretchedKey(key, child), defualt);
+    return Prefs::GetInt(Stretched(key, child), defualt);
 }
 
 void UtilGame::SetDataBool(const std::string& key, bool value, const std::string& child) {
-    Prefs::SetInt(StretchedKey(key, child), value ? 1 : 0);
+    Prefs::SetInt(Stretched(key, child), value ? 1 : 0);
     Prefs::Flush();
 }
 
 bool UtilGame::GetDataBool(const std::string& key, bool defualt, const std::string& child) {
     // Missing, or holding something that is not an int, yields the default.
-    return Prefs::GetInt(StretchedKey(key, child), defualt ? 1 : 0) == 1;
+    return Prefs::GetInt(Stretched(key, child), defualt ? 1 : 0) == 1;
 }
 
 void UtilGame::SetBool(const std::string& key, bool value) {
@@ -41,10 +56,10 @@ bool UtilGame::GetBool(const std::string& key, bool adefualt) {
 }
 
 void UtilGame::SetString(const std::string& key, const std::string& value) {
-    Prefs::SetString(StretchedKey(key, kNoChild), value);
+    Prefs::SetString(Stretched(key, kNoChild), value);
     Prefs::Flush();
 }
 
 std::string UtilGame::GetString(const std::string& key, const std::string& adefualt) {
-    return Prefs::GetString(StretchedKey(key, kNoChild), adefualt);
+    return Prefs::GetString(Stretched(key, kNoChild), adefualt);
 }

@@ -5,6 +5,7 @@
 // that must survive a crash right after they change (the balances).
 //
 // The stretching does no escaping: "a_b" with child "c" and "a" with child "b_c" meet.
+// A set logs "KEY_OK : " and the stretched key at debug level (SetDataInt only).
 #include <string>
 
 class UtilGame {

@@ -1,5 +1,6 @@
 #include "platform/Engine.h"
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 
@@ -21,10 +22,27 @@ Engine::~Engine() {
     scene_->DestroyAll();
     scheduler_->Clear();
     // Modules go in reverse order of creation: later ones may use earlier ones.
-    while (!modules_.empty()) modules_.pop_back();
+    while (!modules_.empty()) {
+        // Out of the lookup first: while it goes, only the modules made before it are found.
+        EngineModule* last = modules_.back().get();
+        for (EngineModule*& slot : slots_)
+            if (slot == last) slot = nullptr;
+        modules_.pop_back();
+    }
     scene_.reset();
     scheduler_.reset();
     g_current = (outer == this) ? previous_ : outer;
+}
+
+size_t Engine::NextModuleSlot() {
+    static std::atomic<size_t> next{0};
+    return next.fetch_add(1, std::memory_order_relaxed);
+}
+
+void Engine::AddModule(size_t slot, std::unique_ptr<EngineModule> module) {
+    if (slot >= slots_.size()) slots_.resize(slot + 1, nullptr);
+    slots_[slot] = module.get();
+    modules_.push_back(std::move(module));
 }
 
 Engine& Engine::Current() {

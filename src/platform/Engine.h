@@ -9,7 +9,6 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <typeindex>
 #include <vector>
 
 #include "platform/EngineModule.h"
@@ -42,20 +41,20 @@ public:
     TimeState& time() { return time_; }
     RandomSource& random() { return random_; }
 
-    // The module of type T, created (with T(Engine&)) on first use.
+    // The module of type T, created (with T(Engine&)) on first use. A lookup is one array
+    // read: every module type gets a fixed slot number the first time any engine asks for it.
     template <class T>
     T& Module() {
         if (T* m = FindModule<T>()) return *m;
         auto owned = std::make_unique<T>(*this);
         T* raw = owned.get();
-        modules_.push_back({std::type_index(typeid(T)), std::move(owned)});
+        AddModule(ModuleSlot<T>(), std::move(owned));
         return *raw;
     }
     template <class T>
     T* FindModule() const {
-        for (const auto& m : modules_)
-            if (m.type == std::type_index(typeid(T))) return static_cast<T*>(m.module.get());
-        return nullptr;
+        const size_t slot = ModuleSlot<T>();
+        return slot < slots_.size() ? static_cast<T*>(slots_[slot]) : nullptr;
     }
 
     void SetSceneBuilder(Scene::Builder builder) { scene_->SetBuilder(std::move(builder)); }
@@ -81,14 +80,19 @@ public:
     void NotifyAfterSceneLoad();
 
 private:
-    struct ModuleEntry {
-        std::type_index type;
-        std::unique_ptr<EngineModule> module;
-    };
+    // Slot numbers are shared by every engine of the process and never reused.
+    static size_t NextModuleSlot();
+    template <class T>
+    static size_t ModuleSlot() {
+        static const size_t slot = NextModuleSlot();
+        return slot;
+    }
+    void AddModule(size_t slot, std::unique_ptr<EngineModule> module);
+
     template <class F>
     void ForEachModule(F f) {
         // Modules may be created by hooks; index-based so the list can grow.
-        for (size_t i = 0; i < modules_.size(); ++i) f(*modules_[i].module);
+        for (size_t i = 0; i < modules_.size(); ++i) f(*modules_[i]);
     }
 
     EngineConfig config_;
@@ -96,7 +100,8 @@ private:
     RandomSource random_;
     std::unique_ptr<Scheduler> scheduler_;
     std::unique_ptr<Scene> scene_;
-    std::vector<ModuleEntry> modules_;
+    std::vector<std::unique_ptr<EngineModule>> modules_;  // creation order, for the hooks
+    std::vector<EngineModule*> slots_;                    // by slot number; null = none yet
     Engine* previous_ = nullptr;
     bool quitRequested_ = false;
 };

@@ -2,6 +2,7 @@
 
 #include "platform/Engine.h"
 #include "platform/Scene.h"
+#include "platform/ui/RectTransform.h"
 
 GameObject* GameObject::Create(const std::string& name, Transform* parent) {
     return Engine::Current().scene().CreateObject(name, parent);
@@ -26,8 +27,16 @@ void GameObject::SetLayerRecursively(int layer) {
 void GameObject::Attach(std::unique_ptr<Component> c) {
     Component* raw = c.get();
     raw->gameObject_ = this;
+    if (!rectTransform_)
+        if (auto* r = dynamic_cast<RectTransform*>(raw)) rectTransform_ = r;
     components_.push_back(std::move(c));
     if (born_ && activeInHierarchy_ && !destroyRequested_) scene_->WakeComponent(*raw);
+}
+
+RectTransform* GameObject::rectTransform() const {
+    if (rectTransform_ && !rectTransform_->destroyRequested_) return rectTransform_;
+    // None, or the kept one is going: another may stand behind it.
+    return rectTransform_ ? GetComponent<RectTransform>() : nullptr;
 }
 
 void Destroy(GameObject* object) {

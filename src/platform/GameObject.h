@@ -14,6 +14,7 @@
 #include "platform/Transform.h"
 
 class Scene;
+class RectTransform;
 
 class GameObject : public Object {
 public:
@@ -91,6 +92,9 @@ public:
     }
 
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    // The object's RectTransform (as GetComponent<RectTransform>() finds it), kept when it is
+    // added, so the UI's per-frame walks find it without a search.
+    RectTransform* rectTransform() const;
 
 private:
     friend class Scene;
@@ -117,6 +121,7 @@ private:
     size_t sceneIndex_ = 0;
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;
+    RectTransform* rectTransform_ = nullptr;  // the first one added; cleared when it goes
 };
 
 template <class T>

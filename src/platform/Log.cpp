@@ -37,8 +37,12 @@ void Debug::LogError(const std::string& m) {
     Write(LogLevel::Error, m);
 }
 
+bool Debug::Logs(LogLevel level) {
+    return g_enabled && level >= g_level && level != LogLevel::Off;
+}
+
 void Debug::Write(LogLevel level, const std::string& message) {
-    if (!g_enabled || level < g_level || level == LogLevel::Off) return;
+    if (!Logs(level)) return;
     if (g_sink) {
         g_sink(level, message);
         return;

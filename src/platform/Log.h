@@ -16,6 +16,8 @@ public:
     static void LogError(const std::string& message);
     static void Write(LogLevel level, const std::string& message);
 
+    // True when a message of this level would be written: build costly messages only then.
+    static bool Logs(LogLevel level);
     // Messages below this level are dropped. Default: Info.
     static void SetLevel(LogLevel level);
     static LogLevel Level();

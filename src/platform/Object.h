@@ -8,10 +8,20 @@ struct LifeToken {
     void* target = nullptr;
 };
 
+class Object;
+namespace tween_detail {
+class Core;
+// Takes the object's tweens off its lists (the tween module's index by target).
+void ForgetTarget(const Object& object) noexcept;
+}  // namespace tween_detail
+
 class Object {
 public:
     Object() : life_(std::make_shared<LifeToken>(LifeToken{this})) {}
-    virtual ~Object() { life_->target = nullptr; }
+    virtual ~Object() {
+        if (tweenHeads_.asTarget || tweenHeads_.asOwner) tween_detail::ForgetTarget(*this);
+        life_->target = nullptr;
+    }
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
 
@@ -19,9 +29,19 @@ public:
     bool IsAlive() const { return life_->target != nullptr; }
     const std::shared_ptr<LifeToken>& Life() const { return life_; }
 
+    // The first of the tweens whose target is this object, and of those whose target is a
+    // transform or component of it (this being their game object): the tween module's
+    // index, so killing an object's tweens visits only them. Kept by the tween module.
+    struct TweenHeads {
+        tween_detail::Core* asTarget = nullptr;
+        tween_detail::Core* asOwner = nullptr;
+    };
+    TweenHeads& tweenHeads() const { return tweenHeads_; }
+
 protected:
     void MarkDead() { life_->target = nullptr; }
 
 private:
     std::shared_ptr<LifeToken> life_;
+    mutable TweenHeads tweenHeads_;
 };

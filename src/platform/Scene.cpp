@@ -5,6 +5,7 @@
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Scheduler.h"
+#include "platform/ui/RectTransform.h"
 
 Scene::Scene(Engine& engine) : engine_(&engine) {}
 
@@ -89,9 +90,15 @@ void Scene::RefreshActivation(GameObject& go) {
             if (c.inDispatch_) DisableComponent(c);
         }
     }
-    const std::vector<Transform*> kids = go.transform_.children_;
-    for (Transform* k : kids)
+    // The children as they are now (hooks may re-parent), copied onto the scratch stack.
+    const size_t base = childScratch_.size();
+    childScratch_.insert(childScratch_.end(), go.transform_.children_.begin(), go.transform_.children_.end());
+    const size_t end = childScratch_.size();
+    for (size_t i = base; i < end; ++i) {
+        Transform* k = childScratch_[i];
         if (k->parent_ == &go.transform_) RefreshActivation(k->gameObject());
+    }
+    childScratch_.resize(base);
 }
 
 void Scene::WakeComponent(Component& c) {
@@ -138,7 +145,8 @@ void Scene::CompactDispatch() {
 void Scene::RunPendingStarts() {
     // Start may enable further components; keep going until none is waiting.
     for (int guard = 0; !pendingStart_.empty() && guard < 64; ++guard) {
-        std::vector<Handle<Component>> batch;
+        std::vector<Handle<Component>>& batch = startBatch_;
+        batch.clear();
         batch.swap(pendingStart_);
         for (auto& h : batch) {
             Component* c = h.Get();
@@ -147,6 +155,7 @@ void Scene::RunPendingStarts() {
                 c->Start();
             }
         }
+        batch.clear();
     }
 }
 
@@ -177,7 +186,8 @@ void Scene::DispatchFixedUpdate() {
 void Scene::Destroy(GameObject* object) {
     if (!object || !object->IsAlive() || object->destroyRequested_) return;
     // Mark the whole subtree so none of it updates again this frame.
-    std::vector<GameObject*> stack{object};
+    std::vector<GameObject*>& stack = destroyScratch_;
+    stack.assign(1, object);
     while (!stack.empty()) {
         GameObject* g = stack.back();
         stack.pop_back();
@@ -207,8 +217,11 @@ void Scene::NotifyDisabledSubtree(GameObject& go) {
             if (c.inDispatch_) DisableComponent(c);
         }
     }
-    const std::vector<Transform*> kids = go.transform_.children_;
-    for (Transform* k : kids) NotifyDisabledSubtree(k->gameObject());
+    const size_t base = childScratch_.size();
+    childScratch_.insert(childScratch_.end(), go.transform_.children_.begin(), go.transform_.children_.end());
+    const size_t end = childScratch_.size();
+    for (size_t i = base; i < end; ++i) NotifyDisabledSubtree(childScratch_[i]->gameObject());
+    childScratch_.resize(base);
 }
 
 void Scene::NotifyDestroyedSubtree(GameObject& go) {
@@ -219,8 +232,11 @@ void Scene::NotifyDestroyedSubtree(GameObject& go) {
             c.OnDestroy();
         }
     }
-    const std::vector<Transform*> kids = go.transform_.children_;
-    for (Transform* k : kids) NotifyDestroyedSubtree(k->gameObject());
+    const size_t base = childScratch_.size();
+    childScratch_.insert(childScratch_.end(), go.transform_.children_.begin(), go.transform_.children_.end());
+    const size_t end = childScratch_.size();
+    for (size_t i = base; i < end; ++i) NotifyDestroyedSubtree(childScratch_[i]->gameObject());
+    childScratch_.resize(base);
 }
 
 void Scene::FreeSubtree(GameObject& root) {
@@ -266,19 +282,31 @@ void Scene::DestroyComponentNow(Component& c) {
             break;
         }
     }
+    if (static_cast<Component*>(go.rectTransform_) == &c) {
+        go.rectTransform_ = nullptr;
+        for (const auto& other : go.components_)
+            if (auto* r = dynamic_cast<RectTransform*>(other.get())) {
+                go.rectTransform_ = r;
+                break;
+            }
+    }
 }
 
 void Scene::ProcessDestroyed() {
     for (int guard = 0; guard < 64 && (!pendingDestroyObjects_.empty() || !pendingDestroyComponents_.empty());
          ++guard) {
-        std::vector<Handle<Component>> comps;
+        std::vector<Handle<Component>>& comps = destroyComponentBatch_;
+        comps.clear();
         comps.swap(pendingDestroyComponents_);
         for (auto& h : comps)
             if (Component* c = h.Get()) DestroyComponentNow(*c);
-        std::vector<Handle<GameObject>> objs;
+        comps.clear();
+        std::vector<Handle<GameObject>>& objs = destroyObjectBatch_;
+        objs.clear();
         objs.swap(pendingDestroyObjects_);
         for (auto& h : objs)
             if (GameObject* g = h.Get()) DestroyNow(*g);
+        objs.clear();
     }
     CompactDispatch();
 }

@@ -110,6 +110,12 @@ private:
     std::vector<Handle<Component>> pendingDestroyComponents_;
     int buildDepth_ = 0;
     std::vector<Handle<GameObject>> unborn_;
+    // Scratch lists kept between frames so the per-frame paths allocate nothing once grown.
+    std::vector<Transform*> childScratch_;  // a stack: each walk works above where it found it
+    std::vector<GameObject*> destroyScratch_;
+    std::vector<Handle<Component>> startBatch_;
+    std::vector<Handle<Component>> destroyComponentBatch_;
+    std::vector<Handle<GameObject>> destroyObjectBatch_;
     bool loadRequested_ = false;
     int loadCount_ = 0;
 };

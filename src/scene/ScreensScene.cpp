@@ -8,6 +8,7 @@
 #include "core/CONSTANTS.h"
 #include "core/GameManager.h"
 #include "meta/NextStepManager.h"
+#include "meta/PrestigeScreenController.h"
 #include "persistence/DataSaved.h"
 #include "platform/Engine.h"
 #include "platform/Scene.h"
@@ -23,7 +24,10 @@
 #include "platform/ui/Outline.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "player/VehiclePageController.h"
+#include "scene/MissionScene.h"
 #include "scene/UiKit.h"
+#include "scene/VehiclePageScene.h"
 #include "ui/BalanceLabels.h"
 #include "ui/Base_UI.h"
 #include "ui/BossIncomingOverlayController.h"
@@ -358,16 +362,11 @@ Base_UI* PlaceholderPage(const std::string& name, RectTransform* holder, const U
     return ui;
 }
 
-MasterMenuManager* BuildMasterMenu(RectTransform* ui) {
+MasterMenuManager* BuildMasterMenu(RectTransform* ui, GameManager& gm) {
     RectTransform* holder = Full("MasterMenuManager", ui);
     auto* master = holder->gameObject().AddComponent<MasterMenuManager>();
-    auto backToMenu = [](Base_UI& page) {
-        SoundManager::PlayCancelSFX();
-        GameManager::HideVehiclePage();  // back to the menu state, camera on, holder hidden
-        page.Close_UI();
-    };
-    master->m_UI_Verhicle = PlaceholderPage("UI_Vehicle", holder, T("VEHICLES"), backToMenu);
-    master->m_UI_Prestige = PlaceholderPage("UI_Prestige", holder, T("PRESTIGE"), backToMenu);
+    master->m_UI_Verhicle = BuildVehiclePage(holder, gm);
+    master->m_UI_Prestige = BuildPrestigePage(holder);  // over the vehicle page, which opens it
     master->m_UI_Setting = PlaceholderPage("UI_Setting", holder, T("SETTINGS"), [](Base_UI& page) {
         page._Btn_Close_OnClick();
         if (Transform* holderT = page.transform().parent()) holderT->gameObject().SetActive(false);
@@ -454,10 +453,17 @@ void BuildScreens(Scene& scene, GameManager& gm, DataSaved& data) {
     canvas->continueMenuInstance = BuildContinue(ui);
     canvas->resultManagerInstance = BuildResult(ui);
     canvas->bossIncomingInstance = BuildBossOverlay(ui);
-    master = BuildMasterMenu(ui);
+    BuildMissionBanner(Full("MissionSlot", ui), gm);  // over pause and result, under the pages
+    master = BuildMasterMenu(ui, gm);
     BuildCounters(ui, data);  // over the pages too: they sell for coins and bolts
     BuildConfirmation(ui);
     canvas->mainMenuInstance = BuildMainMenu(menuSlot, master);
+    // Upgrade badges on the two VEHICLES buttons.
+    for (TabsButtonController* tabs :
+         {canvas->mainMenuInstance->tabButtonInstance.Get(), canvas->resultManagerInstance->tabButtons.Get()})
+        if (tabs)
+            for (const Handle<GameObject>& button : tabs->buttonList)
+                if (button && button->name() == "VehicleButton") AddVehicleUpgradeBadge(*button, gm);
     gm.masterMenuManagerInstance = master;
     gm.splashScreenInstance =
         Iris("SplashScreen", ui, kSplash, "TREADFIRE")->gameObject().AddComponent<SplashScreenController>();

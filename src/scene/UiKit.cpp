@@ -50,8 +50,7 @@ UiText T(const char* term) {
     return UiText(term, true);
 }
 
-Text* Label(RectTransform* r, const UiText& text, float size, Color color, bool outline,
-            TextAnchor align) {
+Text* Label(RectTransform* r, const UiText& text, float size, Color color, bool outline, TextAnchor align) {
     Text* t = r->gameObject().AddComponent<Text>();
     if (text.term) {
         t->SetText(Localization::Term(text.text));

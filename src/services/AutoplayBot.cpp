@@ -1,6 +1,7 @@
 #include "services/AutoplayBot.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include "core/CONSTANTS.h"
@@ -73,15 +74,17 @@ void AutoplayBot::BeforeSceneLoad() {
 
 void AutoplayBot::Look(View& view) {
     camera_ = Camera::main();
-    seenNow_.clear();  // keeps its buckets: no allocation once warm
+    seenNow_.clear();  // keeps its capacity: no allocation once warm
     for (Transform* root : engine().scene().roots()) Walk(root->gameObject(), view, seenNow_);
+    std::sort(seenNow_.begin(), seenNow_.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
     std::swap(lastPositions_, seenNow_);
 }
 
-void AutoplayBot::Walk(GameObject& g, View& view, std::unordered_map<const void*, Track>& now) {
+void AutoplayBot::Walk(GameObject& g, View& view, Tracks& now) {
     if (!g.activeInHierarchy() || g.IsDestroyPending()) return;
     // Screens and bars are looked at by button name, not here; their trees are most of the scene.
-    if (!g.transform().children().empty() && g.GetComponent<RectTransform>()) return;
+    if (!g.transform().children().empty() && g.rectTransform()) return;
     const Vec3 p = g.transform().position();
     auto onScreen = [this, &p] {
         if (!camera_) return false;
@@ -92,10 +95,13 @@ void AutoplayBot::Walk(GameObject& g, View& view, std::unordered_map<const void*
         if (!onScreen()) return;
         Seen s;
         s.position = p;
-        Track& t = now[&g];
+        const void* key = &g;
+        Track& t = now.emplace_back(key, Track{}).second;
         t.position = p;
         const float dt = engine().time().deltaTime;
-        if (auto it = lastPositions_.find(&g); it != lastPositions_.end()) {
+        auto it = std::lower_bound(lastPositions_.begin(), lastPositions_.end(), key,
+                                   [](const auto& entry, const void* k) { return entry.first < k; });
+        if (it != lastPositions_.end() && it->first == key) {
             t.watched = it->second.watched + dt_;
             if (dt > 0.0f) s.velocity = (p - it->second.position) / dt;
         }
@@ -329,9 +335,20 @@ void AutoplayBot::PlayFrame(const View& view) {
 // ---------------------------------------------------------------- the frame
 
 void AutoplayBot::AfterLateUpdate() {
+    const auto start = std::chrono::steady_clock::now();
+    Act();
+    lastFrameMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+void AutoplayBot::Act() {
     if (!GameManager::instance) return;
     dt_ = engine().time().unscaledDeltaTime;
-    View view;
+    View& view = view_;
+    view.hasVehicle = false;
+    view.vehicle = Vec3(0);
+    view.enemies.clear();
+    view.enemyBullets.clear();
+    view.pickups.clear();
     Look(view);
     const GameState state = GameManager::CurrentState();
 
@@ -356,9 +373,19 @@ void AutoplayBot::AfterLateUpdate() {
         }
         return;
     }
+    if (!overPlay && ShopFrame()) {
+        if (fingerDown_) FingerUp();
+        return;
+    }
     const ButtonSeen again = overPlay ? ButtonSeen{} : FindButton("Result", "RestartButton");
     if (again.visible) {
         if (fingerDown_) FingerUp();
+        // Between runs: the vehicle page first, once.
+        const ButtonSeen shop = shoppedThisBreak_ ? ButtonSeen{} : FindButton("Result", "VehicleButton");
+        if (shop.visible) {
+            if (Pressed(shop, "vehicles")) StartShopping();
+            return;
+        }
         if (!PressWhenReady(again, "restart") && again.settled) ++restartsPressed;
         return;
     }
@@ -393,6 +420,7 @@ void AutoplayBot::AfterLateUpdate() {
     if (menuFrames_ > 0 && state == GameState::PlayState) {
         ++runsStarted;
         continuesThisRun_ = 0;
+        shoppedThisBreak_ = false;
     }
     menuFrames_ = 0;
 

@@ -5,7 +5,7 @@
 #include "platform/Log.h"
 
 float EnemyWaveSnakesManager::SpawnEnemy(MasterPoolManager* masterPoolManager, bool) {
-    Debug::Log("spawning galaga ");
+    Debug::LogDebug("spawning galaga ");
     if (!masterPoolManager || enemyType.empty()) return delayNextWave;
     int n = 0;
     for (size_t s = 0; s < enemySpawnerLocation.size(); ++s) {

@@ -45,7 +45,9 @@ PowerUpPageController& Page(World& w) {
 
 // The menu, past the splash, with the power-up page opened by a tap on the POWER-UPS tab.
 struct OnPage : World {
-    explicit OnPage(std::string saveDir = "") : World(Options{}, std::move(saveDir)) {
+    OnPage() : World() { Open(); }
+    explicit OnPage(const std::string& saveDir) : World(Options{}, saveDir) { Open(); }
+    void Open() {
         Step(3.8f);
         GameObject* tab = engine().scene().Find("PowerUpButton");
         EXPECT_NE(tab, nullptr);

@@ -13,16 +13,17 @@
 
 World::World() : World(Options{}) {}
 
-World::World(Options options) : World(options, "") {}
+World::World(Options options) : options_(options) {
+    std::string tmpl = (std::filesystem::temp_directory_path() / "treadfire-world-XXXXXX").string();
+    std::vector<char> buf(tmpl.begin(), tmpl.end());
+    buf.push_back('\0');
+    if (mkdtemp(buf.data())) saveDir_ = buf.data();
+    clockTicks_ = TrustedClock::FromUnixSeconds(options_.clockUnixSeconds);
+    Launch();
+}
 
-World::World(Options options, std::string saveDir) : options_(options), saveDir_(std::move(saveDir)) {
-    ownsSaveDir_ = saveDir_.empty();
-    if (ownsSaveDir_) {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "treadfire-world-XXXXXX").string();
-        std::vector<char> buf(tmpl.begin(), tmpl.end());
-        buf.push_back('\0');
-        if (mkdtemp(buf.data())) saveDir_ = buf.data();
-    }
+World::World(Options options, std::string existingSaveDir)
+    : options_(options), saveDir_(std::move(existingSaveDir)), ownsSaveDir_(false) {
     clockTicks_ = TrustedClock::FromUnixSeconds(options_.clockUnixSeconds);
     Launch();
 }
@@ -31,7 +32,7 @@ World::~World() {
     if (engine_) engine_->SendApplicationQuit();
     engine_.reset();
     std::error_code ec;
-    if (!saveDir_.empty() && ownsSaveDir_) std::filesystem::remove_all(saveDir_, ec);
+    if (ownsSaveDir_ && !saveDir_.empty()) std::filesystem::remove_all(saveDir_, ec);
 }
 
 void World::Launch() {

@@ -26,8 +26,8 @@ public:
 
     World();
     explicit World(Options options);
-    // On an existing save folder, which is kept afterwards (an empty one = a fresh temporary).
-    World(Options options, std::string saveDir);
+    // On an existing save folder, which is left in place afterwards.
+    World(Options options, std::string existingSaveDir);
     ~World();
     World(const World&) = delete;
     World& operator=(const World&) = delete;

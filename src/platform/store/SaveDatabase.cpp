@@ -173,7 +173,13 @@ SaveDatabase::OpenResult SaveDatabase::TryOpen(const std::string& file, std::str
     rc = sqlite3_exec(db_, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
 #endif
     if (rc != SQLITE_OK) return fail(rc);
+#ifdef __EMSCRIPTEN__
     rc = sqlite3_exec(db_, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
+#else
+    // Commits append to the log without waiting for the disk; checkpoints wait (see the header).
+    rc = sqlite3_exec(db_, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+    sqlite3_wal_autocheckpoint(db_, kAutoCheckpointPages);
+#endif
     if (rc != SQLITE_OK) return fail(rc);
 
     sqlite3_stmt* s = nullptr;
@@ -407,18 +413,22 @@ std::vector<SaveDatabase::PrefRow> SaveDatabase::LoadPrefs() {
 }
 
 bool SaveDatabase::WritePref(const PrefRow& row) {
+    return WritePref(row.key, row.kind, row.i, row.f, row.s);
+}
+
+bool SaveDatabase::WritePref(const std::string& key, Kind kind, int64_t i, double f, const std::string& s) {
     if (!writePref_) return false;
-    sqlite3_bind_text(writePref_, 1, row.key.data(), static_cast<int>(row.key.size()), SQLITE_TRANSIENT);
-    sqlite3_bind_int(writePref_, 2, static_cast<int>(row.kind));
-    switch (row.kind) {
+    sqlite3_bind_text(writePref_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_int(writePref_, 2, static_cast<int>(kind));
+    switch (kind) {
         case Kind::Int:
-            sqlite3_bind_int64(writePref_, 3, row.i);
+            sqlite3_bind_int64(writePref_, 3, i);
             break;
         case Kind::Float:
-            sqlite3_bind_double(writePref_, 3, row.f);
+            sqlite3_bind_double(writePref_, 3, f);
             break;
         case Kind::String:
-            sqlite3_bind_text(writePref_, 3, row.s.data(), static_cast<int>(row.s.size()), SQLITE_TRANSIENT);
+            sqlite3_bind_text(writePref_, 3, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
             break;
     }
     return RunAlone(writePref_);
@@ -488,6 +498,14 @@ bool SaveDatabase::DeleteRecord(const std::string& name) {
     if (!deleteRecord_) return false;
     sqlite3_bind_text(deleteRecord_, 1, name.data(), static_cast<int>(name.size()), SQLITE_TRANSIENT);
     return RunAlone(deleteRecord_);
+}
+
+bool SaveDatabase::Checkpoint() {
+    if (!db_ || inMemory_ || inTransaction_) return true;
+    const int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    if (rc == SQLITE_OK) return true;
+    NoteError("checkpoint");
+    return false;
 }
 
 std::string SaveDatabase::IntegrityCheck() {

@@ -10,9 +10,15 @@
 //  - a folder another running copy of the program holds (an exclusive lock on
 //    "treadfire.lock"), or one that cannot be written, gives an in-memory database, and the
 //    log says that nothing will be kept.
-// Commits are atomic and durable (write-ahead log, synchronous=FULL; a rollback journal in
-// the browser, whose page copies the file on): a crash at any instant leaves the last
-// committed state. Every value reaches SQL as a bound parameter.
+// Commits are atomic (write-ahead log). With synchronous=NORMAL a commit only appends to the
+// log, without waiting for the disk: a process killed at any instant (crash, SIGKILL, the
+// phone ending the app) keeps every committed transaction, since the operating system
+// holds the written log; only a power cut or kernel crash can lose the last commits, and
+// never corrupts the file. The waits for the disk happen in checkpoints (copying the log
+// back into the file), which run at quiet moments the store chooses (Checkpoint), and by
+// themselves only once the log has grown past kAutoCheckpointPages. (The browser build uses
+// a rollback journal instead: its page copies the file on after the frame's commits.)
+// Every value reaches SQL as a bound parameter.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -61,6 +67,8 @@ public:
     static uint64_t commitsMade() { return commitsMade_; }
 
     bool WritePref(const PrefRow& row);
+    // The same from its parts, so a flush builds no row (string values: `s`).
+    bool WritePref(const std::string& key, Kind kind, int64_t i, double f, const std::string& s);
     bool DeletePref(const std::string& key);
     bool DeleteAllPrefs();
 
@@ -74,6 +82,14 @@ public:
     bool ReadRecord(const std::string& name, std::string& type, std::vector<uint8_t>& data);
     bool WriteRecord(const std::string& name, const std::string& type, const std::vector<uint8_t>& data);
     bool DeleteRecord(const std::string& name);
+
+    // Copies the write-ahead log back into the file and syncs both, as far as no reader
+    // stops it (a passive checkpoint). About a millisecond on a disk: call it between
+    // frames of play (scene loads, pause, quit), not on every commit.
+    bool Checkpoint();
+    // Log size (pages) at which a commit checkpoints by itself: a safety net for a long
+    // session without quiet moments (about 16 MiB of log).
+    static constexpr int kAutoCheckpointPages = 4000;
 
     // "ok", or the first problem SQLite reports.
     std::string IntegrityCheck();

@@ -83,31 +83,48 @@ std::string StoreModule::GetString(const std::string& key, const std::string& de
     return v ? v->s : defaultValue;
 }
 
+StoreModule::Value& StoreModule::Write(const std::string& key, SaveDatabase::Kind kind) {
+    auto it = values_.find(key);
+    if (it == values_.end()) it = values_.emplace(key, Value{}).first;
+    Value& v = it->second;
+    v.kind = kind;
+    v.i = 0;
+    v.f = 0.0f;
+    v.s.clear();
+    if (!v.dirty) {
+        v.dirty = true;
+        dirty_.push_back(&*it);
+    }
+    return v;
+}
+
 void StoreModule::SetInt(const std::string& key, int32_t value) {
-    Value& v = values_[key];
-    v = Value{SaveDatabase::Kind::Int, value, 0.0f, {}};
-    dirty_.insert(key);
+    Write(key, SaveDatabase::Kind::Int).i = value;
 }
 
 void StoreModule::SetFloat(const std::string& key, float value) {
-    Value& v = values_[key];
-    v = Value{SaveDatabase::Kind::Float, 0, value, {}};
-    dirty_.insert(key);
+    Write(key, SaveDatabase::Kind::Float).f = value;
 }
 
 void StoreModule::SetString(const std::string& key, const std::string& value) {
-    Value& v = values_[key];
-    v = Value{SaveDatabase::Kind::String, 0, 0.0f, value};
-    dirty_.insert(key);
+    Write(key, SaveDatabase::Kind::String).s = value;
 }
 
 void StoreModule::DeleteKey(const std::string& key) {
-    if (values_.erase(key) != 0 || !deleteAllPending_) dirty_.insert(key);
+    auto it = values_.find(key);
+    if (it != values_.end()) {
+        if (it->second.dirty) std::erase(dirty_, &*it);
+        values_.erase(it);
+        deleted_.insert(key);
+    } else if (!deleteAllPending_) {
+        deleted_.insert(key);
+    }
 }
 
 void StoreModule::DeleteAll() {
     values_.clear();
     dirty_.clear();
+    deleted_.clear();
     deleteAllPending_ = true;
 }
 
@@ -120,19 +137,11 @@ void StoreModule::NoteClockTime(int64_t ticks) {
 bool StoreModule::WritePending() {
     bool ok = true;
     if (deleteAllPending_) ok = db_->DeleteAllPrefs();
+    // Deletions first: a key deleted and then written again is written.
+    for (auto it = deleted_.begin(); ok && it != deleted_.end(); ++it) ok = db_->DeletePref(*it);
     for (auto it = dirty_.begin(); ok && it != dirty_.end(); ++it) {
-        auto v = values_.find(*it);
-        if (v == values_.end()) {
-            ok = db_->DeletePref(*it);
-            continue;
-        }
-        SaveDatabase::PrefRow row;
-        row.key = *it;
-        row.kind = v->second.kind;
-        row.i = v->second.i;
-        row.f = v->second.f;
-        row.s = v->second.s;
-        ok = db_->WritePref(row);
+        const Value& v = (*it)->second;
+        ok = db_->WritePref((*it)->first, v.kind, v.i, v.f, v.s);
     }
     if (ok && clockDirty_) ok = db_->WriteMeta(kClockKey, clockHighWater_);
     return ok;
@@ -149,7 +158,9 @@ void StoreModule::AfterCommit(bool ok) {
     }
     if (lastFlushFailed_) Debug::Log("Saving works again; pending changes were written.");
     lastFlushFailed_ = false;
+    for (Values::value_type* entry : dirty_) entry->second.dirty = false;
     dirty_.clear();
+    deleted_.clear();
     deleteAllPending_ = false;
     clockDirty_ = false;
 }
@@ -204,13 +215,17 @@ const RecordTypeBase* StoreModule::FindRecordTypeByName(const std::string& typeN
 
 void StoreModule::OnApplicationPause(bool) {
     Flush();
+    db_->Checkpoint();
 }
 void StoreModule::OnApplicationQuit() {
     Flush();
+    db_->Checkpoint();
 }
 void StoreModule::BeforeSceneLoad() {
     Flush();
+    db_->Checkpoint();
 }
 void StoreModule::BeforeShutdown() {
     Flush();
+    db_->Checkpoint();
 }

@@ -5,6 +5,9 @@
 //
 // Unflushed preference writes are flushed on application pause, on quit, before a scene
 // load and before the engine shuts down. Records are written when saved (see RecordStore).
+// A flush or save commits without waiting for the disk (see SaveDatabase), so it costs a
+// frame a fraction of a millisecond; the same four moments then checkpoint the log, which
+// is where the disk is waited for.
 // A flush that fails keeps the writes pending, so the next flush tries them again; nothing
 // already on disk is touched by a failed flush.
 #include <cstdint>
@@ -13,6 +16,7 @@
 #include <typeindex>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 #include "platform/EngineModule.h"
 #include "platform/store/SaveDatabase.h"
@@ -40,7 +44,9 @@ public:
     // Writes every pending change in one transaction; true when all of it is on disk (or
     // in the in-memory store when the save folder could not be used).
     bool Flush();
-    bool hasUnflushedWrites() const { return !dirty_.empty() || deleteAllPending_ || clockDirty_; }
+    bool hasUnflushedWrites() const {
+        return !dirty_.empty() || !deleted_.empty() || deleteAllPending_ || clockDirty_;
+    }
 
     // --- batches (SaveBatch.h): from BeginBatch to the matching EndBatch every preference
     // flush and every record save or delete goes into one transaction, committed by the
@@ -72,17 +78,23 @@ private:
         int32_t i = 0;
         float f = 0.0f;
         std::string s;
+        bool dirty = false;  // changed since the last flush (listed in dirty_)
     };
+    using Values = std::unordered_map<std::string, Value>;
     void Load();
     const Value* Find(const std::string& key, SaveDatabase::Kind kind) const;
+    Value& Write(const std::string& key, SaveDatabase::Kind kind);
     // Writes the pending preference changes into the open transaction.
     bool WritePending();
     // After a commit (true) the pending changes are gone; after a failure they stay.
     void AfterCommit(bool ok);
 
     std::unique_ptr<SaveDatabase> db_;
-    std::unordered_map<std::string, Value> values_;
-    std::unordered_set<std::string> dirty_;
+    Values values_;
+    // The values changed since the last flush (their map entries do not move), and the keys
+    // deleted since: writing an existing key again allocates nothing.
+    std::vector<Values::value_type*> dirty_;
+    std::unordered_set<std::string> deleted_;
     bool deleteAllPending_ = false;
     int64_t clockHighWater_ = 0;
     bool clockDirty_ = false;

@@ -109,11 +109,69 @@ void Core::CompleteNow() {
     Fire(onComplete);
 }
 
+namespace {
+
+Core*& HeadOf(const Object& o, bool asOwner) {
+    Object::TweenHeads& h = o.tweenHeads();
+    return asOwner ? h.asOwner : h.asTarget;
+}
+
+void LinkOnto(Core& c, Core::Link Core::*link, const Object* list, bool asOwner) {
+    Core::Link& l = c.*link;
+    l.list = list;
+    l.prev = nullptr;
+    Core*& head = HeadOf(*list, asOwner);
+    l.next = head;
+    if (head) ((*head).*link).prev = &c;
+    head = &c;
+}
+
+void UnlinkFrom(Core& c, Core::Link Core::*link, bool asOwner) {
+    Core::Link& l = c.*link;
+    if (!l.list) return;
+    if (l.prev)
+        ((*l.prev).*link).next = l.next;
+    else
+        HeadOf(*l.list, asOwner) = l.next;
+    if (l.next) ((*l.next).*link).prev = l.prev;
+    l = Core::Link{};
+}
+
+}  // namespace
+
+void Core::ListUnder(const Object* target, const Object* owner) {
+    Unlist();
+    if (killed || inSequence) return;
+    if (target) LinkOnto(*this, &Core::byTarget, target, false);
+    if (owner) LinkOnto(*this, &Core::byOwner, owner, true);
+}
+
+void Core::Unlist() {
+    UnlinkFrom(*this, &Core::byTarget, false);
+    UnlinkFrom(*this, &Core::byOwner, true);
+}
+
+void ForgetTarget(const Object& object) noexcept {
+    Object::TweenHeads& h = object.tweenHeads();
+    for (Core* c = h.asTarget; c;) {
+        Core* next = c->byTarget.next;
+        c->byTarget = Core::Link{};
+        c = next;
+    }
+    for (Core* c = h.asOwner; c;) {
+        Core* next = c->byOwner.next;
+        c->byOwner = Core::Link{};
+        c = next;
+    }
+    h = Object::TweenHeads{};
+}
+
 void Core::KillNow(bool completeFirst) {
     if (killed) return;
     if (completeFirst) CompleteNow();
     if (killed) return;
     killed = true;
+    Unlist();
     if (IsSequence()) static_cast<SequenceCore*>(this)->KillChildren();
     if (onKill) onKill();
 }
@@ -158,6 +216,7 @@ bool SequenceCore::Add(double at, const std::shared_ptr<Core>& child) {
     }
     if (at < 0.0) at = 0.0;
     child->inSequence = true;
+    child->Unlist();  // found through its sequence from now on
     auto pos =
         std::upper_bound(items.begin(), items.end(), at, [](double a, const Item& i) { return a < i.at; });
     items.insert(pos, Item{at, child});
@@ -222,15 +281,19 @@ void SetTargetOf(Core& core, const Object* target) {
     if (!target) {
         core.targetLife.reset();
         core.targetKey = core.ownerKey = nullptr;
+        core.Unlist();
         return;
     }
     core.targetLife = target->Life();
     core.targetKey = target;
     core.ownerKey = nullptr;
+    const Object* owner = nullptr;
     if (auto* t = dynamic_cast<const Transform*>(target))
-        core.ownerKey = &t->gameObject();
+        owner = &t->gameObject();
     else if (auto* c = dynamic_cast<const Component*>(target))
-        core.ownerKey = &c->gameObject();
+        owner = &c->gameObject();
+    core.ownerKey = owner;
+    core.ListUnder(target, owner);
 }
 
 }  // namespace tween_detail
@@ -409,10 +472,11 @@ Sequence& Sequence::PrependInterval(float seconds) {
     return *this;
 }
 Sequence& Sequence::AppendCallback(std::function<void()> fn) {
-    if (auto* s = seq()) s->Add(s->duration, std::make_shared<tween_detail::CallbackCore>(std::move(fn)));
+    if (auto* s = seq())
+        s->Add(s->duration, tween_detail::NewCore<tween_detail::CallbackCore>(std::move(fn)));
     return *this;
 }
 Sequence& Sequence::InsertCallback(float atSeconds, std::function<void()> fn) {
-    if (auto* s = seq()) s->Add(atSeconds, std::make_shared<tween_detail::CallbackCore>(std::move(fn)));
+    if (auto* s = seq()) s->Add(atSeconds, tween_detail::NewCore<tween_detail::CallbackCore>(std::move(fn)));
     return *this;
 }

@@ -19,12 +19,16 @@
 #include "platform/Object.h"
 #include "platform/tween/Ease.h"
 #include "platform/tween/Tween.h"
+#include "platform/tween/TweenPool.h"
 
 namespace tween_detail {
 
-class Core {
+class Core : public std::enable_shared_from_this<Core> {
 public:
-    virtual ~Core() = default;
+    Core() = default;
+    Core(const Core&) = delete;
+    Core& operator=(const Core&) = delete;
+    virtual ~Core() { Unlist(); }
 
     // --- settings ---
     Ease ease = Ease::OutQuad;
@@ -40,6 +44,18 @@ public:
     std::shared_ptr<LifeToken> targetLife;
     const void* targetKey = nullptr;
     const void* ownerKey = nullptr;  // the game object of a transform or component target
+    uint64_t serial = 0;             // creation order (Register), the manager's list order
+
+    // The index by target: a top-level tween with a target sits on its target's list and,
+    // for a transform or component target, on its game object's list (Object::tweenHeads).
+    struct Link {
+        const Object* list = nullptr;  // whose list this is on (null: on none)
+        Core* prev = nullptr;
+        Core* next = nullptr;
+    };
+    Link byTarget, byOwner;
+    void ListUnder(const Object* target, const Object* owner);
+    void Unlist();
 
     std::function<void()> onStart, onUpdate, onStepComplete, onComplete, onKill;
     std::function<void(int)> onWaypoint;
@@ -232,7 +248,7 @@ public:
     void ReleaseCallbacks() override;
     void KillChildren();
 
-    std::vector<Item> items;
+    std::vector<Item, PoolAllocator<Item>> items;
 
 protected:
     void Render(double t, int loop) override;

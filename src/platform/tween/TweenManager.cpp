@@ -1,5 +1,7 @@
 #include "platform/tween/TweenManager.h"
 
+#include <algorithm>
+
 #include "platform/Engine.h"
 #include "platform/tween/TweenCore.h"
 
@@ -19,6 +21,8 @@ void TweenManager::AfterScheduler() {
 }
 
 void TweenManager::Add(const std::shared_ptr<Core>& core) {
+    static uint64_t nextSerial = 0;
+    core->serial = ++nextSerial;
     tweens_.push_back(core);
 }
 
@@ -77,6 +81,61 @@ int TweenManager::ForTarget(const void* target, F f) {
         ++count;
     }
     return count;
+}
+
+// The same visit through the target's lists: its own tweens and, for a game object, those
+// of its transform and components, in creation order (the order ForTarget visits them).
+// Tweens made by the callbacks f runs are visited too, as ForTarget does, in later rounds.
+template <class F>
+int TweenManager::ForListed(const Object* target, F f) {
+    if (!target) return 0;
+    if (foundDepth_ == found_.size()) found_.emplace_back();
+    std::vector<std::shared_ptr<Core>>& found = found_[foundDepth_++];
+    int count = 0;
+    uint64_t after = 0;
+    for (;;) {
+        found.clear();
+        const Object::TweenHeads& heads = target->tweenHeads();
+        for (Core* c = heads.asTarget; c; c = c->byTarget.next)
+            if (c->serial > after && !c->killed && !c->inSequence) found.push_back(c->shared_from_this());
+        for (Core* c = heads.asOwner; c; c = c->byOwner.next)
+            if (c->serial > after && !c->killed && !c->inSequence) found.push_back(c->shared_from_this());
+        if (found.empty()) break;
+        std::sort(found.begin(), found.end(),
+                  [](const auto& a, const auto& b) { return a->serial < b->serial; });
+        after = found.back()->serial;
+        for (const auto& c : found) {
+            if (c->killed || c->inSequence) continue;
+            f(*c);
+            ++count;
+        }
+    }
+    found.clear();
+    --foundDepth_;
+    return count;
+}
+
+int TweenManager::Kill(const Object* target, bool complete) {
+    return ForListed(target, [complete](Core& c) { c.KillNow(complete); });
+}
+int TweenManager::Complete(const Object* target) {
+    return ForListed(target, [](Core& c) { c.CompleteNow(); });
+}
+int TweenManager::Pause(const Object* target) {
+    return ForListed(target, [](Core& c) { c.playing = false; });
+}
+int TweenManager::Play(const Object* target) {
+    return ForListed(target, [](Core& c) { c.playing = true; });
+}
+bool TweenManager::IsTweening(const Object* target) const {
+    if (!target) return false;
+    const Object::TweenHeads& heads = target->tweenHeads();
+    auto playing = [](const Core* c) { return !c->killed && !c->inSequence && c->playing && !c->complete; };
+    for (const Core* c = heads.asTarget; c; c = c->byTarget.next)
+        if (playing(c)) return true;
+    for (const Core* c = heads.asOwner; c; c = c->byOwner.next)
+        if (playing(c)) return true;
+    return false;
 }
 
 int TweenManager::Kill(const void* target, bool complete) {

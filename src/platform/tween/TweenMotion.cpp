@@ -196,7 +196,7 @@ private:
 
 template <class C, class... A>
 Tween Make(Transform& t, float duration, A&&... args) {
-    auto core = std::make_shared<C>(t, std::forward<A>(args)...);
+    auto core = NewCore<C>(t, std::forward<A>(args)...);
     core->duration = duration > 0.0f ? duration : 0.0;
     SetTargetOf(*core, &t);
     return Register(std::move(core));
@@ -239,8 +239,8 @@ Tween ShakeRotation(Transform& t, float duration, float strength, int vibrato, f
 
 Tween Shake(std::function<Vec3()> get, std::function<void(Vec3)> set, float duration, Vec3 strength,
             int vibrato, float randomness, bool fadeOut) {
-    auto core = std::make_shared<ValueShakeCore>(std::move(get), std::move(set),
-                                                 ShakeSettings{strength, vibrato, randomness, fadeOut});
+    auto core = NewCore<ValueShakeCore>(std::move(get), std::move(set),
+                                        ShakeSettings{strength, vibrato, randomness, fadeOut});
     core->duration = duration > 0.0f ? duration : 0.0;
     return Register(std::move(core));
 }

@@ -19,7 +19,7 @@ double Length(float duration) {
 
 template <class T, class G, class S>
 Tween MakeValue(G get, S set, T end, float duration, const Object* target) {
-    auto core = std::make_shared<ValueCore<T>>(std::move(get), std::move(set), end);
+    auto core = NewCore<ValueCore<T>>(std::move(get), std::move(set), end);
     core->duration = Length(duration);
     if (target) SetTargetOf(*core, target);
     return Register(std::move(core));
@@ -85,7 +85,7 @@ private:
 
 template <class C, class... A>
 Tween MakeTransformTween(Transform& t, float duration, A&&... args) {
-    auto core = std::make_shared<C>(t, std::forward<A>(args)...);
+    auto core = NewCore<C>(t, std::forward<A>(args)...);
     core->duration = Length(duration);
     SetTargetOf(*core, &t);
     return Register(std::move(core));
@@ -144,13 +144,13 @@ Tween TimeScale(const Tween& tween, float end, float duration) {
 }
 
 Sequence NewSequence() {
-    auto core = std::make_shared<SequenceCore>();
+    auto core = NewCore<SequenceCore>();
     Manager().Add(core);
     return Sequence(std::move(core));
 }
 
 Tween Delay(float seconds, std::function<void()> onComplete) {
-    auto core = std::make_shared<EmptyCore>();
+    auto core = NewCore<EmptyCore>();
     core->duration = Length(seconds);
     core->ease = Ease::Linear;
     Tween t = Register(std::move(core));
@@ -221,6 +221,21 @@ Tween ScaleZ(Transform& t, float end, float duration) {
     return ScaleAxis(t, end, duration, 2);
 }
 
+int Kill(const Object* target, bool complete) {
+    return Manager().Kill(target, complete);
+}
+int Complete(const Object* target) {
+    return Manager().Complete(target);
+}
+int Pause(const Object* target) {
+    return Manager().Pause(target);
+}
+int Play(const Object* target) {
+    return Manager().Play(target);
+}
+bool IsTweening(const Object* target) {
+    return Manager().IsTweening(target);
+}
 int Kill(const void* target, bool complete) {
     return Manager().Kill(target, complete);
 }

@@ -96,13 +96,19 @@ Tween Shake(std::function<Vec3()> get, std::function<void(Vec3)> set, float dura
 std::vector<Vec3> ShakeOffsets(float duration, Vec3 strength, int vibrato, float randomness, bool fadeOut);
 
 // --- kill and control by target (a transform, a component or a game object, whose
-// transform's and components' tweens then count too) ---
+// transform's and components' tweens then count too). Given an object they visit only its
+// own tweens; given any other pointer, every tween ---
+int Kill(const Object* target, bool complete = false);
 int Kill(const void* target, bool complete = false);
 int KillById(const std::string& id, bool complete = false);
 int KillAll(bool complete = false);
+int Complete(const Object* target);
 int Complete(const void* target);
+int Pause(const Object* target);
 int Pause(const void* target);
+int Play(const Object* target);
 int Play(const void* target);
+bool IsTweening(const Object* target);
 bool IsTweening(const void* target);
 size_t PlayingCount();
 

@@ -72,7 +72,7 @@ RectTransform* RectTransform::parentRect() const {
     parentCacheKey_ = p;
     parentCache_ = nullptr;
     for (; p; p = p->parent()) {
-        if (auto* rt = p->gameObject().GetComponent<RectTransform>()) {
+        if (auto* rt = p->gameObject().rectTransform()) {
             parentCache_ = rt;
             break;
         }
@@ -129,11 +129,13 @@ void RectTransform::Adopt() const {
     Transform* parent = transform().parent();
     if (!hasWritten_) {
         // First contact: the object stays where its Transform put it.
-        anchored_ = Vec2(lp.x, lp.y) - AnchorRef(parentRectOrEmpty());
+        writtenParentRect_ = parentRectOrEmpty();
+        anchored_ = Vec2(lp.x, lp.y) - AnchorRef(writtenParentRect_);
     } else if (lp.x != written_.x || lp.y != written_.y) {
         if (parent != writtenParent_) {
             // Re-parented keeping its world placement: the new local position is the truth.
-            anchored_ = Vec2(lp.x, lp.y) - AnchorRef(parentRectOrEmpty());
+            writtenParentRect_ = parentRectOrEmpty();
+            anchored_ = Vec2(lp.x, lp.y) - AnchorRef(writtenParentRect_);
         } else {
             // Moved from outside: the move is added (the parent may have been resized since).
             anchored_ += Vec2(lp.x, lp.y) - written_;
@@ -153,12 +155,33 @@ void RectTransform::WriteTransform() {
         return;
     }
     Adopt();
-    const Vec2 want = AnchorRef(parentRectOrEmpty()) + anchored_;
+    const UiRect parentRect = parentRectOrEmpty();
+    const Vec2 want = AnchorRef(parentRect) + anchored_;
     const Vec3 lp = transform().localPosition();
     if (lp.x != want.x || lp.y != want.y) transform().SetLocalPosition({want.x, want.y, lp.z});
     written_ = want;
     writtenParent_ = transform().parent();
+    writtenParentRect_ = parentRect;
     hasWritten_ = true;
+}
+
+UiRect RectTransform::SyncIn(const UiRect& parentRect) {
+    if (drivenBy_) {
+        drivenBy_->DriveRootTransform();
+        return rect();
+    }
+    const Vec3 lp = transform().localPosition();
+    if (!hasWritten_ || writtenParent_ != transform().parent() || lp.x != written_.x || lp.y != written_.y ||
+        !(writtenParentRect_ == parentRect)) {
+        Adopt();
+        const Vec2 want = AnchorRef(parentRect) + anchored_;
+        if (lp.x != want.x || lp.y != want.y) transform().SetLocalPosition({want.x, want.y, lp.z});
+        written_ = want;
+        writtenParent_ = transform().parent();
+        writtenParentRect_ = parentRect;
+        hasWritten_ = true;
+    }
+    return RectIn(parentRect);
 }
 
 Mat4 RectTransform::LocalToWorld() const {

@@ -92,6 +92,11 @@ public:
     // The local position the Transform should hold; written by SetAnchoredPosition and the
     // layout pass. Public for the layout pass.
     void WriteTransform();
+    // The layout pass's step (UiSystem::SyncTransforms): the same as WriteTransform with the
+    // parent's rectangle handed down instead of looked up, doing nothing when neither that
+    // rectangle, the parent nor the Transform's position changed since the last write.
+    // Returns this object's rectangle, for its children.
+    UiRect SyncIn(const UiRect& parentRect);
 
 private:
     friend class Canvas;
@@ -109,6 +114,7 @@ private:
     mutable Vec2 written_{0.0f, 0.0f};
     mutable bool hasWritten_ = false;
     mutable Transform* writtenParent_ = nullptr;  // compared, never followed
+    mutable UiRect writtenParentRect_;            // the parent's rectangle at the last write
     // The canvas whose root this is (it drives the rectangle), set by the canvas.
     Canvas* drivenBy_ = nullptr;
     mutable Transform* parentCacheKey_ = nullptr;

@@ -20,7 +20,7 @@ void UiDrawList::Build(const UiSystem& ui, CanvasRenderMode mode, const Mat4& vi
     worldMode_ = mode == CanvasRenderMode::WorldSpace;
     viewProjection_ = viewProjection;
     viewport_ = viewport;
-    for (Canvas* c : ui.Canvases(mode)) {
+    for (Canvas* c : ui.SortedCanvases(mode)) {
         ui.Walk(*c, [&](Graphic& g, const UiElementState& st) {
             if (st.alpha <= 0.0f) return;
             SetClip(st.clipped && !worldMode_, st.clip);

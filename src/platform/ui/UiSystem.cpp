@@ -37,7 +37,12 @@ void UiSystem::Unregister(Canvas* canvas) {
 }
 
 std::vector<Canvas*> UiSystem::Canvases(CanvasRenderMode mode) const {
-    std::vector<Canvas*> out;
+    return SortedCanvases(mode);
+}
+
+const std::vector<Canvas*>& UiSystem::SortedCanvases(CanvasRenderMode mode) const {
+    std::vector<Canvas*>& out = sorted_[mode == CanvasRenderMode::WorldSpace ? 1 : 0];
+    out.clear();
     for (const auto& h : canvases_) {
         Canvas* c = h.Get();
         if (c && c->isActiveAndEnabled() && c->renderMode == mode && c->isRootCanvas()) out.push_back(c);
@@ -52,16 +57,15 @@ std::vector<Canvas*> UiSystem::Canvases(CanvasRenderMode mode) const {
 namespace {
 
 void WalkNode(Transform& t, const Mat4& parentWorld, const UiRect& parentRect, UiElementState st, bool isRoot,
-              const UiSystem::Visitor& visit) {
+              UiSystem::Visitor visit) {
     GameObject& go = t.gameObject();
     if (!go.activeInHierarchy() || go.IsDestroyPending()) return;
-    RectTransform* rt = nullptr;
+    RectTransform* rt = go.rectTransform();
     CanvasGroup* group = nullptr;
     bool masks = false;
     for (const auto& c : go.components()) {
         Component* comp = c.get();
-        if (!rt)
-            if (auto* r = dynamic_cast<RectTransform*>(comp)) rt = r;
+        if (comp == rt) continue;
         if (auto* g = dynamic_cast<CanvasGroup*>(comp); g && g->enabled()) group = g;
         if (auto* m = dynamic_cast<RectMask*>(comp); m && m->enabled()) masks = true;
     }
@@ -109,7 +113,7 @@ void WalkNode(Transform& t, const Mat4& parentWorld, const UiRect& parentRect, U
 
 }  // namespace
 
-void UiSystem::Walk(Canvas& canvas, const Visitor& visit) const {
+void UiSystem::Walk(Canvas& canvas, Visitor visit) const {
     UiElementState st;
     st.canvas = &canvas;
     WalkNode(canvas.transform(), Mat4(1.0f), {}, st, true, visit);
@@ -118,7 +122,7 @@ void UiSystem::Walk(Canvas& canvas, const Visitor& visit) const {
 Graphic* UiSystem::Raycast(Vec2 screen) const {
     // Screen canvases lie over everything: the last hit in drawing order is the top one.
     Graphic* hit = nullptr;
-    for (Canvas* c : Canvases(CanvasRenderMode::ScreenSpace)) {
+    for (Canvas* c : SortedCanvases(CanvasRenderMode::ScreenSpace)) {
         Walk(*c, [&](Graphic& g, const UiElementState& st) {
             if (!g.raycastTarget || !st.blocksRaycasts) return;
             if (st.clipped && !st.clip.Contains(screen)) return;
@@ -129,7 +133,7 @@ Graphic* UiSystem::Raycast(Vec2 screen) const {
     if (hit) return hit;
     // World canvases with an event camera: the nearest canvas hit, and in it the last drawn.
     float nearest = std::numeric_limits<float>::max();
-    for (Canvas* c : Canvases(CanvasRenderMode::WorldSpace)) {
+    for (Canvas* c : SortedCanvases(CanvasRenderMode::WorldSpace)) {
         if (!c->receivesPointer()) continue;
         Graphic* top = nullptr;
         float topDistance = 0;
@@ -150,17 +154,29 @@ Graphic* UiSystem::Raycast(Vec2 screen) const {
     return hit;
 }
 
+namespace {
+
+// One object of the layout pass and, unless it is hidden, everything under it. An object
+// without a RectTransform hands its parent's rectangle on (it contributes nothing).
+void SyncNode(Transform& t, const UiRect& parentRect) {
+    GameObject& go = t.gameObject();
+    if (!go.activeSelf()) return;  // hidden; laid out again when shown
+    UiRect rect = parentRect;
+    if (RectTransform* rt = go.rectTransform()) rect = rt->SyncIn(parentRect);
+    // Indexed, re-reading the list: writing a position calls no game code, but this stays
+    // memory-safe if the tree changes.
+    for (size_t i = 0; i < t.children().size(); ++i) SyncNode(*t.children()[i], rect);
+}
+
+}  // namespace
+
 void UiSystem::SyncTransforms() {
     for (const auto& h : canvases_) {
         Canvas* c = h.Get();
         if (!c || !c->isActiveAndEnabled()) continue;
         c->DriveRootTransform();
-        std::vector<Transform*> stack(c->transform().children().begin(), c->transform().children().end());
-        while (!stack.empty()) {
-            Transform* t = stack.back();
-            stack.pop_back();
-            if (auto* rt = t->gameObject().GetComponent<RectTransform>()) rt->WriteTransform();
-            stack.insert(stack.end(), t->children().begin(), t->children().end());
-        }
+        const UiRect rootRect = c->rectTransform().rect();
+        Transform& root = c->transform();
+        for (size_t i = 0; i < root.children().size(); ++i) SyncNode(*root.children()[i], rootRect);
     }
 }

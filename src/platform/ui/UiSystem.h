@@ -7,8 +7,12 @@
 // order, so later siblings draw over earlier ones and are hit first. Inactive objects,
 // disabled graphics and their subtrees are skipped. The walk does not cache: geometry is
 // read fresh, so changes made during a frame show in the next query. After LateUpdate the
-// module also writes every UI object's Transform position (see RectTransform).
+// module also writes every UI object's Transform position (see RectTransform) in one
+// top-down pass per canvas that skips hidden subtrees and objects whose layout inputs did
+// not change. Queries and the pass allocate nothing once their scratch lists have grown.
 #include <functional>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "platform/EngineModule.h"
@@ -33,10 +37,27 @@ public:
     void Unregister(Canvas* canvas);
     // Enabled root canvases of one kind in drawing order.
     std::vector<Canvas*> Canvases(CanvasRenderMode mode) const;
+    // The same list kept in the module (valid until the next call for that kind).
+    const std::vector<Canvas*>& SortedCanvases(CanvasRenderMode mode) const;
 
-    using Visitor = std::function<void(Graphic&, const UiElementState&)>;
+    // A borrowed reference to any callable taking (Graphic&, const UiElementState&): a walk
+    // calls it without copying it, so a capturing lambda costs no allocation.
+    class Visitor {
+    public:
+        template <class F, class = std::enable_if_t<!std::is_same_v<std::decay_t<F>, Visitor>>>
+        Visitor(F&& f)  // NOLINT: converts from any callable, as std::function would
+            : target_(const_cast<void*>(static_cast<const void*>(&f))),
+              call_([](void* t, Graphic& g, const UiElementState& st) {
+                  (*static_cast<std::remove_reference_t<F>*>(t))(g, st);
+              }) {}
+        void operator()(Graphic& g, const UiElementState& st) const { call_(target_, g, st); }
+
+    private:
+        void* target_;
+        void (*call_)(void*, Graphic&, const UiElementState&);
+    };
     // Every active, enabled graphic of the canvas in drawing order.
-    void Walk(Canvas& canvas, const Visitor& visit) const;
+    void Walk(Canvas& canvas, Visitor visit) const;
 
     // The topmost ray-cast target under a screen point, or nullptr: screen-space canvases
     // first, then world-space canvases that have an event camera (the nearest wins).
@@ -49,4 +70,5 @@ public:
 
 private:
     std::vector<Handle<Canvas>> canvases_;
+    mutable std::vector<Canvas*> sorted_[2];  // SortedCanvases' lists, by render mode
 };

@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <random>
 #include <sstream>
 #include <string>
@@ -174,4 +175,53 @@ TEST(SaveCrash, AKilledWriterLeavesTheLastFlushedValues) {
     // Kills inside a flush: its commit either made it whole or left no trace.
     std::printf("%d rounds; killed inside a flush: %d kept whole, %d left no trace\n", rounds, inFlightKept,
                 inFlightDropped);
+}
+
+// A commit does not wait for the disk; the process is killed while the flushed values are
+// still only in the write-ahead log (nothing checkpointed them into the file). The operating
+// system keeps the log, so the reopened save holds them.
+TEST(SaveCrash, AValueFlushedBeforeAKillIsThereAfterIt) {
+    SaveFolder folder;
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        ::close(fds[0]);
+        Debug::SetEnabled(false);
+        Engine engine(folder.config());
+        RecordStore::Register<TripleType>();
+        Prefs::SetInt("coins", 4242);
+        Prefs::SetString("name", "flushed");
+        if (!Prefs::Flush()) _exit(5);
+        if (!RecordStore::Save(Triple{7, -7, 14}, "triple")) _exit(6);
+        Say(fds[1], 'F', 1);
+        for (;;) ::pause();  // killed here, the save still open
+    }
+    ::close(fds[1]);
+    char buf[16];
+    const ssize_t n = ::read(fds[0], buf, sizeof buf);
+    ::close(fds[0]);
+    ASSERT_GT(n, 0) << "the writer failed before its flush";
+    const std::filesystem::path wal =
+        std::filesystem::path(folder.path()) / (std::string(SaveDatabase::kFileName) + "-wal");
+    std::error_code ec;
+    EXPECT_GT(std::filesystem::file_size(wal, ec), 0u) << "the values should still be in the log";
+    ::kill(pid, SIGKILL);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status));
+
+    LogCapture log;
+    Engine engine(folder.config());
+    RecordStore::Register<TripleType>();
+    StoreModule& store = engine.Module<StoreModule>();
+    ASSERT_FALSE(store.database().inMemory()) << log.Text();
+    EXPECT_EQ(store.database().IntegrityCheck(), "ok");
+    EXPECT_EQ(Prefs::GetInt("coins", -1), 4242);
+    EXPECT_EQ(Prefs::GetString("name"), "flushed");
+    Triple t;
+    ASSERT_TRUE(RecordStore::Load("triple", t));
+    EXPECT_EQ(t.a, 7);
+    EXPECT_EQ(t.c, 14);
 }

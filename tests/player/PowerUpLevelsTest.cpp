@@ -25,6 +25,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "player/PowerUpInfo.h"
+#include "player/PowerUpInfoMenuController.h"
 #include "player/PowerUpManager.h"
 #include "player/PowerUpPageController.h"
 #include "scene/PowerUpScene.h"
@@ -102,6 +103,21 @@ TEST(PowerUpPage, TheTabOpensItAndTheFirstStartReadsLevelOneWithTheFirstPricesAn
     w.Step(0.1f);
     EXPECT_FALSE(w.page().gameObject().activeInHierarchy());
     EXPECT_EQ(GameManager::CurrentState(), GameState::MenuState);
+}
+
+TEST(PowerUpPage, ATapOnARowsPictureSlidesInItsNameForAMoment) {
+    OnPage w;
+    GameObject* picture = w.engine().scene().Find("Picture");  // the first row's: rapid fire
+    ASSERT_NE(picture, nullptr);
+    w.Tap(picture->GetComponent<RectTransform>()->ScreenRect().center());
+    PowerUpInfoMenuController* caption = w.engine().scene().FindObjectOfType<PowerUpInfoMenuController>(true);
+    ASSERT_NE(caption, nullptr);
+    EXPECT_TRUE(caption->gameObject().activeSelf());
+    EXPECT_EQ(caption->powerUpInfo->text, "RAPID FIRE");
+    w.Step(0.3f);
+    EXPECT_NEAR(caption->powerUpInfo->rectTransform().anchoredPosition().x, 0.0f, 1.0f) << "slid in";
+    w.Step(1.3f);
+    EXPECT_FALSE(caption->gameObject().activeSelf()) << "gone after its second on screen";
 }
 
 TEST(PowerUpPage, NinePurchasesReachMaxLevelWithTheButtonHiddenAndPayEveryPrice) {

@@ -8,10 +8,13 @@
 #include "core/EventManager.h"
 #include "platform/physics/Collider.h"
 #include "platform/store/Prefs.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
 #include "player/GunController.h"
 #include "player/PlayerFixtures.h"
 #include "player/PowerUpKinds.h"
 #include "player/PowerUpManager.h"
+#include "player/PowerUpSidekickFXController.h"
 #include "player/PowerUpTwinBee.h"
 #include "player/SidekickController.h"
 #include "player/SidekickManager.h"
@@ -166,6 +169,11 @@ TEST_P(SidekickFlyOut, AtTheEndOfItsDurationAndARepeatPickupMovesIt) {
     EXPECT_EQ(v->vehicleID, ID::Tank02);
     EXPECT_EQ(w.events, std::vector<PowerUpType>{PowerUpType::TwinBee}) << "raised by the slot";
     EXPECT_FLOAT_EQ(v->transform().localPosition().z, SidekickController::kBelow);
+    // The banner names the arriving tank, on its colour, for 2 s.
+    PowerUpSidekickFXController& banner = *w.gm().powerUpSidekickFXInstance;
+    EXPECT_TRUE(banner.gameObject().activeSelf());
+    EXPECT_EQ(banner.nameText->text, banner.vehicleNames[1]);
+    EXPECT_EQ(banner.backgroundImage->color, banner.backgroundColor[1]);
     w.Step(0.55f);
     EXPECT_FLOAT_EQ(v->transform().localPosition().z, 0.0f) << "flown in";
     if (c.repeatAt > 0.0f) {
@@ -174,6 +182,7 @@ TEST_P(SidekickFlyOut, AtTheEndOfItsDurationAndARepeatPickupMovesIt) {
         EXPECT_EQ(slot.vehicle(), v.Get()) << "the same copy stays";
         EXPECT_EQ(v->gunInstance->gunLevel, 1) << "and shoots faster";
         EXPECT_EQ(w.events.size(), 1u) << "no second event for a refresh";
+        EXPECT_FALSE(banner.gameObject().activeSelf()) << "no banner for a refresh";
         w.Step(c.flyOutAt - c.repeatAt - 0.05f);
     } else {
         w.Step(c.flyOutAt - 0.6f);

@@ -100,7 +100,8 @@ HUDMenuController* BuildHud(RectTransform* ui, GameManager& gm) {
     // Mission-reward bursts: amount and icon pop in at the middle of the screen.
     auto burst = [&](const char* name, UiIcon icon, Color tint, Handle<ParticleSystem>& particle,
                      Handle<Text>& text, Handle<GameObject>& object) {
-        RectTransform* root = Node(name, panel, kCenter, Vec2(0.0f, 200.0f), Vec2(520.0f, 200.0f));
+        // Below the mission banner, which is down as a toast while missions are paid.
+        RectTransform* root = Node(name, panel, kCenter, Vec2(0.0f, 40.0f), Vec2(520.0f, 200.0f));
         Paint(Node("Disc", root, Vec2(0.0f, 0.5f), Vec2(90.0f, 0.0f), Vec2(160.0f, 160.0f)), tint,
               UiShape::Circle)
             ->raycastTarget = false;

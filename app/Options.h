@@ -26,6 +26,8 @@ struct Options {
     // The autoplay bot plays (starts runs, steers, takes or declines continues): headless, or in
     // a window that takes a screenshot.
     bool autoplay = false;
+    // Every level plays only these waves (content/waves/waves.json names), in order.
+    std::vector<std::string> waves;
     // Headless: mix the run's sound with full synthesis and write it to this WAV file.
     std::string renderAudio;
 };

@@ -26,6 +26,9 @@ struct Options {
     // The autoplay bot plays (starts runs, steers, takes or declines continues): headless, or in
     // a window that takes a screenshot.
     bool autoplay = false;
+    // Straight to a boss fight: the run is played at level N and its first wave is the
+    // level's boss (0 = off). For looking at bosses and measuring their fights.
+    int boss = 0;
     // Every level plays only these waves (content/waves/waves.json names), in order.
     std::vector<std::string> waves;
     // Headless: mix the run's sound with full synthesis and write it to this WAV file.

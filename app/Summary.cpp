@@ -9,6 +9,7 @@
 #include "core/GameManager.h"
 #include "enemies/BulletEnemy.h"
 #include "enemies/Enemy.h"
+#include "enemies/EnemyBoss.h"
 #include "meta/MissionManager.h"
 #include "persistence/DataSaved.h"
 #include "persistence/RecordNames.h"
@@ -102,6 +103,12 @@ void SummaryCounters::AfterSceneLoad() {
                 if (i < powerUpsCollected.size()) ++powerUpsCollected[i];
             }));
     }
+    // The boss whose fight is on is the one beaten (a splitting boss: its last piece).
+    if (EventManager::eventManager.Get() || engine().scene().FindObjectOfType<EventManager>())
+        EventManager::StartListening(CONSTANTS::M_SHOOT_BOSS, EventListener(this, "ShootBoss", [this] {
+                                         if (EnemyBoss* boss = EnemyBoss::current.Get())
+                                             ++bossesDestroyed[boss->gameObject().name()];
+                                     }));
 }
 
 int SummaryCounters::wavesSpawned() const {
@@ -176,6 +183,11 @@ std::string SummaryJson(Engine& engine, const FrameCost& cost, const FrameCost* 
         }
         field("powerUpsCollected", collected + "}");
     }
+    std::string bosses = "{";
+    if (counters)
+        for (const auto& [name, n] : counters->bossesDestroyed)
+            bosses += (bosses.size() > 1 ? ", \"" : "\"") + name + "\": " + integer(n);
+    field("bossesDestroyed", bosses + "}");
     if (const AutoplayBot* bot = engine.FindModule<AutoplayBot>())
         field("autoplay", "{\"runsStarted\": " + integer(bot->runsStarted) +
                               ", \"continuesAccepted\": " + integer(bot->continuesAccepted) +

@@ -4,6 +4,7 @@
 // it; keep field names stable and add new ones rather than renaming.
 #include <array>
 #include <chrono>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,8 @@ public:
     int enemiesDestroyed = 0;
     // Every "CollectPowerUp", by PowerUpType value (a sidekick's arrival counts as TwinBee).
     std::array<int, 7> powerUpsCollected{};
+    // Bosses beaten (every "ShootBoss"), by boss template name ("Boss07").
+    std::map<std::string, int> bossesDestroyed;
     // Missions completed, and mission rewards paid (how many, coins, bolts), over every run.
     int missionsCompleted() const;
     int missionRewardsPaid() const;

@@ -22,7 +22,8 @@ void BulletEnemy::ReturnToPool() {
 
 void BulletEnemy::OnEnable() {
     // Bullets that nobody gives a damage (pattern bullets) keep their template's, scaled.
-    SetDamageAmount(baseDamage);
+    // Set here directly: a kind's SetDamageAmount may hand the damage on instead (the grid).
+    damage = Enemy::ScaleByLevel(baseDamage, GameManager::CurrentLevel());
 }
 
 void BulletEnemy::OnDisable() {

@@ -1,5 +1,6 @@
 #include "scene/WeaponsScene.h"
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <string>
@@ -10,6 +11,11 @@
 #include "core/PoolManager.h"
 #include "enemies/BulletEnemy.h"
 #include "enemies/BulletEnemyExplode.h"
+#include "enemies/BulletEnemyLaserGrid.h"
+#include "enemies/BulletEnemyLazer.h"
+#include "enemies/EnemyGunMissile.h"
+#include "enemies/EnemyMissileTargetController.h"
+#include "enemies/EnemyLaserGate.h"
 #include "enemies/EffectAutoDestroy.h"
 #include "enemies/EnemyGunController.h"
 #include "enemies/EnemyGunRadarController.h"
@@ -26,6 +32,9 @@
 #include "platform/render/ParticleSystem.h"
 #include "platform/tween/RenderAudioTweens.h"
 #include "platform/tween/Tweens.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 #include "scene/EnemyScene.h"
 
 namespace {
@@ -94,6 +103,54 @@ struct ExplosionDef {
     BlastDef effect;
 };
 
+struct BeamDef {
+    int baseDamage = 1500;
+    float shootRate = 0.5f;
+    float height = 1.2f;     // above the ground
+    float thickness = 0.3f;  // of the bright core; the collider is as thick as the glow
+    Color color = Color(1, 0.9f, 0.9f);
+    Color glow = Color(1, 0.2f, 0.25f);
+    float glowAlpha = 0.5f;
+};
+
+struct GateDef {
+    NormalType type = NormalType::EnemyLazerGateLong;
+    std::string name;
+    float enemySpeed = 5.0f;
+    int pooledAmount = 4;
+    std::vector<float> posts;  // x of each post, in the gate's space; the beam joins the outermost two
+    EnemyBase post;
+    BeamDef beam;
+};
+
+struct MissileDef {
+    int bulletDamage = 1500;
+    float shootRate = 0.5f;
+    float offsetXForFirstMissilePath = 3.0f;
+    float colliderRadius = 0.6f;
+    std::string explodeSFX;
+    EnemyLook launcher;
+    EnemyLook missile;
+    ColorRange trail;
+    float markerSize = 3.4f;
+    float markerHeight = 0.08f;
+    Color ring = Color::Red();
+    Color fill = Color(1, 0, 0, 0.25f);
+    BlastDef explosion;
+};
+
+struct GridDef {
+    int baseDamage = 1000;
+    float shootRate = 0.5f;
+    std::vector<float> bars;
+    float barWidth = 0.5f;
+    float barLength = 60.0f;
+    float height = 0.6f;
+    Color warnColor;
+    Color liveColor;
+    ColorRange glow;
+};
+
 struct DisablerDef {
     float bottomZ = -9.0f;
     float topZ = 75.0f;
@@ -105,6 +162,9 @@ struct WeaponsContent {
     std::vector<BulletDef> bullets;
     std::vector<GunDef> guns;
     std::vector<ShooterDef> shooters;
+    std::vector<GateDef> gates;
+    MissileDef missiles;
+    GridDef laserGrid;
     ExplosionDef bombExplosion;
     DisablerDef disabler;
 };
@@ -134,7 +194,7 @@ EnemyBase ReadEnemyBase(const ContentNode& k, const std::string& name, NormalTyp
     d.powerUpDropProbability = k["powerUpDropProbability"].FloatIn(0.0f, 1.0f);
     d.healthBarOffset = k["healthBarOffset"].ToVec3();
     d.colliderRadius = k["colliderRadius"].FloatIn(0.05f, 20.0f);
-    d.pooledAmount = k["pooledAmount"].IntIn(1, 500);
+    if (k.Has("pooledAmount")) d.pooledAmount = k["pooledAmount"].IntIn(1, 500);
     d.destroyedSFX = Names(k["destroyedSFX"]);
     d.look = ReadEnemyLook(k["model"]);
     return d;
@@ -196,10 +256,51 @@ void ReadShooters(const ContentNode& list, WeaponsContent& c) {
     }
 }
 
+void ReadGates(const ContentNode& list, WeaponsContent& c) {
+    static const std::map<std::string, NormalType> kinds = {
+        {"EnemyLazerGateLong", NormalType::EnemyLazerGateLong},
+        {"EnemyLazerGateShort", NormalType::EnemyLazerGateShort},
+        {"EnemyLazerGateShortRight", NormalType::EnemyLazerGateShortRight}};
+    for (const std::string& key : list.Keys()) {
+        const ContentNode k = list[key];
+        auto it = kinds.find(key);
+        if (it == kinds.end())
+            k.Fail("not a laser gate kind (EnemyLazerGateLong, EnemyLazerGateShort or EnemyLazerGateShortRight)");
+        k.OnlyKeys({"enemySpeed", "pooledAmount", "posts", "post", "beam"});
+        GateDef d;
+        d.type = it->second;
+        d.name = key;
+        d.enemySpeed = k["enemySpeed"].FloatIn(0.0f, 100.0f);
+        d.pooledAmount = k["pooledAmount"].IntIn(1, 100);
+        const ContentNode posts = k["posts"];
+        for (size_t i = 0; i < posts.size(); ++i) d.posts.push_back(posts[i].FloatIn(-50.0f, 50.0f));
+        if (d.posts.size() < 2) posts.Fail("a gate needs at least two posts");
+        const ContentNode post = k["post"];
+        post.OnlyKeys({"maxHealth", "enemySpeed", "scoreValue", "powerUpDropProbability", "healthBarOffset",
+                       "colliderRadius", "destroyedSFX", "model"});
+        d.post = ReadEnemyBase(post, key + " post", NormalType::EnemyEmpty);
+        const ContentNode beam = k["beam"];
+        beam.OnlyKeys({"baseDamage", "shootRate", "height", "thickness", "color", "glow", "glowAlpha"});
+        d.beam.baseDamage = beam["baseDamage"].IntIn(0, 100000000);
+        d.beam.shootRate = beam["shootRate"].FloatIn(0.02f, 60.0f);
+        d.beam.height = beam["height"].FloatIn(0.0f, 20.0f);
+        d.beam.thickness = beam["thickness"].FloatIn(0.02f, 5.0f);
+        d.beam.color = beam["color"].ToColor();
+        d.beam.glow = beam["glow"].ToColor();
+        d.beam.glowAlpha = beam["glowAlpha"].FloatIn(0.0f, 1.0f);
+        c.gates.push_back(std::move(d));
+    }
+}
+
 FloatRange RangeOf(const ContentNode& n) {
     if (n.json().is_number()) return FloatRange(n.Float());
     if (n.size() != 2) n.Fail("expected a number or [min, max]");
     return FloatRange(n[0].Float(), n[1].Float());
+}
+
+ColorRange ColorsOf(const ContentNode& n) {
+    if (n.size() != 2) n.Fail("expected two colours");
+    return ColorRange(n[0].ToColor(), n[1].ToColor());
 }
 
 BlastDef ReadBlast(const ContentNode& n) {
@@ -210,14 +311,48 @@ BlastDef ReadBlast(const ContentNode& n) {
     d.lifetime = RangeOf(n["lifetime"]);
     d.speed = RangeOf(n["speed"]);
     d.size = RangeOf(n["size"]);
-    const ContentNode colors = n["colors"];
-    if (colors.size() != 2) colors.Fail("expected two colours");
-    d.colors = ColorRange(colors[0].ToColor(), colors[1].ToColor());
+    d.colors = ColorsOf(n["colors"]);
     d.fireball = n["fireball"].ToColor();
     const ContentNode size = n["fireballSize"];
     if (size.size() != 2) size.Fail("expected [start, end]");
     d.fireballSize = Vec2(size[0].FloatIn(0.0f, 100.0f), size[1].FloatIn(0.0f, 100.0f));
     return d;
+}
+
+void ReadMissiles(const ContentNode& n, MissileDef& d) {
+    n.OnlyKeys({"bulletDamage", "shootRate", "offsetXForFirstMissilePath", "colliderRadius", "explodeSFX",
+                "launcher", "missile", "trail", "marker", "explosion"});
+    d.bulletDamage = n["bulletDamage"].IntIn(0, 100000000);
+    d.shootRate = n["shootRate"].FloatIn(0.02f, 60.0f);
+    d.offsetXForFirstMissilePath = n["offsetXForFirstMissilePath"].FloatIn(-50.0f, 50.0f);
+    d.colliderRadius = n["colliderRadius"].FloatIn(0.05f, 10.0f);
+    d.explodeSFX = n["explodeSFX"].String();
+    d.launcher = ReadEnemyLook(n["launcher"]);
+    d.missile = ReadEnemyLook(n["missile"]);
+    d.trail = ColorsOf(n["trail"]);
+    const ContentNode m = n["marker"];
+    m.OnlyKeys({"size", "height", "ring", "fill"});
+    d.markerSize = m["size"].FloatIn(0.1f, 50.0f);
+    d.markerHeight = m["height"].FloatIn(0.0f, 5.0f);
+    d.ring = m["ring"].ToColor();
+    d.fill = m["fill"].ToColor();
+    d.explosion = ReadBlast(n["explosion"]);
+}
+
+void ReadGrid(const ContentNode& n, GridDef& d) {
+    n.OnlyKeys({"baseDamage", "shootRate", "bars", "barWidth", "barLength", "height", "warnColor", "liveColor",
+                "glow"});
+    d.baseDamage = n["baseDamage"].IntIn(0, 100000000);
+    d.shootRate = n["shootRate"].FloatIn(0.02f, 60.0f);
+    const ContentNode bars = n["bars"];
+    for (size_t i = 0; i < bars.size(); ++i) d.bars.push_back(bars[i].FloatIn(-50.0f, 50.0f));
+    if (d.bars.empty()) bars.Fail("a grid needs at least one bar");
+    d.barWidth = n["barWidth"].FloatIn(0.05f, 10.0f);
+    d.barLength = n["barLength"].FloatIn(1.0f, 500.0f);
+    d.height = n["height"].FloatIn(0.0f, 20.0f);
+    d.warnColor = n["warnColor"].ToColor();
+    d.liveColor = n["liveColor"].ToColor();
+    d.glow = ColorsOf(n["glow"]);
 }
 
 void ReadExplosion(const ContentNode& n, ExplosionDef& d) {
@@ -239,10 +374,14 @@ void ReadDisabler(const ContentNode& n, WeaponsContent& c) {
 std::unique_ptr<WeaponsContent> Parse(const ContentFile& file) {
     auto c = std::make_unique<WeaponsContent>();
     const ContentNode root = file.Root();
-    root.OnlyKeys({"bullets", "guns", "shooters", "bombExplosion", "bulletDisabler"});
+    root.OnlyKeys({"bullets", "guns", "shooters", "laserGates", "missiles", "laserGrid", "bombExplosion",
+                   "bulletDisabler"});
     ReadBullets(root["bullets"], *c);
     ReadGuns(root["guns"], *c);
     ReadShooters(root["shooters"], *c);
+    ReadGates(root["laserGates"], *c);
+    ReadMissiles(root["missiles"], c->missiles);
+    ReadGrid(root["laserGrid"], c->laserGrid);
     ReadExplosion(root["bombExplosion"], c->bombExplosion);
     ReadDisabler(root["bulletDisabler"], *c);
     return c;
@@ -274,6 +413,37 @@ std::unique_ptr<WeaponsContent> BuiltIn() {
                                "healthBarOffset": [0, 3.0, 1.8], "colliderRadius": 1.2, "pooledAmount": 10,
                                "destroyedSFX": ["explosion_big"], "gun": "aimed", "gunSlot": [0, 1.55, 0.2],
                                "model": [{"shape": "box", "position": [0, 0.7, 0], "scale": [1.9, 1.4, 1.9], "color": "#8E44AD"}]}},
+        "laserGates": {
+          "EnemyLazerGateLong": {"enemySpeed": 5, "pooledAmount": 3, "posts": [-7.5, 7.5],
+            "post": {"maxHealth": 2500, "enemySpeed": 0, "scoreValue": 20, "powerUpDropProbability": 0.1,
+                     "healthBarOffset": [0, 3.6, 1.4], "colliderRadius": 1.1, "destroyedSFX": ["explosion_big"],
+                     "model": [{"shape": "cylinder", "position": [0, 1.2, 0], "scale": [1.0, 2.4, 1.0], "color": "#4A4E69"}]},
+            "beam": {"baseDamage": 1500, "shootRate": 0.5, "height": 1.4, "thickness": 0.3,
+                     "color": "#FFF0F0", "glow": "#FF2244", "glowAlpha": 0.45}},
+          "EnemyLazerGateShort": {"enemySpeed": 5, "pooledAmount": 3, "posts": [-4.6, 2.6],
+            "post": {"maxHealth": 2000, "enemySpeed": 0, "scoreValue": 15, "powerUpDropProbability": 0.08,
+                     "healthBarOffset": [0, 3.6, 1.4], "colliderRadius": 1.1, "destroyedSFX": ["explosion_big"],
+                     "model": [{"shape": "cylinder", "position": [0, 1.2, 0], "scale": [1.0, 2.4, 1.0], "color": "#4A4E69"}]},
+            "beam": {"baseDamage": 1500, "shootRate": 0.5, "height": 1.4, "thickness": 0.3,
+                     "color": "#F0FFFF", "glow": "#22D3FF", "glowAlpha": 0.45}},
+          "EnemyLazerGateShortRight": {"enemySpeed": 5, "pooledAmount": 3, "posts": [-2.6, 4.6],
+            "post": {"maxHealth": 2000, "enemySpeed": 0, "scoreValue": 15, "powerUpDropProbability": 0.08,
+                     "healthBarOffset": [0, 3.6, 1.4], "colliderRadius": 1.1, "destroyedSFX": ["explosion_big"],
+                     "model": [{"shape": "cylinder", "position": [0, 1.2, 0], "scale": [1.0, 2.4, 1.0], "color": "#4A4E69"}]},
+            "beam": {"baseDamage": 1500, "shootRate": 0.5, "height": 1.4, "thickness": 0.3,
+                     "color": "#FFFFF0", "glow": "#FFC21F", "glowAlpha": 0.45}}},
+        "missiles": {"bulletDamage": 1500, "shootRate": 0.5, "offsetXForFirstMissilePath": 3, "colliderRadius": 0.6,
+                     "explodeSFX": "explosion_big",
+                     "launcher": [{"shape": "cylinder", "euler": [-60, 0, 0], "scale": [0.9, 1.4, 0.9], "color": "#4A4E69"}],
+                     "missile": [{"shape": "capsule", "euler": [90, 0, 0], "scale": [0.55, 0.45, 0.55], "color": "#ECEFF4"}],
+                     "trail": ["#FFD166", "#8D99AE"],
+                     "marker": {"size": 3.4, "height": 0.08, "ring": "#FF2E2E", "fill": "#FF2E2E40"},
+                     "explosion": {"duration": 0.8, "burst": 48, "lifetime": [0.4, 0.8], "speed": [7, 15],
+                                   "size": [0.4, 0.9], "colors": ["#FFE27A", "#FF3D1F"],
+                                   "fireball": "#FF7A1FCC", "fireballSize": [1.0, 7.0]}},
+        "laserGrid": {"baseDamage": 1000, "shootRate": 0.5, "bars": [-7.5, -4.5, -1.5, 1.5, 4.5, 7.5],
+                      "barWidth": 0.5, "barLength": 60, "height": 0.6,
+                      "warnColor": "#FF9F1C", "liveColor": "#FF2E63", "glow": ["#FFFFFF", "#FF6B9A"]},
         "bombExplosion": {"explosionDamage": 2000, "radius": 2.8, "lifetime": 0.3,
                           "effect": {"duration": 0.7, "burst": 40, "lifetime": [0.35, 0.7], "speed": [6, 13],
                                      "size": [0.35, 0.8], "colors": ["#FFE27A", "#FF5A1F"],
@@ -439,6 +609,200 @@ Prefab ExplosionTemplate(const ExplosionDef& d) {
     });
 }
 
+// The beam between the outermost posts: a bright core inside a flickering glow, with
+// sparks along it; the collider is the glow's size.
+GameObject* BuildBeam(Scene& s, GameObject* gate, const BeamDef& d, float fromX, float toX) {
+    const float length = toX - fromX;
+    const float glowSize = d.thickness * 3.0f;
+    GameObject* g = s.CreateObject("Beam", &gate->transform());
+    g->SetLayer(CONSTANTS::LAYER_ENEMY_BULLET);
+    g->transform().SetLocalPosition(Vec3(0.5f * (fromX + toX), d.height, 0));
+    g->AddComponent<BoxCollider>(Vec3(length, glowSize, glowSize));
+    auto* beam = g->AddComponent<BulletEnemyLazer>();
+    beam->baseDamage = d.baseDamage;
+    beam->shootRate = d.shootRate;
+
+    auto addBar = [&](const char* name, float size, const Color& color, bool glow) {
+        GameObject* bar = s.CreateObject(name, &g->transform());
+        bar->transform().SetLocalScale(Vec3(length, size, size));
+        auto* r = bar->AddComponent<MeshRenderer>();
+        r->SetMesh(Mesh::SharedBox());
+        auto m = std::make_shared<Material>(color, glow ? color : Color::Black());
+        m->lit = false;
+        m->castShadows = false;
+        r->SetMaterial(std::move(m));
+        r->castShadows = false;
+        return r;
+    };
+    addBar("Core", d.thickness, d.color, false);
+    MeshRenderer* glow = addBar("Glow", glowSize, Color(d.glow.r, d.glow.g, d.glow.b, d.glowAlpha), true);
+    Tweens::MaterialFade(*glow, d.glowAlpha * 0.45f, 0.18f).SetEase(Ease::InOutSine).SetLoops(-1, LoopType::Yoyo);
+
+    GameObject* sparks = s.CreateObject("Sparks", &g->transform());
+    auto* ps = sparks->AddComponent<ParticleSystem>();
+    ps->main.duration = 1.0f;
+    ps->main.loop = true;
+    ps->main.startLifetime = FloatRange(0.2f, 0.45f);
+    ps->main.startSpeed = FloatRange(0.5f, 2.0f);
+    ps->main.startSize = FloatRange(0.15f, 0.35f);
+    ps->main.startColor = ColorRange(d.color, d.glow);
+    ps->main.simulationSpace = ParticleSimulationSpace::World;
+    ps->emission.rateOverTime = FloatRange(length * 3.0f);
+    ps->shape.shapeType = ParticleShapeType::Box;
+    ps->shape.boxSize = Vec3(length, 0.1f, 0.1f);
+    ps->overLifetime.fadeOut = true;
+    ps->renderer.additive = true;
+    return g;
+}
+
+Prefab GateTemplate(const GateDef& d, const Prefab& healthBar, const Prefab& effect) {
+    const std::vector<AudioClipPtr> destroyedSFX = AudioLibrary::Clips(d.post.destroyedSFX);
+    return Prefab(d.name, [d, healthBar, effect, destroyedSFX](Scene& s) {
+        GameObject* g = s.CreateObject(d.name);
+        float lo = d.posts[0], hi = d.posts[0];
+        for (size_t i = 0; i < d.posts.size(); ++i) {
+            const float x = d.posts[i];
+            lo = std::min(lo, x);
+            hi = std::max(hi, x);
+            GameObject* p = s.CreateObject("Post " + std::to_string(i), &g->transform());
+            p->SetLayer(CONSTANTS::LAYER_ENEMY);
+            p->transform().SetLocalPosition(Vec3(x, 0, 0));
+            p->AddComponent<SphereCollider>(d.post.colliderRadius)->SetCenter(Vec3(0, 1.2f, 0));
+            AddLook(s, p, "Model", d.post.look);
+            auto* post = p->AddComponent<EnemyLaserGateChildren>();
+            FillEnemy(*post, d.post, healthBar, effect, destroyedSFX);
+        }
+        BuildBeam(s, g, d.beam, lo, hi);
+        auto* gate = g->AddComponent<EnemyLaserGate>();
+        gate->enemySpeed = d.enemySpeed;
+        gate->shouldBlinkWhenShot = false;
+        return g;
+    });
+}
+
+Prefab MarkerTemplate(const MissileDef& d) {
+    return Prefab("MissileTarget", [d](Scene& s) {
+        // A flat canvas on the ground; 100 canvas units make one world unit.
+        GameObject* root = s.CreateObject("MissileTarget");
+        auto* canvas = root->AddComponent<Canvas>();
+        canvas->renderMode = CanvasRenderMode::WorldSpace;
+        canvas->rectTransform().SetSizeDelta(Vec2(d.markerSize * 100.0f));
+        root->transform().SetLocalScale(Vec3(0.01f));
+        root->transform().SetLocalEulerAngles(Vec3(90, 0, 0));
+        root->transform().SetLocalPosition(Vec3(0, d.markerHeight, 0));
+        GameObject* ringObject = s.CreateObject("Ring", &root->transform());
+        ringObject->AddComponent<RectTransform>()->Stretch();
+        auto* ring = ringObject->AddComponent<Image>();
+        ring->shape = UiShape::Ring;
+        ring->color = d.ring;
+        ring->raycastTarget = false;
+        GameObject* fillObject = s.CreateObject("Fill", &ringObject->transform());
+        fillObject->AddComponent<RectTransform>()->Stretch();
+        auto* fill = fillObject->AddComponent<Image>();
+        fill->shape = UiShape::Circle;
+        fill->color = d.fill;
+        fill->raycastTarget = false;
+        auto* marker = root->AddComponent<EnemyMissileTargetController>();
+        marker->radarImage = ring;
+        return root;
+    });
+}
+
+Prefab MissileTemplate(const MissileDef& d) {
+    return Prefab("Missile", [d](Scene& s) {
+        GameObject* g = s.CreateObject("Missile");
+        g->SetLayer(CONSTANTS::LAYER_ENEMY_BULLET);
+        g->AddComponent<SphereCollider>(d.colliderRadius);
+        AddLook(s, g, "Model", d.missile);
+        GameObject* smoke = s.CreateObject("Smoke", &g->transform());
+        smoke->transform().SetLocalPosition(Vec3(0, 0, -0.7f));
+        auto* ps = smoke->AddComponent<ParticleSystem>();
+        ps->main.duration = 1.0f;
+        ps->main.loop = true;
+        ps->main.startLifetime = FloatRange(0.35f, 0.7f);
+        ps->main.startSpeed = FloatRange(0.2f, 1.0f);
+        ps->main.startSize = FloatRange(0.4f, 0.8f);
+        ps->main.startColor = d.trail;
+        ps->main.simulationSpace = ParticleSimulationSpace::World;
+        ps->emission.rateOverTime = FloatRange(40.0f);
+        ps->shape.shapeType = ParticleShapeType::Sphere;
+        ps->shape.radius = 0.15f;
+        ps->overLifetime.fadeOut = true;
+        ps->overLifetime.endSizeMultiplier = 2.0f;
+        auto* b = g->AddComponent<BulletEnemy>();
+        b->baseDamage = d.bulletDamage;
+        b->shootRate = d.shootRate;
+        return g;
+    });
+}
+
+Prefab LauncherTemplate(const MissileDef& d) {
+    const Prefab missile = MissileTemplate(d);
+    const Prefab marker = MarkerTemplate(d);
+    const Prefab blast = BlastTemplate("MissileExplosion", d.explosion);
+    const AudioClipPtr sfx = AudioLibrary::Clip(d.explodeSFX);
+    return Prefab("MissileLauncher", [d, missile, marker, blast, sfx](Scene& s) {
+        GameObject* g = s.CreateObject("MissileLauncher");
+        AddLook(s, g, "Tube", d.launcher);
+        auto* gun = g->AddComponent<EnemyGunMissile>();
+        gun->bulletTemplate = missile;
+        gun->missileTargetTemplate = marker;
+        gun->bulletDamage = d.bulletDamage;
+        gun->missileExplosionTemplate = blast;
+        gun->offsetXForFirstMissilePath = d.offsetXForFirstMissilePath;
+        gun->explodeSFX = sfx;
+        return g;
+    });
+}
+
+Prefab GridTemplate(const GridDef& d) {
+    return Prefab("LaserGrid", [d](Scene& s) {
+        GameObject* g = s.CreateObject("LaserGrid");
+        for (size_t i = 0; i < d.bars.size(); ++i) {
+            GameObject* bar = s.CreateObject("Bar " + std::to_string(i), &g->transform());
+            bar->SetLayer(CONSTANTS::LAYER_ENEMY_BULLET);
+            bar->transform().SetLocalPosition(Vec3(d.bars[i], d.height, 0));
+            bar->AddComponent<BoxCollider>(Vec3(d.barWidth, 1.5f, d.barLength));
+            GameObject* look = s.CreateObject("Look", &bar->transform());
+            look->transform().SetLocalScale(Vec3(d.barWidth, 0.2f, d.barLength));
+            auto* r = look->AddComponent<MeshRenderer>();
+            r->SetMesh(Mesh::SharedBox());
+            auto m = std::make_shared<Material>(Color(d.warnColor.r, d.warnColor.g, d.warnColor.b, 0.0f));
+            m->lit = false;
+            m->castShadows = false;
+            r->SetMaterial(std::move(m));
+            r->castShadows = false;
+            GameObject* sparks = s.CreateObject("Glow", &bar->transform());
+            auto* ps = sparks->AddComponent<ParticleSystem>();
+            ps->main.duration = 1.0f;
+            ps->main.loop = true;
+            ps->main.playOnAwake = false;
+            ps->main.startLifetime = FloatRange(0.2f, 0.5f);
+            ps->main.startSpeed = FloatRange(0.5f, 2.5f);
+            ps->main.startSize = FloatRange(0.2f, 0.45f);
+            ps->main.startColor = d.glow;
+            ps->main.simulationSpace = ParticleSimulationSpace::World;
+            ps->emission.rateOverTime = FloatRange(d.barLength * 1.5f);
+            ps->shape.shapeType = ParticleShapeType::Box;
+            ps->shape.boxSize = Vec3(d.barWidth, 0.1f, d.barLength);
+            ps->overLifetime.fadeOut = true;
+            ps->renderer.additive = true;
+            auto* child = bar->AddComponent<BulletEnemyLaserGridChildren>();
+            child->glow = ps;
+            child->gridMesh = r;
+            child->gridCollider = bar->GetComponent<Collider>();
+            child->warnColor = d.warnColor;
+            child->liveColor = d.liveColor;
+            child->baseDamage = d.baseDamage;
+            child->shootRate = d.shootRate;
+        }
+        auto* grid = g->AddComponent<BulletEnemyLaserGrid>();
+        grid->baseDamage = d.baseDamage;
+        grid->shootRate = d.shootRate;
+        return g;
+    });
+}
+
 PoolManager* MakePool(Scene& scene, Transform* parent, const std::string& name, Prefab templ, int amount) {
     auto* pool = scene.CreateObject("Pool " + name, parent)->AddComponent<EnemyPoolManager>();
     pool->pooledObjectTemplates = {std::move(templ)};
@@ -473,6 +837,14 @@ void BuildDisabler(Scene& scene, const DisablerDef& d) {
 
 }  // namespace
 
+Prefab MissileLauncherTemplate() {
+    return LauncherTemplate(Content().missiles);
+}
+
+Prefab LaserGridTemplate() {
+    return GridTemplate(Content().laserGrid);
+}
+
 Prefab BombExplosionTemplate() {
     return ExplosionTemplate(Content().bombExplosion);
 }
@@ -503,5 +875,8 @@ void BuildWeaponsScene(Scene& scene, MasterPoolManager& pools) {
             MakePool(scene, &pools.transform(), d.enemy.name,
                      ShooterTemplate(d, gun, bullets[gun.bullet], healthBar, effect), d.enemy.pooledAmount);
     }
+    for (const GateDef& d : c.gates)
+        pools.enemyTypePool[static_cast<size_t>(d.type)] =
+            MakePool(scene, &pools.transform(), d.name, GateTemplate(d, healthBar, effect), d.pooledAmount);
     BuildDisabler(scene, c.disabler);
 }

@@ -13,6 +13,12 @@ class MasterPoolManager;
 class Scene;
 
 void BuildWeaponsScene(Scene& scene, MasterPoolManager& pools);
+// A boss's missile launcher (an EnemyGunMissile with its missile, ground marker and blast):
+// instantiate it under the boss where the tube should sit and call StartShootWithDelay.
+Prefab MissileLauncherTemplate();
+// A boss's laser grid (a BulletEnemyLaserGrid with its bars): instantiate it under the
+// boss (or at the field's middle) and call StartAppearing for each attack.
+Prefab LaserGridTemplate();
 // The explosion a bomb enemy leaves where it dies (a BulletEnemyExplode with its effect):
 // instantiate it at the place, or call BulletEnemyExplode::Spawn to give it a damage.
 Prefab BombExplosionTemplate();

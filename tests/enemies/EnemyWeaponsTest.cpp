@@ -7,10 +7,16 @@
 
 #include "enemies/BulletEnemy.h"
 #include "enemies/BulletEnemyExplode.h"
+#include "enemies/BulletEnemyLaserGrid.h"
 #include "enemies/EnemyGunController.h"
+#include "enemies/EnemyGunMissile.h"
+#include "enemies/EnemyMissileTargetController.h"
+#include "enemies/EnemyLaserGate.h"
 #include "enemies/EnemyGunRadarController.h"
 #include "enemies/EnemyShoot.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/ui/Image.h"
 #include "player/PlayerFixtures.h"
 #include "scene/WeaponsScene.h"
 #include "support/EnemyFixture.h"
@@ -313,4 +319,162 @@ TEST(BombExplosion, OneThatTouchesNothingGoesAfterItsLifetime) {
     EXPECT_EQ(e->damage, Enemy::ScaleByLevel(e->explosionDamage, 1));
     w.Step(e->lifetime + 0.05f);
     EXPECT_FALSE(h.IsAlive());
+}
+
+struct Gates : Weapons {
+    EnemyLaserGate* Gate(NormalType type, Vec3 at) {
+        GameObject* g = w.master->GetNormalEnemyType(type);
+        if (!g) return nullptr;
+        g->transform().SetPosition(at);
+        return g->GetComponent<EnemyLaserGate>();
+    }
+    static EnemyLaserGateChildren& Post(EnemyLaserGate& gate, size_t i) { return *gate.laserGateChildrens.at(i); }
+};
+
+TEST_F(Gates, AGateThatLosesAPostLosesItsBeamAndTheOtherPostStillDrops) {
+    w.Volume("detector", CONSTANTS::LAYER_ENEMY_DETECTOR, Vec3(0, 0, 20), 40.0f);
+    EnemyLaserGate* gate = Gate(NormalType::EnemyLazerGateLong, Vec3(0, 0, 20));
+    ASSERT_NE(gate, nullptr);
+    ASSERT_EQ(gate->laserGateChildrens.size(), 2u);
+    ASSERT_TRUE(gate->IsBeamOn());
+    w.FixedSteps(2);
+    int shootTotal = 0;
+    EventManager::StartListening(CONSTANTS::M_SHOOT_TOTAL, EventListener(&w, "t", [&shootTotal] { ++shootTotal; }));
+
+    EnemyLaserGateChildren& left = Post(*gate, 0);
+    EnemyLaserGateChildren& right = Post(*gate, 1);
+    left.ApplyDamage(left.currentHealth, "x");
+    EXPECT_FALSE(left.gameObject().activeSelf());
+    EXPECT_FALSE(gate->IsBeamOn());
+    EXPECT_TRUE(right.gameObject().activeSelf());
+    EXPECT_TRUE(gate->gameObject().activeSelf());
+    EXPECT_EQ(shootTotal, 1);
+
+    right.ApplyDamage(right.currentHealth, "x");
+    EXPECT_EQ(shootTotal, 2) << "the remaining post is destroyed like any enemy (drop, ShootTotal)";
+    w.Frames(1);
+    EXPECT_FALSE(gate->gameObject().activeSelf()) << "a gate with no post left goes back to its pool";
+
+    // Out of the pool again, whole.
+    EnemyLaserGate* again = Gate(NormalType::EnemyLazerGateLong, Vec3(0, 0, 20));
+    ASSERT_EQ(again, gate);
+    EXPECT_TRUE(gate->IsBeamOn());
+    EXPECT_TRUE(left.gameObject().activeSelf());
+    EXPECT_TRUE(right.gameObject().activeSelf());
+    EXPECT_EQ(left.currentHealth, left.enemyHP);
+}
+
+TEST_F(Gates, TheGateDriftsAtItsBaseSpeedCarryingItsPostsUntilAPostMeetsTheDisabler) {
+    EnemyLaserGate* gate = Gate(NormalType::EnemyLazerGateShort, Vec3(0, 0, 30));
+    ASSERT_NE(gate, nullptr);
+    gate->SetInitialPosition(Vec3(-3.3f, 0, 30), true);
+    EXPECT_EQ(gate->transform().position(), Vec3(-3.3f, 0, 30)) << "no fly-down";
+    gate->currentEnemySpeed = 0.0f;  // not what the gate uses
+    const Vec3 post = Post(*gate, 0).transform().position();
+    w.Step(1.0f);
+    EXPECT_NEAR(gate->transform().position().z, 30.0f - gate->enemySpeed, 0.1f);
+    EXPECT_NEAR(Post(*gate, 0).transform().position().z, post.z - gate->enemySpeed, 0.1f);
+
+    w.Volume("disabler", CONSTANTS::LAYER_ENEMY_TRIGGER_DISABLER, Post(*gate, 0).transform().position(), 2.0f);
+    w.FixedSteps(2);
+    EXPECT_FALSE(gate->gameObject().activeSelf());
+}
+
+TEST(LaserGrid, BarsTakeTheGridDamageScaledAgainAndWarnForTwoPointSixSecondsThenBurnUntilFour) {
+    EnemyWorld w;
+    w.Frames(1);
+    w.level->currentLevel = 4;
+    GameObject* g = Instantiate(LaserGridTemplate(), Vec3(0, 0, 20), Quat(1, 0, 0, 0));
+    auto* grid = g->GetComponent<BulletEnemyLaserGrid>();
+    ASSERT_NE(grid, nullptr);
+    grid->baseDamage = 1000;
+    g->SetActive(false);
+    g->SetActive(true);  // enabled at level 4 with base 1000
+    EXPECT_EQ(grid->damage, 2500);
+    w.Frames(1);  // started
+    ASSERT_FALSE(grid->bulletChildren.empty());
+    for (const auto& bar : grid->bulletChildren) {
+        EXPECT_EQ(bar->damage, 6250);
+        EXPECT_FLOAT_EQ(bar->shootRate, grid->shootRate);
+        EXPECT_FALSE(bar->IsLive());
+    }
+
+    BulletEnemyLaserGridChildren& bar = *grid->bulletChildren[0];
+    const float start = Time::time();
+    grid->StartAppearing();
+    const float x = g->transform().localPosition().x;
+    EXPECT_TRUE(x == -0.5f || x == 0.0f || x == 0.5f) << x;
+    const struct {
+        float at;
+        bool live;
+    } timeline[] = {{0.3f, false}, {1.2f, false}, {2.55f, false}, {2.7f, true}, {3.4f, true}, {3.95f, true},
+                    {4.1f, false}};
+    for (const auto& row : timeline) {
+        w.Step(start + row.at - Time::time());
+        EXPECT_EQ(bar.IsLive(), row.live) << "at " << row.at << " s";
+        EXPECT_EQ(bar.glow->isEmitting(), row.live) << "at " << row.at << " s";
+        if (row.live && row.at < 3.5f) {
+            EXPECT_NEAR(bar.gridMesh->material().color.a, 1.0f, 1e-3f) << "fully seen while live, at " << row.at;
+        }
+    }
+}
+
+TEST(MissileLauncher, OtherLaunchersLandOnWholeNumberedPointsOfTheField) {
+    EnemyWorld w;
+    w.Frames(1);
+    for (int i = 0; i < 200; ++i) {
+        const Vec3 p = EnemyGunMissile::AimPoint(0.25f * static_cast<float>(1 + i % 3));
+        EXPECT_EQ(p.x, std::floor(p.x));
+        EXPECT_EQ(p.z, std::floor(p.z));
+        EXPECT_GE(p.x, -5.0f);
+        EXPECT_LE(p.x, 4.0f);
+        EXPECT_GE(p.z, 1.0f);
+        EXPECT_LE(p.z, 14.0f);
+        EXPECT_EQ(p.y, 0.0f);
+    }
+}
+
+TEST(MissileLauncher, TheFirstLauncherAimsAtThePlayerMarksTheGroundAndExplodesThereEvenAfterAHit) {
+    InPlay w;
+    Vehicle& v = w.vehicle();
+    v.maxHP = v.currentHP = 100000;
+    GameObject* tube = Instantiate(MissileLauncherTemplate(), Vec3(0, 2, 20), Quat(1, 0, 0, 0));
+    auto* launcher = tube->GetComponent<EnemyGunMissile>();
+    ASSERT_NE(launcher, nullptr);
+    const Vec3 aim = w.pos();
+    launcher->StartShootWithDelay(0.0f);
+
+    EnemyMissileTargetController* marker = nullptr;
+    for (Transform* t : GameManager::WorldCanvas()->transform().children())
+        if (auto* m = t->gameObject().GetComponent<EnemyMissileTargetController>()) marker = m;
+    ASSERT_NE(marker, nullptr);
+    Handle<GameObject> markerObject(&marker->gameObject());
+    EXPECT_NEAR(marker->transform().position().x, aim.x, 1e-4f);
+    EXPECT_NEAR(marker->transform().position().z, aim.z, 1e-4f);
+    w.Step(0.3f);
+    EXPECT_NEAR(marker->radarImage->transform().localScale().x, 1.5f * marker->originalScale.x, 0.05f);
+    w.Step(0.45f);
+    EXPECT_NEAR(marker->radarImage->transform().localScale().x, marker->originalScale.x, 0.1f);
+
+    w.Step(2.4f);  // 3.15 s: landed on the player
+    EXPECT_EQ(v.currentHP, 100000 - 1500) << "the missile hurt the player on its way down";
+    EXPECT_FALSE(markerObject.IsAlive());
+    GameObject* blast = w.engine().scene().Find("MissileExplosion");
+    ASSERT_NE(blast, nullptr) << "it still explodes where it was going";
+    EXPECT_NEAR(glm::length(blast->transform().position() - Vec3(aim.x, 0, aim.z)), 0.0f, 1e-3f);
+}
+
+TEST(LaserGrid, ALiveBarReachingTheBulletDisablerStaysWithItsGrid) {
+    EnemyWorld w;
+    PhysicsWorld::Get().SetLayersMeet(CONSTANTS::LAYER_ENEMY_BULLET_DISABLER, CONSTANTS::LAYER_ENEMY_BULLET, true);
+    w.Frames(1);
+    GameObject* g = Instantiate(LaserGridTemplate(), Vec3(0, 0, 20), Quat(1, 0, 0, 0));
+    auto* grid = g->GetComponent<BulletEnemyLaserGrid>();
+    w.Frames(1);
+    BulletEnemyLaserGridChildren& bar = *grid->bulletChildren[0];
+    w.Volume("bulletDisabler", CONSTANTS::LAYER_ENEMY_BULLET_DISABLER, bar.transform().position(), 4.0f);
+    grid->StartAppearing();
+    w.Step(3.0f);
+    EXPECT_TRUE(bar.IsLive());
+    EXPECT_TRUE(bar.gameObject().activeSelf());
 }

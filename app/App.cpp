@@ -33,7 +33,8 @@ int RunTreadfire(int argc, char** argv) {
     // Read as text: a conversion to an unsigned number would quietly wrap "-1" and clamp a
     // seed too long for 64 bits.
     std::string seedText;
-    cli.add_option("--seed", seedText, "Seed of the random source, 0 to 18446744073709551615 (same seed and input, same run)")
+    cli.add_option("--seed", seedText,
+                   "Seed of the random source, 0 to 18446744073709551615 (same seed and input, same run)")
         ->check(CLI::Validator(
             [](std::string& text) {
                 const bool digits = !text.empty() && text.size() <= 20 &&
@@ -47,13 +48,14 @@ int RunTreadfire(int argc, char** argv) {
             "SEED"));
     cli.add_option("--save-dir", opt.saveDir, "Folder for the save file (default: the user's data folder)")
         ->check(CLI::Validator(
-            [](std::string& text) { return text.empty() ? std::string("expected a folder, got nothing") : std::string(); },
+            [](std::string& text) {
+                return text.empty() ? std::string("expected a folder, got nothing") : std::string();
+            },
             "DIR"));
     cli.add_flag("--summary", opt.summary, "Headless: print a JSON summary of the run when it ends");
-    cli.add_flag(
-           "--autoplay", opt.autoplay,
-           "Headless: a bot plays through the touch input (starts runs, steers, accepts one continue a run)")
-        ->needs(headless);
+    cli.add_flag("--autoplay", opt.autoplay,
+                 "Headless, or in a window with --screenshot: a bot plays through the touch input (starts "
+                 "runs, steers, accepts one continue a run)");
     cli.add_option("--render-audio", opt.renderAudio,
                    "Headless: write what a listener would hear to FILE (32-bit float WAV, 48 kHz stereo)")
         ->needs(headless);
@@ -75,6 +77,11 @@ int RunTreadfire(int argc, char** argv) {
         return code == 0 ? 0 : 2;
     }
     if (!seedText.empty()) opt.seed = std::strtoull(seedText.c_str(), nullptr, 10);
+    // A window is for a person to play in; the bot plays there only to be photographed.
+    if (opt.autoplay && !opt.headless && opt.screenshot.empty()) {
+        std::fprintf(stderr, "--autoplay needs --headless (or --screenshot, to picture the bot's play)\n");
+        return 2;
+    }
     LogLevel level = LogLevel::Info;
     Debug::ParseLevel(opt.logLevel, level);
     Debug::SetLevel(level);

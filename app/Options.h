@@ -23,7 +23,8 @@ struct Options {
     // screen from its top-left corner), at these game seconds.
     std::vector<std::string> pressAt;
     bool summary = false;
-    // Headless: the autoplay bot plays (starts runs, steers, takes or declines continues).
+    // The autoplay bot plays (starts runs, steers, takes or declines continues): headless, or in
+    // a window that takes a screenshot.
     bool autoplay = false;
     // Straight to a boss fight: the run is played at level N and its first wave is the
     // level's boss (0 = off). For looking at bosses and measuring their fights.

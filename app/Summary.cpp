@@ -12,6 +12,7 @@
 #include "enemies/EnemyBoss.h"
 #include "meta/MissionManager.h"
 #include "persistence/DataSaved.h"
+#include "persistence/RecordNames.h"
 #include "platform/Engine.h"
 #include "platform/emitter/BulletEmitter.h"
 #include "services/AutoplayBot.h"
@@ -93,9 +94,15 @@ int SummaryCounters::missionRewardBolts() const {
 
 void SummaryCounters::AfterSceneLoad() {
     // Each load brings a new bus; subscribe to this one.
-    if (EventManager::eventManager.Get() || engine().scene().FindObjectOfType<EventManager>())
+    if (EventManager::eventManager.Get() || engine().scene().FindObjectOfType<EventManager>()) {
         EventManager::StartListening(CONSTANTS::M_SHOOT_TOTAL,
                                      EventListener(this, "ShootTotal", [this] { ++enemiesDestroyed; }));
+        EventManager::StartListeningEventPowerUp(
+            CONSTANTS::M_COLLECT_POWER_UP, PowerUpListener(this, "CollectPowerUp", [this](PowerUpType t) {
+                const size_t i = static_cast<size_t>(t);
+                if (i < powerUpsCollected.size()) ++powerUpsCollected[i];
+            }));
+    }
     // The boss whose fight is on is the one beaten (a splitting boss: its last piece).
     if (EventManager::eventManager.Get() || engine().scene().FindObjectOfType<EventManager>())
         EventManager::StartListening(CONSTANTS::M_SHOOT_BOSS, EventListener(this, "ShootBoss", [this] {
@@ -167,6 +174,15 @@ std::string SummaryJson(Engine& engine, const FrameCost& cost, const FrameCost* 
     if (const BulletEmitter* emitter = engine.FindModule<BulletEmitter>())
         enemyBullets += static_cast<long long>(emitter->bulletsFired());
     field("enemyBulletsFired", integer(enemyBullets));
+    if (counters) {
+        std::string collected = "{";
+        for (size_t i = 0; i < counters->powerUpsCollected.size(); ++i) {
+            if (i > 0) collected += ", ";
+            collected += "\"" + RecordNames::PowerUp(static_cast<int>(i)) +
+                         "\": " + integer(counters->powerUpsCollected[i]);
+        }
+        field("powerUpsCollected", collected + "}");
+    }
     std::string bosses = "{";
     if (counters)
         for (const auto& [name, n] : counters->bossesDestroyed)

@@ -2,6 +2,7 @@
 // The end-of-run summary of `treadfire --headless --summary`: one JSON object on standard
 // output with the run's flow state, economy, progress and frame cost. Scripts and CI read
 // it; keep field names stable and add new ones rather than renaming.
+#include <array>
 #include <chrono>
 #include <map>
 #include <string>
@@ -24,6 +25,8 @@ public:
     int coinsEarned() const;
     int boltsEarned() const;
     int enemiesDestroyed = 0;
+    // Every "CollectPowerUp", by PowerUpType value (a sidekick's arrival counts as TwinBee).
+    std::array<int, 7> powerUpsCollected{};
     // Bosses beaten (every "ShootBoss"), by boss template name ("Boss07").
     std::map<std::string, int> bossesDestroyed;
     // Missions completed, and mission rewards paid (how many, coins, bolts), over every run.

@@ -19,6 +19,7 @@
 #include "platform/store/Prefs.h"
 #include "platform/store/StoreModule.h"
 #include "scene/GameScene.h"
+#include "services/AutoplayBot.h"
 #include "world/LevelManager.h"
 
 #if TREADFIRE_HAS_WINDOW
@@ -242,6 +243,7 @@ bool WindowGame::Start() {
     cfg.headless = false;
     engine_ = std::make_unique<Engine>(cfg);
     engine_->Module<StoreModule>();  // the save is open (or set aside) before any component runs
+    if (opt_.autoplay) engine_->Module<AutoplayBot>();
 
     if (!renderer_.Init() || !painter_.Init(FontPath())) {
         std::fprintf(stderr, "The OpenGL ES 2 renderer could not start; see the log above.\n");
@@ -275,9 +277,9 @@ bool WindowGame::Start() {
 
     // With --screenshot every frame is exactly 1/60 s, so the same command gives the same
     // picture; otherwise the real time between frames drives the game.
-    shotFrame_ = shooting_
-                     ? std::max<uint64_t>(1, static_cast<uint64_t>(std::ceil(opt_.screenshotAt * 60.0 - 1e-6)))
-                     : 0;
+    shotFrame_ =
+        shooting_ ? std::max<uint64_t>(1, static_cast<uint64_t>(std::ceil(opt_.screenshotAt * 60.0 - 1e-6)))
+                  : 0;
     startWall_ = NowSeconds();
     startCpu_ = CpuSeconds();
     lastStart_ = startWall_;
@@ -353,7 +355,8 @@ bool WindowGame::Frame() {
     ++frames_;
     if (shooting_ && engine.time().frameCount >= shotFrame_) {
         std::string error;
-        if (SaveFramebufferPng(opt_.screenshot, window_.framebufferWidth(), window_.framebufferHeight(), &error)) {
+        if (SaveFramebufferPng(opt_.screenshot, window_.framebufferWidth(), window_.framebufferHeight(),
+                               &error)) {
             Debug::Log("Screenshot saved: " + opt_.screenshot);
         } else {
             std::fprintf(stderr, "Screenshot failed: %s\n", error.c_str());

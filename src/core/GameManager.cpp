@@ -446,6 +446,30 @@ void GameManager::ShowPage(Page page) {
     if (Base_UI* p = ui.Get()) p->Open_UI();
 }
 
+void GameManager::ShowMenuPage(Base_UI* page) {
+    GameManager* gm = GM();
+    if (!gm || !page) return;
+    if (gm->state == GameState::MenuState) {
+        gm->state = GameState::UpgradeScreenState;
+        if (SoundManager* s = Sound()) s->MutePlayerLoopSFX();
+    }
+    if (CameraController* cam = Ref(gm->mainCamera)) cam->gameObject().SetActive(false);
+    if (MasterMenuManager* menu = Ref(gm->masterMenuManagerInstance)) menu->gameObject().SetActive(true);
+    page->Open_UI();
+}
+
+void GameManager::HideMenuPage(Base_UI* page) {
+    GameManager* gm = GM();
+    if (!gm) return;
+    if (gm->state == GameState::UpgradeScreenState) {
+        gm->state = GameState::MenuState;
+        if (SoundManager* s = Sound()) s->UnMutePlayerLoopSFX();
+    }
+    if (CameraController* cam = Ref(gm->mainCamera)) cam->gameObject().SetActive(true);
+    if (page) page->Close_UI();
+    if (MasterMenuManager* menu = Ref(gm->masterMenuManagerInstance)) menu->gameObject().SetActive(false);
+}
+
 void GameManager::HidePage(Page page) {
     GameManager* gm = GM();
     if (!gm) return;

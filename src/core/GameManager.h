@@ -37,6 +37,7 @@ class CountdownController;
 class PowerUpSidekickFXController;
 class ExtraScoreController;
 class Camera;
+class Base_UI;
 
 class GameManager : public Component {
 public:
@@ -143,6 +144,10 @@ public:
     static void ShowPrestigePage();
     static void ShowIdleIncomePage();
     static void HideIdleIncomePage();
+    // A page on the master menu that its own control opens and closes (the power-up page):
+    // the same menu state, camera and holder changes as the pages above.
+    static void ShowMenuPage(Base_UI* page);
+    static void HideMenuPage(Base_UI* page);
     static void HurtEffects();
     static void UpdateIdleTimeStamp();
     static void UpdateAllLocalNotification();

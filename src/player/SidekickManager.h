@@ -1,10 +1,18 @@
 #pragma once
-// The player's sidekicks: activation per vehicle and their shooting.
+// The sidekick slots, one per vehicle ID: a sidekick pickup brings that vehicle in beside
+// the player (SidekickController). A slot already carrying the vehicle is refreshed; one
+// carrying another vehicle (an inconsistent list) is left alone.
+#include <vector>
+
 #include "platform/GameObject.h"
 #include "player/ID.h"
 
+class SidekickController;
+
 class SidekickManager : public Component {
 public:
+    std::vector<Handle<SidekickController>> sidekickList;  // indexed by vehicle ID
+
     void StartShooting();
     void StopShooting();
     void ActivateSidekick(ID vehicleID, float duration);

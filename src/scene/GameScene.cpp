@@ -17,13 +17,11 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Camera.h"
 #include "player/PlayerController.h"
-#include "player/PowerUpManager.h"
-#include "player/PowerUpSidekickFXController.h"
-#include "player/SidekickManager.h"
 #include "player/VehicleManager.h"
 #include "scene/BossScene.h"
 #include "scene/EnemyScene.h"
 #include "scene/PlayerScene.h"
+#include "scene/PowerUpScene.h"
 #include "scene/ScreensScene.h"
 #include "scene/WorldScene.h"
 
@@ -32,12 +30,6 @@ namespace {
 template <class T>
 T* Make(Scene& scene, const char* name, Transform* parent = nullptr) {
     return scene.CreateObject(name, parent)->AddComponent<T>();
-}
-
-GameObject* Inactive(Scene& scene, const char* name, Transform* parent = nullptr) {
-    GameObject* g = scene.CreateObject(name, parent);
-    g->SetActive(false);
-    return g;
 }
 
 // Which layers' trigger volumes meet. Everything else passes through everything.
@@ -100,10 +92,6 @@ void BuildGameScene(Scene& scene) {
 
     // Player side.
     BuildPlayerScene(scene, *gm);
-    gm->sidekickManagerInstance = Make<SidekickManager>(scene, "SidekickManager");
-    gm->powerUpManagerInstance = Make<PowerUpManager>(scene, "PowerUpManager");
-    GameObject* sidekickFx = Inactive(scene, "PowerUpSidekickFX");
-    gm->powerUpSidekickFXInstance = sidekickFx->AddComponent<PowerUpSidekickFXController>();
 
     // Meta.
     // The mission manager is built with the screens (its banner is drawn on the canvas).
@@ -111,6 +99,9 @@ void BuildGameScene(Scene& scene) {
 
     // Canvas and screens.
     BuildScreens(scene, *gm, *data);
+
+    // Power-ups: drops, records, sidekicks, the magnet follower, the banner and the page.
+    BuildPowerUpScene(scene, *gm);
 
     gm->worldCanvasInstance = scene.CreateObject("WorldCanvas");
 

@@ -24,5 +24,8 @@ void MainMenuController::OnPressVehicleButton() {
 
 void MainMenuController::OnPressPowerUpButton() {
     SoundManager::PlayTapSFX();
-    GameManager::ShowVehiclePage();
+    if (Base_UI* page = powerUpPage.Get())
+        GameManager::ShowMenuPage(page);
+    else
+        GameManager::ShowVehiclePage();
 }

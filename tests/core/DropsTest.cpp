@@ -3,7 +3,7 @@
 
 #include "core/GameManager.h"
 #include "enemies/CoinController.h"
-#include "player/PowerUp.h"
+#include "player/PowerUpKinds.h"
 #include "support/World.h"
 
 namespace {
@@ -14,7 +14,7 @@ Prefab Pickup(const std::string& name, bool coin) {
         if (coin)
             g->AddComponent<CoinController>();
         else
-            g->AddComponent<PowerUp>();
+            g->AddComponent<PowerUpXPIncrease>();
         return g;
     });
 }

@@ -52,9 +52,9 @@ TEST(HeadlessSummary, PrintsOneJsonObjectWithTheRunsFigures) {
     EXPECT_NEAR(j["simSeconds"].get<double>(), 5.0, 1e-3);
     EXPECT_EQ(j["state"], "MenuState");  // past the splash, nobody pressed anything
     EXPECT_EQ(j["level"], 1);
-    for (const char* key : {"score", "thisGameCoin", "thisGameBolt", "coinBalance", "boltBalance",
-                            "continues", "wavesSpawned", "enemiesDestroyed", "coinsEarned", "boltsEarned",
-                            "missionsCompleted"})
+    for (const char* key :
+         {"score", "thisGameCoin", "thisGameBolt", "coinBalance", "boltBalance", "continues", "wavesSpawned",
+          "enemiesDestroyed", "coinsEarned", "boltsEarned", "missionsCompleted"})
         EXPECT_EQ(j[key], 0) << key;
     for (const char* key : {"paid", "coins", "bolts"}) EXPECT_EQ(j["missionRewards"][key], 0) << key;
     const auto& ms = j["frameMs"];
@@ -81,6 +81,8 @@ TEST(HeadlessSummary, AnAutoplayRunShowsEnemiesDestroyedAndCoinsEarned) {
     EXPECT_GT(j["coinsEarned"].get<int>(), 0);
     EXPECT_EQ(j["coinBalance"], j["coinsEarned"]);  // a fresh save: every coin came from play
     EXPECT_EQ(j["autoplay"]["runsStarted"], 1);
+    for (const char* kind : {"RapidFire", "Magnet", "Heal", "Sidekick", "Shield", "XPIncrease", "TwinBee"})
+        EXPECT_GE(j["powerUpsCollected"][kind].get<int>(), 0) << kind;
     int byKind = 0;
     for (const auto& [kind, n] : j["enemiesByKind"].items()) {
         EXPECT_EQ(kind.rfind("Enemy", 0), 0u) << kind;

@@ -17,7 +17,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/tween/Tweens.h"
-#include "player/PowerUp.h"
+#include "player/PowerUpKinds.h"
 #include "scene/EnemyScene.h"
 #include "support/World.h"
 #include "world/LevelManager.h"
@@ -62,7 +62,7 @@ struct EnemyWorld : World {
         for (int i = 0; i < 5; ++i)
             gm_->powerUpTemplates[static_cast<size_t>(i)] = Prefab("powerup", [](Scene& s) {
                 GameObject* g = s.CreateObject("powerup");
-                g->AddComponent<PowerUp>();
+                g->AddComponent<PowerUpXPIncrease>();
                 return g;
             });
         gm_->powerUpDropProbability = {0.25f, 0.25f, 0.25f, 0.25f};

@@ -105,6 +105,35 @@ std::vector<Part> IconParts(UiIcon icon) {
             out.push_back({P::Ellipse, {0.32f, 0.22f}, {0.38f, 0.38f}});
             out.push_back({P::Triangle, {0, -0.2f}, {0.48f, 0.66f}, -90});
             break;
+        case UiIcon::Magnet:
+            // A horseshoe: two legs, the bend at the bottom, light tips cut off by gaps.
+            out.push_back({P::RoundedRect, {-0.5f, 0.05f}, {0.2f, 0.55f}, 0, 0.05f});
+            out.push_back({P::RoundedRect, {0.5f, 0.05f}, {0.2f, 0.55f}, 0, 0.05f});
+            out.push_back({P::RoundedRect, {0, -0.5f}, {0.7f, 0.2f}, 0, 0.12f});
+            out.push_back({P::Rect, {-0.5f, 0.82f}, {0.2f, 0.12f}});
+            out.push_back({P::Rect, {0.5f, 0.82f}, {0.2f, 0.12f}});
+            break;
+        case UiIcon::Shield:
+            // A square top whose lower edge is the base of the point.
+            out.push_back({P::RoundedRect, {0, 0.45f}, {0.62f, 0.35f}, 0, 0.1f});
+            out.push_back({P::Triangle, {0, -0.45f}, {0.55f, 0.62f}, -90});
+            break;
+        case UiIcon::RapidFire:
+            // Three shells side by side, tips up.
+            for (int k = -1; k <= 1; ++k) {
+                const float x = static_cast<float>(k) * 0.55f;
+                const float y = k == 0 ? 0.1f : -0.1f;
+                out.push_back({P::RoundedRect, {x, y - 0.2f}, {0.16f, 0.45f}, 0, 0.05f});
+                out.push_back({P::Triangle, {x, y + 0.42f}, {0.2f, 0.16f}, 90});
+            }
+            break;
+        case UiIcon::Tank:
+            // Seen from the side: tracks, hull, turret and barrel.
+            out.push_back({P::RoundedRect, {0, -0.55f}, {0.9f, 0.2f}, 0, 0.18f});
+            out.push_back({P::Rect, {0, -0.18f}, {0.72f, 0.2f}});
+            out.push_back({P::RoundedRect, {-0.15f, 0.2f}, {0.35f, 0.2f}, 0, 0.1f});
+            out.push_back({P::Rect, {0.45f, 0.25f}, {0.45f, 0.07f}});
+            break;
     }
     return out;
 }

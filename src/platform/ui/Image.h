@@ -26,6 +26,10 @@ enum class UiIcon {
     Lock,
     Sound,
     Heart,
+    Magnet,
+    Shield,
+    RapidFire,
+    Tank,
 };
 
 enum class ImageType { Simple, Filled };

@@ -7,6 +7,7 @@
 #include "core/CONSTANTS.h"
 #include "core/EventManager.h"
 #include "core/GameManager.h"
+#include "meta/IdleIncomeManager.h"
 #include "meta/MissionManager.h"
 #include "enemies/BulletEnemy.h"
 #include "persistence/DataSaved.h"
@@ -21,6 +22,11 @@ int CurrentWaves() {
     GameManager* gm = GameManager::instance.Get();
     LevelManager* level = gm ? gm->levelManagerInstance.Get() : nullptr;
     return level ? level->wavesSpawned : 0;
+}
+
+const IdleIncomeManager* Idle() {
+    GameManager* gm = GameManager::instance.Get();
+    return gm ? gm->idleIncomeManagerInstance.Get() : nullptr;
 }
 
 const MissionManager* Missions() {
@@ -49,12 +55,25 @@ void SummaryCounters::BeforeSceneLoad() {
         coinsFromEarlierLoads_ += GameManager::ThisGameCoin();
         boltsFromEarlierLoads_ += GameManager::ThisGameGem();
     }
+    if (const IdleIncomeManager* idle = Idle()) {
+        idleCoinsFromEarlierLoads_ += idle->coinsPaidThisLoad;
+        idleBoltsFromEarlierLoads_ += idle->boltsPaidThisLoad;
+    }
     if (const MissionManager* m = Missions()) {
         missionsFromEarlierLoads_ += m->missionsCompletedThisLoad;
         rewardsFromEarlierLoads_ += m->rewardsPaidThisLoad;
         rewardCoinsFromEarlierLoads_ += m->rewardCoinsPaidThisLoad;
         rewardBoltsFromEarlierLoads_ += m->rewardBoltsPaidThisLoad;
     }
+}
+
+int SummaryCounters::idleCoinsPaid() const {
+    const IdleIncomeManager* idle = Idle();
+    return idleCoinsFromEarlierLoads_ + (idle ? idle->coinsPaidThisLoad : 0);
+}
+int SummaryCounters::idleBoltsPaid() const {
+    const IdleIncomeManager* idle = Idle();
+    return idleBoltsFromEarlierLoads_ + (idle ? idle->boltsPaidThisLoad : 0);
 }
 
 int SummaryCounters::missionsCompleted() const {
@@ -133,6 +152,8 @@ std::string SummaryJson(Engine& engine, const FrameCost& cost, const FrameCost* 
     field("coinsEarned", integer(counters ? counters->coinsEarned() : GameManager::ThisGameCoin()));
     field("boltsEarned", integer(counters ? counters->boltsEarned() : GameManager::ThisGameGem()));
     if (counters) {
+        field("idleIncomePaid", "{\"coins\": " + integer(counters->idleCoinsPaid()) +
+                                    ", \"bolts\": " + integer(counters->idleBoltsPaid()) + "}");
         field("missionsCompleted", integer(counters->missionsCompleted()));
         field("missionRewards", "{\"paid\": " + integer(counters->missionRewardsPaid()) +
                                     ", \"coins\": " + integer(counters->missionRewardCoins()) +

@@ -25,6 +25,8 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "player/VehiclePageController.h"
+#include "meta/IdleIncomeManager.h"
+#include "scene/MetaScene.h"
 #include "scene/MissionScene.h"
 #include "scene/UiKit.h"
 #include "scene/VehiclePageScene.h"
@@ -372,11 +374,7 @@ MasterMenuManager* BuildMasterMenu(RectTransform* ui, GameManager& gm) {
         page._Btn_Close_OnClick();
         if (Transform* holderT = page.transform().parent()) holderT->gameObject().SetActive(false);
     });
-    master->m_UI_Idle_Income = PlaceholderPage("UI_Idle_Income", holder, T("IDLE INCOME"), [](Base_UI& page) {
-        SoundManager::PlayCancelSFX();
-        GameManager::HideIdleIncomePage();
-        page.Close_UI();
-    });
+    master->m_UI_Idle_Income = BuildIdleIncomePage(holder, gm);
     return master;
 }
 

@@ -4,6 +4,8 @@
 
 #include "core/GameManager.h"
 #include "meta/IdleIncomeManager.h"
+#include "meta/NextStep.h"
+#include "meta/NextStepManager.h"
 #include "platform/Content.h"
 #include "platform/Engine.h"
 #include "platform/audio/AudioLibrary.h"
@@ -147,4 +149,96 @@ IdleIncomeManager* BuildIdleIncomePage(RectTransform* holder, GameManager& gm) {
     page->gameObject().SetActive(false);
     gm.idleIncomeManagerInstance = idle;
     return idle;
+}
+
+// ---------------------------------------------------------------- next-step cards
+
+namespace {
+
+const Color kOrange = Color::FromHex(0xFFA62B);
+const Color kOrangeBack = Color::FromHex(0xC46A00);
+const Color kBlue = Color::FromHex(0x3FA9F5);
+const Color kBlueBack = Color::FromHex(0x1C5FA8);
+
+// A card: its panel, an icon disc on the left and a line of text; the card's rectangle is
+// what slides.
+RectTransform* Card(const std::string& name, RectTransform* steps, float y, UiIcon glyph, Color tint,
+                    Text*& line, float lineWidth) {
+    RectTransform* card = Node(name, steps, kCenter, Vec2(-1000.0f, y), Vec2(960.0f, 100.0f));
+    Paint(card, kCard, UiShape::RoundedRect, 30.0f)->raycastTarget = false;
+    RectTransform* disc = Node("Icon", card, Vec2(0.0f, 0.5f), Vec2(60.0f, 0.0f), Vec2(80.0f, 80.0f));
+    Paint(disc, tint, UiShape::Circle)->raycastTarget = false;
+    Image* g = Paint(Node("Glyph", disc, kCenter, Vec2(0.0f), Vec2(52.0f, 52.0f)), kInk, UiShape::Icon);
+    g->icon = glyph;
+    g->raycastTarget = false;
+    RectTransform* text = Node("Text", card, Vec2(0.0f, 0.5f), Vec2(120.0f + lineWidth * 0.5f, 0.0f),
+                               Vec2(lineWidth, 90.0f));
+    line = Label(text, "", 42.0f, kWhite, false);
+    line->settings.wrap = true;
+    line->settings.alignment = TextAnchor::MiddleLeft;
+    return card;
+}
+
+}  // namespace
+
+void BuildNextStepCards(RectTransform* steps, NextStepManager& manager) {
+    const ContentFile file = ContentFile::Load("nextsteps.json");
+    const ContentNode root = file.Root();
+    root.OnlyKeys({"tips"});
+    std::vector<std::string> tips;
+    const ContentNode list = root["tips"];
+    for (size_t i = 0; i < list.size(); ++i) tips.push_back(list[i].String());
+    if (tips.empty()) list.Fail("must hold at least one tip");
+
+    const float y[3] = {110.0f, 0.0f, -110.0f};
+    Text* line = nullptr;
+
+    RectTransform* hero = Card("ChangeHero", steps, y[0], UiIcon::Star, kOrange, line, 500.0f);
+    line->SetText(Localization::Term("Change your vehicle"));
+    auto* heroStep = hero->gameObject().AddComponent<NextStepChangeHero>();
+    Handle<NextStepChangeHero> heroHandle = heroStep;
+    PlateButton("VehicleButton", hero, Vec2(320.0f, 0.0f), Vec2(270.0f, 80.0f), "VEHICLES", UiIcon::None, kOrange,
+                kOrangeBack, [heroHandle] {
+                    if (NextStepChangeHero* s = heroHandle.Get()) s->OnPressChangeHeroButton();
+                });
+
+    RectTransform* tip = Card("Tip", steps, y[1], UiIcon::Star, kGold, line, 810.0f);
+    line->settings.fontSize = 36.0f;
+    line->settings.bestFitMax = 36.0f;
+    auto* tipStep = tip->gameObject().AddComponent<NextStepTip>();
+    tipStep->tipList = tips;
+    tipStep->tipText = line;
+
+    RectTransform* shop = Card("VisitShop", steps, y[2], UiIcon::Coin, kGold, line, 500.0f);
+    line->SetText(Localization::Term("Visit the shop"));
+    auto* shopStep = shop->gameObject().AddComponent<NextStepVisitShop>();
+    Handle<NextStepVisitShop> shopHandle = shopStep;
+    shopStep->shopButton = PlateButton("ShopButton", shop, Vec2(320.0f, 0.0f), Vec2(270.0f, 80.0f), "SHOP",
+                                       UiIcon::None, kBlue, kBlueBack, [shopHandle] {
+                                           if (NextStepVisitShop* s = shopHandle.Get()) s->OnPressShopButton();
+                                       });
+
+    // Offered only with a rewarded video, which this version never has.
+    RectTransform* twice = Card("DoubleEarnings", steps, y[2], UiIcon::Coin, kGold, line, 300.0f);
+    auto* twiceStep = twice->gameObject().AddComponent<NextStepDoubleEarnings>();
+    twiceStep->coinCollected = line;
+    twiceStep->coinObject = &twice->transform().children()[0]->gameObject();
+    twiceStep->doubleCoinsHolder = &twice->gameObject();
+    Handle<NextStepDoubleEarnings> twiceHandle = twiceStep;
+    twiceStep->adsButton = PlateButton("AdsButton", twice, Vec2(280.0f, 0.0f), Vec2(340.0f, 80.0f), "WATCH AD",
+                                       UiIcon::Play, kBlue, kBlueBack, [twiceHandle] {
+                                           if (NextStepDoubleEarnings* s = twiceHandle.Get())
+                                               s->OnPressWatchAdsToDoubleCoins();
+                                       });
+    twiceStep->doubleCoinText =
+        Label(Node("Offer", twice, Vec2(0.0f, 0.5f), Vec2(520.0f, 0.0f), Vec2(200.0f, 70.0f)), "X2 Coins?", 40.0f,
+              kGold, true);
+    twice->gameObject().SetActive(false);
+
+    for (NextStep* s : std::initializer_list<NextStep*>{heroStep, tipStep, shopStep, twiceStep}) {
+        s->nextStepManagerInstance = &manager;
+        s->nextStepObj = s->GetComponent<RectTransform>();
+    }
+    // The manager collects its cards when it is created, which comes after this build.
+    (void)manager;
 }

@@ -7,6 +7,7 @@
 #include "meta/NextStep.h"
 #include "meta/NextStepManager.h"
 #include "platform/Content.h"
+#include "platform/Log.h"
 #include "platform/Engine.h"
 #include "platform/audio/AudioLibrary.h"
 #include "platform/localization/Localization.h"
@@ -106,17 +107,23 @@ GameObject* EarningRow(const std::string& name, RectTransform* card, float y, Ui
 }  // namespace
 
 IdleIncomeManager* BuildIdleIncomePage(RectTransform* holder, GameManager& gm) {
-    const ContentFile file = ContentFile::Load("idle.json");
-    const ContentNode root = file.Root();
-    root.OnlyKeys({"baseCoinEarningPerSecond", "baseBoltEarningPerMinute", "maxAwayHour"});
-
     RectTransform* page = CreateUiObject("UI_Idle_Income", holder);
     page->Stretch();
     Paint(page, kPage);
     auto* idle = page->gameObject().AddComponent<IdleIncomeManager>();
-    idle->baseCoinEarningPerSecond = root["baseCoinEarningPerSecond"].FloatIn(0.0f, 1000.0f);
-    idle->baseBoltEarningPerMinute = root["baseBoltEarningPerMinute"].FloatIn(0.0f, 1000.0f);
-    idle->maxAwayHour = root["maxAwayHour"].IntIn(0, 24 * 30);
+    try {
+        const ContentFile file = ContentFile::Load("idle.json");
+        const ContentNode root = file.Root();
+        root.OnlyKeys({"baseCoinEarningPerSecond", "baseBoltEarningPerMinute", "maxAwayHour"});
+        idle->baseCoinEarningPerSecond = root["baseCoinEarningPerSecond"].FloatIn(0.0f, 1000.0f);
+        idle->baseBoltEarningPerMinute = root["baseBoltEarningPerMinute"].FloatIn(0.0f, 1000.0f);
+        idle->maxAwayHour = root["maxAwayHour"].IntIn(0, 24 * 30);
+    } catch (const ContentError& e) {
+        Debug::LogError(std::string(e.what()) + " (paying the built-in idle rates instead)");
+        idle->baseCoinEarningPerSecond = 0.05f;
+        idle->baseBoltEarningPerMinute = 0.05f;
+        idle->maxAwayHour = 8;
+    }
 
     idle->titleText = Label(Node("Title", page, kTop, Vec2(0.0f, -260.0f), Vec2(1000.0f, 140.0f)), "IDLE INCOME",
                             100.0f, kGold, true);
@@ -182,13 +189,18 @@ RectTransform* Card(const std::string& name, RectTransform* steps, float y, UiIc
 }  // namespace
 
 void BuildNextStepCards(RectTransform* steps, NextStepManager& manager) {
-    const ContentFile file = ContentFile::Load("nextsteps.json");
-    const ContentNode root = file.Root();
-    root.OnlyKeys({"tips"});
     std::vector<std::string> tips;
-    const ContentNode list = root["tips"];
-    for (size_t i = 0; i < list.size(); ++i) tips.push_back(list[i].String());
-    if (tips.empty()) list.Fail("must hold at least one tip");
+    try {
+        const ContentFile file = ContentFile::Load("nextsteps.json");
+        const ContentNode root = file.Root();
+        root.OnlyKeys({"tips"});
+        const ContentNode list = root["tips"];
+        for (size_t i = 0; i < list.size(); ++i) tips.push_back(list[i].String());
+        if (tips.empty()) list.Fail("must hold at least one tip");
+    } catch (const ContentError& e) {
+        Debug::LogError(std::string(e.what()) + " (showing the built-in tip instead)");
+        tips = {"Missions pay coins and bolts at the end of a run"};
+    }
 
     const float y[3] = {110.0f, 0.0f, -110.0f};
     Text* line = nullptr;

@@ -7,6 +7,7 @@
 #include "core/CONSTANTS.h"
 #include "core/EventManager.h"
 #include "core/GameManager.h"
+#include "meta/MissionManager.h"
 #include "enemies/BulletEnemy.h"
 #include "persistence/DataSaved.h"
 #include "platform/Engine.h"
@@ -20,6 +21,11 @@ int CurrentWaves() {
     GameManager* gm = GameManager::instance.Get();
     LevelManager* level = gm ? gm->levelManagerInstance.Get() : nullptr;
     return level ? level->wavesSpawned : 0;
+}
+
+const MissionManager* Missions() {
+    GameManager* gm = GameManager::instance.Get();
+    return gm ? gm->missionManagerInstance.Get() : nullptr;
 }
 
 std::string Number(double v) {
@@ -43,6 +49,29 @@ void SummaryCounters::BeforeSceneLoad() {
         coinsFromEarlierLoads_ += GameManager::ThisGameCoin();
         boltsFromEarlierLoads_ += GameManager::ThisGameGem();
     }
+    if (const MissionManager* m = Missions()) {
+        missionsFromEarlierLoads_ += m->missionsCompletedThisLoad;
+        rewardsFromEarlierLoads_ += m->rewardsPaidThisLoad;
+        rewardCoinsFromEarlierLoads_ += m->rewardCoinsPaidThisLoad;
+        rewardBoltsFromEarlierLoads_ += m->rewardBoltsPaidThisLoad;
+    }
+}
+
+int SummaryCounters::missionsCompleted() const {
+    const MissionManager* m = Missions();
+    return missionsFromEarlierLoads_ + (m ? m->missionsCompletedThisLoad : 0);
+}
+int SummaryCounters::missionRewardsPaid() const {
+    const MissionManager* m = Missions();
+    return rewardsFromEarlierLoads_ + (m ? m->rewardsPaidThisLoad : 0);
+}
+int SummaryCounters::missionRewardCoins() const {
+    const MissionManager* m = Missions();
+    return rewardCoinsFromEarlierLoads_ + (m ? m->rewardCoinsPaidThisLoad : 0);
+}
+int SummaryCounters::missionRewardBolts() const {
+    const MissionManager* m = Missions();
+    return rewardBoltsFromEarlierLoads_ + (m ? m->rewardBoltsPaidThisLoad : 0);
 }
 
 void SummaryCounters::AfterSceneLoad() {
@@ -103,6 +132,12 @@ std::string SummaryJson(Engine& engine, const FrameCost& cost, const FrameCost* 
     field("enemiesDestroyed", integer(counters ? counters->enemiesDestroyed : 0));
     field("coinsEarned", integer(counters ? counters->coinsEarned() : GameManager::ThisGameCoin()));
     field("boltsEarned", integer(counters ? counters->boltsEarned() : GameManager::ThisGameGem()));
+    if (counters) {
+        field("missionsCompleted", integer(counters->missionsCompleted()));
+        field("missionRewards", "{\"paid\": " + integer(counters->missionRewardsPaid()) +
+                                    ", \"coins\": " + integer(counters->missionRewardCoins()) +
+                                    ", \"bolts\": " + integer(counters->missionRewardBolts()) + "}");
+    }
     // Gun shots and missiles count themselves; pattern bullets are counted by the emitter.
     long long enemyBullets = counters ? counters->enemyBulletsFired() : BulletEnemy::bulletsFired;
     if (const BulletEmitter* emitter = engine.FindModule<BulletEmitter>())

@@ -23,10 +23,19 @@ public:
     int coinsEarned() const;
     int boltsEarned() const;
     int enemiesDestroyed = 0;
+    // Missions completed, and mission rewards paid (how many, coins, bolts), over every run.
+    int missionsCompleted() const;
+    int missionRewardsPaid() const;
+    int missionRewardCoins() const;
+    int missionRewardBolts() const;
     // Enemy bullets that flew by their own flights (gun shots, missiles) since the session began.
     long long enemyBulletsFired() const;
 
 private:
+    int missionsFromEarlierLoads_ = 0;
+    int rewardsFromEarlierLoads_ = 0;
+    int rewardCoinsFromEarlierLoads_ = 0;
+    int rewardBoltsFromEarlierLoads_ = 0;
     long long enemyBulletsBefore_ = 0;
     int wavesFromEarlierLoads_ = 0;
     int coinsFromEarlierLoads_ = 0;

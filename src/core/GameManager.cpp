@@ -621,6 +621,8 @@ void GameManager::ExtraCoinWithCoinBurstMissionReward(int extraCoins) {
     DataSaved::Increase_Coin(extraCoins, true);
     gm->thisGameCoin += extraCoins;
     if (HUDMenuController* hud = Hud(*gm)) hud->ShowCoinBurstParticle(extraCoins);
+    // Several missions paid in one pass bring the result screen up once, after the last.
+    gm->CancelInvoke("FinishedRewardingMissionWithCoins");
     gm->Invoke("FinishedRewardingMissionWithCoins", 2.5f, [gm] { gm->FinishedRewardingMission(); });
 }
 
@@ -629,6 +631,7 @@ void GameManager::ExtraBoltWithBoltBurstMissionReward(int extraBolts) {
     if (!gm) return;
     ExtraGems(extraBolts);
     if (HUDMenuController* hud = Hud(*gm)) hud->ShowBoltBurstParticle(extraBolts);
+    gm->CancelInvoke("FinishedRewardingMissionWithCoins");
     gm->Invoke("FinishedRewardingMissionWithCoins", 2.5f, [gm] { gm->FinishedRewardingMission(); });
 }
 

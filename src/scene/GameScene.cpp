@@ -12,7 +12,6 @@
 #include "core/Utilities/PoolManager.h"
 #include "enemies/ExtraScoreController.h"
 #include "meta/IdleIncomeManager.h"
-#include "meta/MissionManager.h"
 #include "persistence/DataSaved.h"
 #include "platform/Scene.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -107,7 +106,7 @@ void BuildGameScene(Scene& scene) {
     gm->powerUpSidekickFXInstance = sidekickFx->AddComponent<PowerUpSidekickFXController>();
 
     // Meta.
-    gm->missionManagerInstance = Make<MissionManager>(scene, "MissionManager");
+    // The mission manager is built with the screens (its banner is drawn on the canvas).
     gm->idleIncomeManagerInstance = Make<IdleIncomeManager>(scene, "IdleIncomeManager");
 
     // Canvas and screens.

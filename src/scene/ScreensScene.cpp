@@ -23,6 +23,7 @@
 #include "platform/ui/Outline.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "scene/MissionScene.h"
 #include "ui/BalanceLabels.h"
 #include "ui/Base_UI.h"
 #include "ui/BossIncomingOverlayController.h"
@@ -632,6 +633,7 @@ void BuildScreens(Scene& scene, GameManager& gm, DataSaved& data) {
     canvas->continueMenuInstance = BuildContinue(ui);
     canvas->resultManagerInstance = BuildResult(ui);
     canvas->bossIncomingInstance = BuildBossOverlay(ui);
+    BuildMissionBanner(Full("MissionSlot", ui), gm);  // over pause and result, under the pages
     master = BuildMasterMenu(ui);
     BuildCounters(ui, data);  // over the pages too: they sell for coins and bolts
     BuildConfirmation(ui);

@@ -223,15 +223,18 @@ TEST(GameFlow, TwoContinuesThenTheMissionsCheckAndResult) {
 TEST(GameFlow, CompletedMissionsAreRewardedBeforeTheResult) {
     InMenu w;
     MissionManager& missions = *w.gm().missionManagerInstance;
-    missions.completedMissions = 1;
     GameManager::StartGame();
+    // A new player's first mission (slot 0): destroy 15 enemies.
+    for (int i = 0; i < 15; ++i) EventManager::TriggerEvent(CONSTANTS::M_SHOOT_TOTAL);
+    ASSERT_TRUE(missions.IsAnyMissionCompleted());
+    const int coins = DataSaved::Get_Sum_Coin();
     GameManager::SetGameOver();
     w.Step(2.0f);
     GameManager::RejectOrContinueCountdownFinish();
-    EXPECT_EQ(missions.rewardingStarted, 1);
-    EXPECT_EQ(w.canvas().resultShownCount, 0);  // the reward shows it when its burst is over
-    GameManager::ExtraCoinWithCoinBurstMissionReward(30);
-    w.Step(2.55f);
+    w.Step(3.5f);
+    EXPECT_GT(DataSaved::Get_Sum_Coin(), coins);  // paid during the pass
+    EXPECT_EQ(w.canvas().resultShownCount, 0);    // the reward shows it when its burst is over
+    w.Step(0.5f);
     EXPECT_EQ(w.canvas().resultShownCount, 1);
 }
 

@@ -115,7 +115,10 @@ TEST(Currencies, EachBurstRewardShowsTheResultTwoAndAHalfSecondsLater) {
     w.Step(2.45f);
     EXPECT_EQ(w.canvas().resultShownCount, 0);
     w.Step(0.1f);
-    EXPECT_EQ(w.canvas().resultShownCount, 2);  // two rewards, two shows
+    // Two rewards of one pass bring the result screen up once, 2.5 s after the last.
+    EXPECT_EQ(w.canvas().resultShownCount, 1);
+    w.Step(3.0f);
+    EXPECT_EQ(w.canvas().resultShownCount, 1);
 }
 
 TEST(Score, AddsWithTheMultiplier) {

@@ -53,8 +53,10 @@ TEST(HeadlessSummary, PrintsOneJsonObjectWithTheRunsFigures) {
     EXPECT_EQ(j["state"], "MenuState");  // past the splash, nobody pressed anything
     EXPECT_EQ(j["level"], 1);
     for (const char* key : {"score", "thisGameCoin", "thisGameBolt", "coinBalance", "boltBalance",
-                            "continues", "wavesSpawned", "enemiesDestroyed", "coinsEarned", "boltsEarned"})
+                            "continues", "wavesSpawned", "enemiesDestroyed", "coinsEarned", "boltsEarned",
+                            "missionsCompleted"})
         EXPECT_EQ(j[key], 0) << key;
+    for (const char* key : {"paid", "coins", "bolts"}) EXPECT_EQ(j["missionRewards"][key], 0) << key;
     const auto& ms = j["frameMs"];
     EXPECT_GE(ms["p50"].get<double>(), 0.0);
     EXPECT_LE(ms["p50"].get<double>(), ms["p99"].get<double>());

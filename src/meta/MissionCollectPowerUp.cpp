@@ -1,0 +1,86 @@
+#include "meta/MissionCollectPowerUp.h"
+
+#include <algorithm>
+
+#include "core/CONSTANTS.h"
+#include "core/EventManager.h"
+#include "persistence/RecordData.h"
+#include "persistence/RecordNames.h"
+#include "platform/Engine.h"
+#include "platform/localization/Localization.h"
+#include "platform/store/RecordStore.h"
+#include "platform/ui/Text.h"
+
+namespace {
+// The power-up's name as the term tables hold it (the power-up page shows the same names).
+const char* PowerUpTerm(PowerUpType type) {
+    static const char* const kTerms[] = {"Rapid Fire", "Magnet", "Heal", "Sidekick", "Shield", "XP Increase", "Twin Bee"};
+    const int i = static_cast<int>(type);
+    return i >= 0 && i < 7 ? kTerms[i] : "";
+}
+
+PowerUpListener Listener(MissionCollectPowerUp* m) {
+    return PowerUpListener::Of(m, &MissionCollectPowerUp::AddAmount);
+}
+}  // namespace
+
+void MissionCollectPowerUp::StartListening() {
+    if (listening) return;
+    listening = true;
+    EventManager::StartListeningEventPowerUp(CONSTANTS::M_COLLECT_POWER_UP, Listener(this));
+}
+
+void MissionCollectPowerUp::StopListening() {
+    if (!listening) return;
+    listening = false;
+    EventManager::StopListeningEventPowerUp(CONSTANTS::M_COLLECT_POWER_UP, Listener(this));
+}
+
+void MissionCollectPowerUp::AddAmount(PowerUpType type) {
+    if (type != powerUpType) return;
+    CountOne();
+}
+
+void MissionCollectPowerUp::LoadMissionProgress() {
+    MissionCollectPowerUpRecord r;
+    if (RecordStore::Load(savedFileName, r)) {
+        std::string field, reason;
+        if (r.powerUpType < 0 || r.powerUpType >= RecordNames::kPowerUpTypeCount) {
+            field = "powerUpType";
+            reason = std::to_string(r.powerUpType) + " names no power-up";
+        }
+        if (field.empty() && CheckGoalAndProgress(r.successAmount, r.progressAmount, field, reason)) {
+            isCompleted = r.isCompleted;
+            fileVersion = r.fileVersion;
+            powerUpType = static_cast<PowerUpType>(r.powerUpType);
+            successAmount = r.successAmount;
+            progressAmount = r.progressAmount;
+            return;
+        }
+        LogDamagedRecord(field, reason);
+    }
+    fileVersion = 1.0f;
+    SaveMissionProgress();
+}
+
+void MissionCollectPowerUp::SaveMissionProgress() {
+    MissionCollectPowerUpRecord r;
+    r.isCompleted = isCompleted;
+    r.fileVersion = fileVersion;
+    r.powerUpType = static_cast<int32_t>(powerUpType);
+    r.successAmount = successAmount;
+    r.progressAmount = progressAmount;
+    RecordStore::Save(r, savedFileName);
+}
+
+void MissionCollectPowerUp::UpdateDescription() {
+    Text* label = missionDescriptionText.Get();
+    if (!label) return;
+    const std::string typeName = PowerUpTerm(powerUpType);
+    Engine* engine = Engine::CurrentOrNull();
+    const Localization* loc = engine ? engine->FindModule<Localization>() : nullptr;
+    const int remaining = std::clamp(successAmount - progressAmount, 0, std::max(successAmount, 0));
+    label->SetText(FormatDescription(localisedMissionDescription,
+                                     {std::to_string(successAmount), loc ? loc->Translate(typeName) : typeName,
+                                      std::to_string(remaining)}));
+}

@@ -1,0 +1,111 @@
+#pragma once
+// The counting mission kinds: each counts one event of the bus (+1 per event) towards its
+// goal and keeps its progress in its own record between runs. Description arguments: {0}
+// the goal, {1} what remains.
+//
+//   kind                               event                        raised by
+//   MissionCollectBoltsTotal           "CollectBolts"               a bolt pickup delivering
+//   MissionCollectCoinMagnetPowerUp    "CollectCoinMagnetPowerUp"   a coin pulled in by the magnet
+//   MissionContinue                    "ContinueTotal"              the player continuing a run
+//   MissionShootBossTotal              "ShootBoss"                  a boss destroyed
+//   MissionShootMiniBossTotal          "ShootMiniBoss"              nothing in this version
+//   MissionShootTotal                  "ShootTotal"                 any enemy or boss destroyed
+//   MissionShootUsingEnemyBomb         "EnemyBomb"                  an exploding enemy bullet hitting an enemy
+//   MissionWaveCleared                 "WaveCleared"                a wave's last enemy destroyed
+#include <algorithm>
+#include <string>
+
+#include "core/CONSTANTS.h"
+#include "core/EventManager.h"
+#include "meta/Mission.h"
+#include "persistence/RecordData.h"
+#include "platform/store/RecordStore.h"
+#include "platform/ui/Text.h"
+
+// Record is the kind's record data (persistence/RecordData.h): the field order lives in its
+// record type, so the magnet kind's progress-before-goal order needs nothing here.
+template <class Record>
+class CountingMission : public Mission {
+public:
+    void StartListening() override {
+        if (listening) return;
+        listening = true;
+        EventManager::StartListening(EventName(), Listener());
+    }
+    void StopListening() override {
+        if (!listening) return;
+        listening = false;
+        EventManager::StopListening(EventName(), Listener());
+    }
+    void AddAmount() { CountOne(); }
+
+    void LoadMissionProgress() override {
+        Record r;
+        if (RecordStore::Load(savedFileName, r)) {
+            std::string field, reason;
+            if (CheckGoalAndProgress(r.successAmount, r.progressAmount, field, reason)) {
+                isCompleted = r.isCompleted;
+                fileVersion = r.fileVersion;
+                successAmount = r.successAmount;
+                progressAmount = r.progressAmount;
+                return;
+            }
+            LogDamagedRecord(field, reason);
+        }
+        fileVersion = 1.0f;
+        SaveMissionProgress();
+    }
+    void SaveMissionProgress() override {
+        Record r;
+        r.isCompleted = isCompleted;
+        r.fileVersion = fileVersion;
+        r.successAmount = successAmount;
+        r.progressAmount = progressAmount;
+        RecordStore::Save(r, savedFileName);
+    }
+    void UpdateDescription() override {
+        if (Text* label = missionDescriptionText.Get())
+            label->SetText(FormatDescription(localisedMissionDescription,
+                                             {std::to_string(successAmount), std::to_string(Remaining())}));
+    }
+
+protected:
+    virtual const char* EventName() const = 0;
+    virtual int Remaining() const { return std::clamp(successAmount - progressAmount, 0, std::max(successAmount, 0)); }
+
+private:
+    EventListener Listener() { return EventListener::Of<CountingMission>(this, &CountingMission::AddAmount); }
+};
+
+#define TREADFIRE_COUNTING_MISSION(Kind, Event)                              \
+    class Kind : public CountingMission<Kind##Record> {                      \
+    public:                                                                  \
+        const char* KindName() const override { return #Kind; }              \
+                                                                             \
+    protected:                                                               \
+        const char* EventName() const override { return CONSTANTS::Event; } \
+    };
+TREADFIRE_COUNTING_MISSION(MissionCollectBoltsTotal, M_COLLECT_BOLTS)
+TREADFIRE_COUNTING_MISSION(MissionContinue, M_CONTINUE_TOTAL)
+TREADFIRE_COUNTING_MISSION(MissionShootBossTotal, M_SHOOT_BOSS)
+TREADFIRE_COUNTING_MISSION(MissionShootMiniBossTotal, M_SHOOT_MINI_BOSS)
+TREADFIRE_COUNTING_MISSION(MissionShootTotal, M_SHOOT_TOTAL)
+TREADFIRE_COUNTING_MISSION(MissionShootUsingEnemyBomb, M_SHOOT_ENEMY_BOMB_TOTAL)
+TREADFIRE_COUNTING_MISSION(MissionWaveCleared, M_WAVE_CLEARED)
+#undef TREADFIRE_COUNTING_MISSION
+
+// Coins taken while the magnet pulls them. Its record keeps progress before the goal; its
+// description is refreshed as soon as the record is read, and what remains is only held
+// at 0 from below.
+class MissionCollectCoinMagnetPowerUp : public CountingMission<MissionCollectCoinMagnetPowerUpRecord> {
+public:
+    const char* KindName() const override { return "MissionCollectCoinMagnetPowerUp"; }
+    void LoadMissionProgress() override {
+        CountingMission::LoadMissionProgress();
+        UpdateDescription();
+    }
+
+protected:
+    const char* EventName() const override { return CONSTANTS::M_COLLECT_COIN_MAGNET_POWER_UP; }
+    int Remaining() const override { return std::max(successAmount - progressAmount, 0); }
+};

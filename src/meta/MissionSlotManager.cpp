@@ -1,0 +1,129 @@
+#include "meta/MissionSlotManager.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+
+#include "audio/SoundManager.h"
+#include "core/CONSTANTS.h"
+#include "meta/Mission.h"
+#include "meta/MissionManager.h"
+#include "persistence/SaveTimeStamp.h"
+#include "platform/Engine.h"
+#include "platform/Time.h"
+#include "platform/localization/Localization.h"
+#include "platform/store/Prefs.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+
+void MissionSlotManager::Awake() {
+    if (Engine* engine = Engine::CurrentOrNull())
+        if (const Localization* loc = engine->FindModule<Localization>())
+            localisedDescription = loc->Translate("New Mission in {0}");
+    UpdateSlot();
+}
+
+void MissionSlotManager::Update() {
+    if (timeRemaining <= 0.0f) return;
+    timeRemaining -= Time::unscaledDeltaTime();
+    if (showCountdownPanel && (!activeMission || activeMission->isRewarded)) ShowCountdown(true);
+    if (Text* label = description.Get())
+        label->SetText(Mission::FormatDescription(localisedDescription, {ConvertFloatToTime(timeRemaining)}));
+    if (Image* bar = progressImage.Get())
+        bar->fillAmount = timeCountdownRequirement > 0.0f
+                              ? std::clamp((timeCountdownRequirement - timeRemaining) / timeCountdownRequirement,
+                                           0.0f, 1.0f)
+                              : 1.0f;
+    if (timeRemaining < 0.0f) GetMission();
+}
+
+void MissionSlotManager::UpdateSlot() {
+    savedCountdownTimeString = std::string(CONSTANTS::START_COUNTDOWN_TIME) + std::to_string(slot);
+    if (Prefs::HasKey(savedCountdownTimeString)) {
+        Prefs::DeleteKey(savedCountdownTimeString);
+        if (Mission* old = activeMission.Get()) Destroy(&old->gameObject());
+        activeMission.Reset();
+    }
+    GetMission();
+}
+
+void MissionSlotManager::GetMission() {
+    RemoveCountdownTime();
+    ShowCountdown(false);
+    timeRemaining = 0.0f;
+    // One mission per slot: a wait that ends without a refresh replaces the rewarded one.
+    if (Mission* old = activeMission.Get()) {
+        Destroy(&old->gameObject());
+        activeMission.Reset();
+    }
+    if (MissionManager* manager = missionManagerInstance.Get()) manager->GenerateMissionForSlot(slot);
+}
+
+void MissionSlotManager::RewardActiveMissionWithDelay(float delay) {
+    if (Mission* mission = activeMission.Get()) {
+        mission->RewardWithDelay(delay);
+        mission->DeleteMissionProgress();
+    }
+    SaveCountdownTime();
+    UpdateTimeRemaining();
+}
+
+void MissionSlotManager::UpdateProgressBanner() {
+    if (Mission* mission = activeMission.Get()) {
+        mission->UpdateDescription();
+        mission->UpdateProgressImage();
+    }
+}
+
+bool MissionSlotManager::IsActiveMissionCompleted() const {
+    const Mission* mission = activeMission.Get();
+    return mission && mission->isCompleted;
+}
+
+void MissionSlotManager::SaveCountdownTime() {
+    savedCountdownTimeString = std::string(CONSTANTS::START_COUNTDOWN_TIME) + std::to_string(slot);
+    SaveTimeStamp::WriteNow(savedCountdownTimeString);
+}
+
+void MissionSlotManager::RemoveCountdownTime() {
+    savedCountdownTimeString = std::string(CONSTANTS::START_COUNTDOWN_TIME) + std::to_string(slot);
+    if (Prefs::HasKey(savedCountdownTimeString)) Prefs::DeleteKey(savedCountdownTimeString);
+}
+
+void MissionSlotManager::UpdateTimeRemaining() {
+    int64_t elapsed = 0;
+    // A stamp that does not parse reads as missing (SaveTimeStamp warns about it).
+    if (!SaveTimeStamp::SecondsSince(savedCountdownTimeString, elapsed)) return;
+    // The trusted clock does not run back; should a stamp lie in the future, the wait is
+    // still no longer than one full wait.
+    const double remaining = static_cast<double>(timeCountdownRequirement) - static_cast<double>(elapsed);
+    timeRemaining = static_cast<float>(std::min(remaining, static_cast<double>(timeCountdownRequirement)));
+    if (timeRemaining <= 0.0f) GetMission();
+}
+
+void MissionSlotManager::OnPressRewardedVideo() {
+    SoundManager::PlayTapSFX();
+    // No rewarded video is ever available in this version: the wait cannot be skipped.
+}
+
+std::string MissionSlotManager::ConvertFloatToTime(float timer) {
+    const int64_t total = timer > 0.0f ? static_cast<int64_t>(timer) : 0;
+    char buf[48];
+    if (total < 3600)
+        std::snprintf(buf, sizeof buf, "%02lld:%02lld", static_cast<long long>(total / 60),
+                      static_cast<long long>(total % 60));
+    else
+        std::snprintf(buf, sizeof buf, "%lld:%02lld:%02lld", static_cast<long long>(total / 3600),
+                      static_cast<long long>((total / 60) % 60), static_cast<long long>(total % 60));
+    return buf;
+}
+
+void MissionSlotManager::ShowCountdown(bool show) {
+    if (!show) {
+        if (GameObject* panel = MissionCountdown.Get()) panel->SetActive(false);
+        return;
+    }
+    if (!showCountdownPanel) return;
+    if (GameObject* panel = MissionCountdown.Get()) panel->SetActive(true);
+    if (Mission* mission = activeMission.Get()) mission->gameObject().SetActive(false);
+}

@@ -147,7 +147,10 @@ std::string SummaryJson(Engine& engine, const FrameCost& cost, const FrameCost* 
         field("autoplay", "{\"runsStarted\": " + integer(bot->runsStarted) +
                               ", \"continuesAccepted\": " + integer(bot->continuesAccepted) +
                               ", \"continuesDeclined\": " + integer(bot->continuesDeclined) +
-                              ", \"restartsPressed\": " + integer(bot->restartsPressed) + "}");
+                              ", \"restartsPressed\": " + integer(bot->restartsPressed) +
+                              ", \"upgradesBought\": " + integer(bot->upgradesBought) +
+                              ", \"vehiclesUnlocked\": " + integer(bot->vehiclesUnlocked) +
+                              ", \"prestiges\": " + integer(bot->prestiges) + "}");
     auto spread = [](const FrameCost& c) {
         return "{\"p50\": " + Number(c.Percentile(0.5)) + ", \"p99\": " + Number(c.Percentile(0.99)) +
                ", \"max\": " + Number(c.Max()) + "}";

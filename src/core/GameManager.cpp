@@ -392,6 +392,12 @@ void GameManager::StartTutorialMode() {
 }
 
 void GameManager::PlayerPrestige() {
+    if (!GM()) return;
+    ApplyPrestige();
+    RestartGame();
+}
+
+void GameManager::ApplyPrestige() {
     GameManager* gm = GM();
     if (!gm) return;
     ++gm->numberOfPrestige;
@@ -400,7 +406,6 @@ void GameManager::PlayerPrestige() {
     if (PowerUpManager* p = Ref(gm->powerUpManagerInstance)) p->PlayerPrestige();
     if (LevelManager* level = Ref(gm->levelManagerInstance)) level->PlayerPrestige();
     Prefs::SetInt(CONSTANTS::NUMBER_OF_PLAYER_PRESTIGE, gm->numberOfPrestige);
-    RestartGame();
 }
 
 // ---------------------------------------------------------------- pages

@@ -135,6 +135,9 @@ public:
     void OnPressRestart();
     static void StartTutorialMode();
     static void PlayerPrestige();
+    // What PlayerPrestige changes in the save, without the restart: the count, coins 0,
+    // the vehicle and power-up records, level 1.
+    static void ApplyPrestige();
     static void ShowVehiclePage();
     static void HideVehiclePage();
     static void ShowPrestigePage();

@@ -13,6 +13,7 @@
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
+#include "platform/Time.h"
 #include "platform/localization/Localization.h"
 #include "platform/store/Prefs.h"
 #include "platform/store/RecordStore.h"
@@ -166,6 +167,8 @@ void Mission::MissionComplete(bool timedMission) {
     isCompleted = true;
     Prefs::SetInt(CONSTANTS::NUMBER_OF_MISSION_COMPLETED,
                   Prefs::GetInt(CONSTANTS::NUMBER_OF_MISSION_COMPLETED, 0) + 1);
+    Debug::LogDebug("Mission \"" + savedFileName + "\" completed in slot " + std::to_string(slotIndex) + " at " +
+                    ShortDecimal(Time::unscaledTime()) + " s");
     if (MissionManager* manager = missionManagerInstance.Get()) manager->CompleteMission(timedMission);
     UpdateProgressImage();
 }

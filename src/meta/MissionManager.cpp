@@ -11,6 +11,7 @@
 #include "meta/MissionTimerController.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
+#include "platform/Time.h"
 #include "platform/store/Prefs.h"
 #include "platform/tween/Tweens.h"
 #include "platform/tween/UiTweens.h"
@@ -255,6 +256,7 @@ void MissionManager::WaitForToastThenReward() {
 }
 
 void MissionManager::RewardMission() {
+    Debug::LogDebug("Mission reward pass at " + Mission::ShortDecimal(Time::unscaledTime()) + " s");
     completedMission = 0;
     for (int i = 0; i < static_cast<int>(slotManagerInstance.size()); ++i) {
         MissionSlotManager* slot = Slot(i);

@@ -268,11 +268,12 @@ MissionManager* BuildMissionBanner(RectTransform* ui, GameManager& gm, const Mis
     progress->gameObject().SetActive(false);
     manager->missionProgressText = progress;
 
-    RectTransform* timer = Node("MissionTimer", root, Vec2(1.0f, 1.0f), Vec2(-40.0f, -200.0f), Vec2(220.0f, 90.0f),
+    // Right of the level label, between the pause button and the charge bar.
+    RectTransform* timer = Node("MissionTimer", root, Vec2(1.0f, 1.0f), Vec2(-40.0f, -188.0f), Vec2(200.0f, 72.0f),
                                 Vec2(1.0f, 1.0f));
-    Paint(timer, kRowBack, UiShape::RoundedRect, 45.0f);
-    Icon(Node("Icon", timer, kLeft, Vec2(50.0f, 0.0f), Vec2(54.0f, 54.0f)), UiIcon::Heart, Color::FromHex(0xFF4D5E));
-    Label(Node("Time", timer, kLeft, Vec2(88.0f, 0.0f), Vec2(120.0f, 70.0f), Vec2(0.0f, 0.5f)), "0", 50.0f, kWhite,
+    Paint(timer, kRowBack, UiShape::RoundedRect, 36.0f);
+    Icon(Node("Icon", timer, kLeft, Vec2(42.0f, 0.0f), Vec2(46.0f, 46.0f)), UiIcon::Heart, Color::FromHex(0xFF4D5E));
+    Label(Node("Time", timer, kLeft, Vec2(76.0f, 0.0f), Vec2(112.0f, 60.0f), Vec2(0.0f, 0.5f)), "0", 44.0f, kWhite,
           TextAnchor::MiddleLeft);
     manager->missionTimerInstance = timer->gameObject().AddComponent<MissionTimerController>();
     timer->gameObject().SetActive(false);

@@ -8,6 +8,7 @@
 #include "core/CONSTANTS.h"
 #include "core/GameManager.h"
 #include "meta/NextStepManager.h"
+#include "meta/PrestigeScreenController.h"
 #include "persistence/DataSaved.h"
 #include "platform/Engine.h"
 #include "platform/Scene.h"
@@ -23,7 +24,10 @@
 #include "platform/ui/Outline.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "player/VehiclePageController.h"
 #include "scene/MissionScene.h"
+#include "scene/UiKit.h"
+#include "scene/VehiclePageScene.h"
 #include "ui/BalanceLabels.h"
 #include "ui/Base_UI.h"
 #include "ui/BossIncomingOverlayController.h"
@@ -47,176 +51,7 @@
 
 namespace {
 
-// --- palette: bright, saturated colours that sit well on the low-poly world ---
-const Color kWhite = Color::White();
-const Color kInk = Color::FromHex(0x1B2340);            // outlines, dark text
-const Color kPanel = Color::FromHex(0x22305AE6, true);  // cards
-const Color kPill = Color::FromHex(0x1B234099, true);   // counter backs
-const Color kOrange = Color::FromHex(0xFFA62B);
-const Color kOrangeBack = Color::FromHex(0xC46A00);
-const Color kGreen = Color::FromHex(0x4CD964);
-const Color kGreenBack = Color::FromHex(0x238A3B);
-const Color kBlue = Color::FromHex(0x3FA9F5);
-const Color kBlueBack = Color::FromHex(0x1C5FA8);
-const Color kPurple = Color::FromHex(0x8E5CF7);
-const Color kPurpleBack = Color::FromHex(0x5430A8);
-const Color kRed = Color::FromHex(0xFF4D5E);
-const Color kRedBack = Color::FromHex(0xA82534);
-const Color kGold = Color::FromHex(0xFFC83D);
-const Color kCyan = Color::FromHex(0x3DE0FF);
-const Color kCharge = Color::FromHex(0xFFE14D);
-const Color kSplash = Color::FromHex(0xFF7A3D);
-const Color kIris = Color::FromHex(0x1B2340);
-
-const Vec2 kCenter{0.5f, 0.5f};
-const Vec2 kTop{0.5f, 1.0f};
-const Vec2 kBottom{0.5f, 0.0f};
-
-RectTransform* Node(const std::string& name, RectTransform* parent, Vec2 anchor, Vec2 pos, Vec2 size,
-                    Vec2 pivot = kCenter) {
-    RectTransform* r = CreateUiObject(name, parent);
-    r->SetAnchors(anchor, anchor);
-    r->SetPivot(pivot);
-    r->SetSizeDelta(size);
-    r->SetAnchoredPosition(pos);
-    return r;
-}
-
-RectTransform* Full(const std::string& name, RectTransform* parent) {
-    RectTransform* r = CreateUiObject(name, parent);
-    r->Stretch();
-    return r;
-}
-
-Image* Paint(RectTransform* r, Color color, UiShape shape = UiShape::Rect, float radius = 24.0f) {
-    Image* image = r->gameObject().AddComponent<Image>();
-    image->color = color;
-    image->shape = shape;
-    image->cornerRadius = radius;
-    return image;
-}
-
-Image* Icon(RectTransform* r, UiIcon icon, Color color) {
-    Image* image = Paint(r, color, UiShape::Icon);
-    image->icon = icon;
-    image->raycastTarget = false;
-    return image;
-}
-
-// A label's text: as given, or a term shown (and kept) in the player's language.
-struct UiText {
-    std::string text;
-    bool term = false;
-    UiText(const char* t) : text(t) {}
-    UiText(std::string t, bool isTerm = false) : text(std::move(t)), term(isTerm) {}
-    bool empty() const { return text.empty(); }
-};
-UiText T(const char* term) {
-    return UiText(term, true);
-}
-
-Text* Label(RectTransform* r, const UiText& text, float size, Color color = kWhite, bool outline = true,
-            TextAnchor align = TextAnchor::MiddleCenter) {
-    Text* t = r->gameObject().AddComponent<Text>();
-    if (text.term) {
-        t->SetText(Localization::Term(text.text));
-        auto* loc = r->gameObject().AddComponent<LocalizedText>();
-        loc->term = text.text;
-        loc->label = t;
-    } else {
-        t->SetText(text.text);
-    }
-    t->color = color;
-    t->settings.fontSize = size;
-    t->settings.style = FontStyle::Bold;
-    t->settings.alignment = align;
-    t->settings.wrap = false;
-    t->settings.bestFit = true;
-    t->settings.bestFitMax = size;
-    t->settings.bestFitMin = size * 0.5f;
-    if (outline) {
-        Outline* o = r->gameObject().AddComponent<Outline>();
-        o->effectColor = kInk.WithAlpha(0.85f);
-        o->effectDistance = Vec2(4.0f, -4.0f);
-    }
-    return t;
-}
-
-struct ButtonLook {
-    Color front, back;
-};
-const ButtonLook kOrangeLook{kOrange, kOrangeBack};
-const ButtonLook kGreenLook{kGreen, kGreenBack};
-const ButtonLook kBlueLook{kBlue, kBlueBack};
-const ButtonLook kPurpleLook{kPurple, kPurpleBack};
-const ButtonLook kRedLook{kRed, kRedBack};
-
-// A plated button: back plate (child 0) and front plate (child 1, outlined) under a root
-// that takes the pointer. Its label and icon ride on the front plate.
-GameObject* PlateButton(const std::string& name, RectTransform* parent, Vec2 anchor, Vec2 pos, Vec2 size,
-                        const UiText& text, UiIcon icon, ButtonLook look, std::function<void()> onClick,
-                        bool onPress = false) {
-    RectTransform* root = Node(name, parent, anchor, pos, size);
-    const float radius = std::min(size.x, size.y) * 0.3f;
-    RectTransform* back = Full("Back", root);
-    back->SetAnchoredPosition(Vec2(0.0f, -10.0f));
-    Paint(back, look.back, UiShape::RoundedRect, radius);
-    RectTransform* front = Full("Front", root);
-    Paint(front, look.front, UiShape::RoundedRect, radius);
-    Outline* outline = front->gameObject().AddComponent<Outline>();
-    outline->effectColor = kInk;
-    outline->effectDistance = Vec2(3.0f, -3.0f);
-    const bool hasIcon = icon != UiIcon::None;
-    const bool hasText = !text.empty();
-    if (hasIcon && hasText && size.x < size.y * 2.5f) {
-        // Narrow tab buttons: icon above, word below.
-        const float side = size.y * 0.42f;
-        Icon(Node("Icon", front, kCenter, Vec2(0.0f, size.y * 0.16f), Vec2(side, side)), icon, kWhite);
-        Label(
-            Node("Label", front, kCenter, Vec2(0.0f, -size.y * 0.26f), Vec2(size.x - 24.0f, size.y * 0.34f)),
-            text, size.y * 0.26f);
-    } else {
-        if (hasIcon) {
-            const float side = size.y * 0.5f;
-            const float x = hasText ? -size.x * 0.5f + side * 0.5f + 36.0f : 0.0f;
-            Icon(Node("Icon", front, kCenter, Vec2(x, 0.0f), Vec2(side, side)), icon, kWhite);
-        }
-        if (hasText) {
-            const float inset = hasIcon ? size.y * 0.5f + 36.0f : 0.0f;
-            RectTransform* label =
-                Node("Label", front, kCenter, Vec2(inset * 0.5f, 0.0f), Vec2(size.x - inset - 48.0f, size.y));
-            Label(label, text, std::min(64.0f, size.y * 0.4f));
-        }
-    }
-    auto* colors = root->gameObject().AddComponent<ColorButton>();
-    colors->frontColor = {look.front, kWhite};
-    colors->backColor = {look.back, look.back};
-    colors->outlineColor = {kInk, kInk};
-    root->gameObject().AddComponent<MyButton>()->colorButton = colors;
-    if (onPress) {
-        root->gameObject().AddComponent<ButtonDownTrigger>()->onDown.AddListener(std::move(onClick));
-    } else {
-        root->gameObject().AddComponent<Button>()->onClick.AddListener(std::move(onClick));
-    }
-    return &root->gameObject();
-}
-
-// A coin or bolt counter: a dark pill with the currency's icon and its balance.
-Text* CounterPill(const std::string& name, RectTransform* parent, Vec2 pos, UiIcon icon, Color tint) {
-    RectTransform* pill = Node(name, parent, Vec2(0.0f, 1.0f), pos, Vec2(330.0f, 100.0f), Vec2(0.0f, 1.0f));
-    Paint(pill, kPill, UiShape::RoundedRect, 50.0f)->raycastTarget = false;
-    RectTransform* disc = Node("Icon", pill, Vec2(0.0f, 0.5f), Vec2(50.0f, 0.0f), Vec2(84.0f, 84.0f));
-    Paint(disc, tint, UiShape::Circle)->raycastTarget = false;
-    Icon(Node("Glyph", disc, kCenter, Vec2(0.0f), Vec2(56.0f, 56.0f)), icon, kInk);
-    RectTransform* value =
-        Node("Value", pill, Vec2(0.0f, 0.5f), Vec2(110.0f, 0.0f), Vec2(200.0f, 90.0f), Vec2(0.0f, 0.5f));
-    return Label(value, "0", 54.0f, kWhite, true, TextAnchor::MiddleLeft);
-}
-
-AudioClipPtr Clip(const char* name) {
-    AudioLibrary& lib = Engine::Current().Module<AudioLibrary>();
-    return lib.Has(name) ? lib.Get(name) : nullptr;
-}
+using namespace UiKit;
 
 // ---------------------------------------------------------------- screens
 
@@ -265,7 +100,8 @@ HUDMenuController* BuildHud(RectTransform* ui, GameManager& gm) {
     // Mission-reward bursts: amount and icon pop in at the middle of the screen.
     auto burst = [&](const char* name, UiIcon icon, Color tint, Handle<ParticleSystem>& particle,
                      Handle<Text>& text, Handle<GameObject>& object) {
-        RectTransform* root = Node(name, panel, kCenter, Vec2(0.0f, 200.0f), Vec2(520.0f, 200.0f));
+        // Below the mission banner, which is down as a toast while missions are paid.
+        RectTransform* root = Node(name, panel, kCenter, Vec2(0.0f, 40.0f), Vec2(520.0f, 200.0f));
         Paint(Node("Disc", root, Vec2(0.0f, 0.5f), Vec2(90.0f, 0.0f), Vec2(160.0f, 160.0f)), tint,
               UiShape::Circle)
             ->raycastTarget = false;
@@ -334,16 +170,6 @@ MainMenuController* BuildMainMenu(RectTransform* ui, MasterMenuManager* master) 
                                            }));
     menu->tabButtonInstance = tabs;
     return menu;
-}
-
-RectTransform* Card(const std::string& name, RectTransform* parent, Vec2 size, const UiText& title) {
-    RectTransform* card = Node(name, parent, kCenter, Vec2(0.0f), size);
-    Paint(card, kPanel, UiShape::RoundedRect, 48.0f);
-    Outline* o = card->gameObject().AddComponent<Outline>();
-    o->effectColor = kInk;
-    o->effectDistance = Vec2(4.0f, -4.0f);
-    Label(Node("Title", card, kTop, Vec2(0.0f, -110.0f), Vec2(size.x - 80.0f, 120.0f)), title, 96.0f, kGold);
-    return card;
 }
 
 PauseMenuController* BuildPauseMenu(RectTransform* ui) {
@@ -537,16 +363,11 @@ Base_UI* PlaceholderPage(const std::string& name, RectTransform* holder, const U
     return ui;
 }
 
-MasterMenuManager* BuildMasterMenu(RectTransform* ui) {
+MasterMenuManager* BuildMasterMenu(RectTransform* ui, GameManager& gm) {
     RectTransform* holder = Full("MasterMenuManager", ui);
     auto* master = holder->gameObject().AddComponent<MasterMenuManager>();
-    auto backToMenu = [](Base_UI& page) {
-        SoundManager::PlayCancelSFX();
-        GameManager::HideVehiclePage();  // back to the menu state, camera on, holder hidden
-        page.Close_UI();
-    };
-    master->m_UI_Verhicle = PlaceholderPage("UI_Vehicle", holder, T("VEHICLES"), backToMenu);
-    master->m_UI_Prestige = PlaceholderPage("UI_Prestige", holder, T("PRESTIGE"), backToMenu);
+    master->m_UI_Verhicle = BuildVehiclePage(holder, gm);
+    master->m_UI_Prestige = BuildPrestigePage(holder);  // over the vehicle page, which opens it
     master->m_UI_Setting = PlaceholderPage("UI_Setting", holder, T("SETTINGS"), [](Base_UI& page) {
         page._Btn_Close_OnClick();
         if (Transform* holderT = page.transform().parent()) holderT->gameObject().SetActive(false);
@@ -634,10 +455,16 @@ void BuildScreens(Scene& scene, GameManager& gm, DataSaved& data) {
     canvas->resultManagerInstance = BuildResult(ui);
     canvas->bossIncomingInstance = BuildBossOverlay(ui);
     BuildMissionBanner(Full("MissionSlot", ui), gm);  // over pause and result, under the pages
-    master = BuildMasterMenu(ui);
+    master = BuildMasterMenu(ui, gm);
     BuildCounters(ui, data);  // over the pages too: they sell for coins and bolts
     BuildConfirmation(ui);
     canvas->mainMenuInstance = BuildMainMenu(menuSlot, master);
+    // Upgrade badges on the two VEHICLES buttons.
+    for (TabsButtonController* tabs :
+         {canvas->mainMenuInstance->tabButtonInstance.Get(), canvas->resultManagerInstance->tabButtons.Get()})
+        if (tabs)
+            for (const Handle<GameObject>& button : tabs->buttonList)
+                if (button && button->name() == "VehicleButton") AddVehicleUpgradeBadge(*button, gm);
     gm.masterMenuManagerInstance = master;
     gm.splashScreenInstance =
         Iris("SplashScreen", ui, kSplash, "TREADFIRE")->gameObject().AddComponent<SplashScreenController>();

@@ -373,9 +373,19 @@ void AutoplayBot::Act() {
         }
         return;
     }
+    if (!overPlay && ShopFrame()) {
+        if (fingerDown_) FingerUp();
+        return;
+    }
     const ButtonSeen again = overPlay ? ButtonSeen{} : FindButton("Result", "RestartButton");
     if (again.visible) {
         if (fingerDown_) FingerUp();
+        // Between runs: the vehicle page first, once.
+        const ButtonSeen shop = shoppedThisBreak_ ? ButtonSeen{} : FindButton("Result", "VehicleButton");
+        if (shop.visible) {
+            if (Pressed(shop, "vehicles")) StartShopping();
+            return;
+        }
         if (!PressWhenReady(again, "restart") && again.settled) ++restartsPressed;
         return;
     }
@@ -410,6 +420,7 @@ void AutoplayBot::Act() {
     if (menuFrames_ > 0 && state == GameState::PlayState) {
         ++runsStarted;
         continuesThisRun_ = 0;
+        shoppedThisBreak_ = false;
     }
     menuFrames_ = 0;
 

@@ -19,7 +19,16 @@
 //
 // Fixed rules: start a run with a press on the playfield once the menu shows; accept the
 // free continue `continuesToAccept` times per run and decline after; on the result screen
-// press "play again". Presses land on a button's centre once it has stopped moving.
+// go shopping once (below), then press "play again". Presses land on a button's centre once
+// it has stopped moving.
+//
+// Shopping (AutoplayBotShopping.cpp), from the result screen's VEHICLES button, reading
+// only the page's labels: look at the next vehicle in the carousel and unlock it when the
+// level and the bolts allow (keeping the stronger of the two, by damage x HP, as the main
+// one); then buy the cheapest coin upgrade it can afford, again and again, and charge
+// levels with the bolts it does not keep for the next vehicle; prestige when the page
+// allows it and three runs in a row brought no new level; leave the page (the game
+// restarts).
 #include <cstdint>
 #include <string>
 #include <unordered_map>
@@ -44,6 +53,9 @@ public:
     int continuesAccepted = 0;
     int continuesDeclined = 0;
     int restartsPressed = 0;
+    int upgradesBought = 0;
+    int vehiclesUnlocked = 0;
+    int prestiges = 0;
 
     // Wall time of its last look-and-act, milliseconds (--summary reports it apart from the
     // game's frame as botMs).
@@ -94,6 +106,31 @@ private:
     void Tap(Vec2 at);
     // A point on the playfield that no UI element covers, or false.
     bool FreePlayfieldPoint(Vec2& out);
+
+    // --- shopping between runs (AutoplayBotShopping.cpp) ---
+    enum class ShopStep { Look, Next, Decide, Compare, Upgrade, PeekPrestige, Prestige, Leave };
+    // True while the vehicle page is up (the bot works on it this frame).
+    bool ShopFrame();
+    bool VehiclePageUp();
+    std::string ReadLabel(const std::string& panel, const std::string& name, const std::string& inside = "");
+    // The centre of the carousel place `offset` places right of the middle one, or false.
+    bool PlacePoint(int offset, Vec2& out);
+    // Damage x HP of the focused vehicle, as its labels read.
+    float FocusedPower();
+    bool Pressed(const ButtonSeen& b, const char* what);
+    void StartShopping();
+
+    ShopStep shopStep_ = ShopStep::Look;
+    float shopWait_ = 0.0f;  // seconds until the page has settled after the last press
+    bool shoppedThisBreak_ = false;
+    int prestigeRequirement_ = 0;  // 0 = not seen yet
+    int bestLevel_ = 0;
+    int runsWithoutNewLevel_ = 0;
+    int shopLevel_ = 1;
+    int nextVehicleLevel_ = 0;  // what the next locked vehicle asks for, once seen
+    int nextVehicleBolts_ = 0;
+    float mainPower_ = 0.0f;
+    int lookedAhead_ = 0;
 
     RandomSource random_;
     Tracks lastPositions_, seenNow_;

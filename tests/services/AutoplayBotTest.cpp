@@ -87,12 +87,13 @@ TEST(AutoplayBot, TakesOneFreeContinueARunThenDeclinesAndPlaysAgain) {
     EXPECT_EQ(GameManager::ContinueAmount(), 1);
     w.Step(3.5f);  // past the invincibility
 
-    // The second continue is declined; "play again" on the result screen reloads the scene.
+    // The second continue is declined; from the result screen the bot looks in on the
+    // vehicle page, and leaving it reloads the scene (a second result would "play again").
     KillThePlayer();
-    ASSERT_TRUE(StepUntil(w, GameState::MenuState, 15.0f));
+    ASSERT_TRUE(StepUntil(w, GameState::MenuState, 40.0f));
     EXPECT_EQ(bot.continuesAccepted, 1);
     EXPECT_EQ(bot.continuesDeclined, 1);
-    EXPECT_EQ(bot.restartsPressed, 1);
+    EXPECT_EQ(bot.restartsPressed, 0);
     ASSERT_TRUE(StepUntil(w, GameState::PlayState, 8.0f));
     EXPECT_EQ(bot.runsStarted, 2);
     EXPECT_EQ(GameManager::ContinueAmount(), 0);

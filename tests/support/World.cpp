@@ -22,11 +22,17 @@ World::World(Options options) : options_(options) {
     Launch();
 }
 
+World::World(Options options, std::string existingSaveDir)
+    : options_(options), saveDir_(std::move(existingSaveDir)), ownsSaveDir_(false) {
+    clockTicks_ = TrustedClock::FromUnixSeconds(options_.clockUnixSeconds);
+    Launch();
+}
+
 World::~World() {
     if (engine_) engine_->SendApplicationQuit();
     engine_.reset();
     std::error_code ec;
-    if (!saveDir_.empty()) std::filesystem::remove_all(saveDir_, ec);
+    if (ownsSaveDir_ && !saveDir_.empty()) std::filesystem::remove_all(saveDir_, ec);
 }
 
 void World::Launch() {

@@ -26,6 +26,8 @@ public:
 
     World();
     explicit World(Options options);
+    // On an existing save folder, which is left in place afterwards.
+    World(Options options, std::string existingSaveDir);
     ~World();
     World(const World&) = delete;
     World& operator=(const World&) = delete;
@@ -56,6 +58,7 @@ private:
 
     Options options_;
     std::string saveDir_;
+    bool ownsSaveDir_ = true;
     int64_t clockTicks_ = 0;
     std::unique_ptr<Engine> engine_;
 };

@@ -355,6 +355,7 @@ bool SaveDatabase::Begin() {
 
 bool SaveDatabase::Commit() {
     if (!inTransaction_) return false;
+    if (beforeCommit) beforeCommit();
     if (Step(commit_)) {
         inTransaction_ = false;
         ++commitsMade_;

@@ -20,6 +20,7 @@
 // a rollback journal instead: its page copies the file on after the frame's commits.)
 // Every value reaches SQL as a bound parameter.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -98,6 +99,10 @@ public:
     // Caps the file at `pages` pages (at least its current size; 0 lifts the cap); writes
     // past it fail the way they do on a full disk. Tests use it to reach the failure paths.
     void SetPageLimit(int pages);
+
+    // Runs just before each commit. Tests stop the process there to show what a crash
+    // at that instant leaves.
+    std::function<void()> beforeCommit;
 
 private:
     enum class OpenResult { Ok, Damaged, Unavailable };

@@ -134,10 +134,9 @@ void StoreModule::NoteClockTime(int64_t ticks) {
     clockDirty_ = true;
 }
 
-bool StoreModule::Flush() {
-    if (!hasUnflushedWrites()) return true;
-    bool ok = db_->Begin();
-    if (ok && deleteAllPending_) ok = db_->DeleteAllPrefs();
+bool StoreModule::WritePending() {
+    bool ok = true;
+    if (deleteAllPending_) ok = db_->DeleteAllPrefs();
     // Deletions first: a key deleted and then written again is written.
     for (auto it = deleted_.begin(); ok && it != deleted_.end(); ++it) ok = db_->DeletePref(*it);
     for (auto it = dirty_.begin(); ok && it != dirty_.end(); ++it) {
@@ -145,15 +144,17 @@ bool StoreModule::Flush() {
         ok = db_->WritePref((*it)->first, v.kind, v.i, v.f, v.s);
     }
     if (ok && clockDirty_) ok = db_->WriteMeta(kClockKey, clockHighWater_);
-    if (ok) ok = db_->Commit();
+    return ok;
+}
+
+void StoreModule::AfterCommit(bool ok) {
     if (!ok) {
-        db_->Rollback();
         // Once per failing streak: a full disk would otherwise log on every write.
         if (!lastFlushFailed_)
             Debug::LogError("Saving failed (" + db_->lastError() +
                             "); the changes stay in memory and are retried.");
         lastFlushFailed_ = true;
-        return false;
+        return;
     }
     if (lastFlushFailed_) Debug::Log("Saving works again; pending changes were written.");
     lastFlushFailed_ = false;
@@ -162,7 +163,39 @@ bool StoreModule::Flush() {
     deleted_.clear();
     deleteAllPending_ = false;
     clockDirty_ = false;
-    return true;
+}
+
+bool StoreModule::Flush() {
+    if (batchDepth_ > 0) return true;  // the batch's end writes it
+    if (!hasUnflushedWrites()) return true;
+    bool ok = db_->Begin() && WritePending();
+    if (ok) ok = db_->Commit();
+    if (!ok) db_->Rollback();
+    AfterCommit(ok);
+    return ok;
+}
+
+void StoreModule::BeginBatch() {
+    if (batchDepth_++ > 0) return;
+    // A transaction already open belongs to someone else's statement; the batch then
+    // degrades to ordinary saves rather than committing their work early.
+    batchOpen_ = !db_->inTransaction() && db_->Begin();
+}
+
+bool StoreModule::EndBatch() {
+    if (batchDepth_ == 0) return false;
+    if (--batchDepth_ > 0) return true;
+    if (!batchOpen_) return Flush();
+    batchOpen_ = false;
+    bool ok = WritePending();
+    if (ok) ok = db_->Commit();
+    if (!ok) {
+        db_->Rollback();
+        Debug::LogError("A change to the save was not kept whole (" + db_->lastError() +
+                        "); the saved state is the one from before it.");
+    }
+    AfterCommit(ok);
+    return ok;
 }
 
 void StoreModule::RegisterRecordType(std::type_index dataType, std::unique_ptr<RecordTypeBase> type) {

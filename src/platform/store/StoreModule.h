@@ -48,6 +48,15 @@ public:
         return !dirty_.empty() || !deleted_.empty() || deleteAllPending_ || clockDirty_;
     }
 
+    // --- batches (SaveBatch.h): from BeginBatch to the matching EndBatch every preference
+    // flush and every record save or delete goes into one transaction, committed by the
+    // outermost EndBatch, so a change that spans both stores is on disk whole or not at
+    // all. Flushes asked for meanwhile happen at the end. Batches nest. ---
+    void BeginBatch();
+    // True when the batch (or, nested, nothing yet) was committed.
+    bool EndBatch();
+    bool inBatch() const { return batchDepth_ > 0; }
+
     // --- the trusted clock's high-water mark (file-time ticks; 0 = none yet) ---
     int64_t clockHighWater() const { return clockHighWater_; }
     // Raises the mark; it goes to disk with the next flush.
@@ -75,6 +84,10 @@ private:
     void Load();
     const Value* Find(const std::string& key, SaveDatabase::Kind kind) const;
     Value& Write(const std::string& key, SaveDatabase::Kind kind);
+    // Writes the pending preference changes into the open transaction.
+    bool WritePending();
+    // After a commit (true) the pending changes are gone; after a failure they stay.
+    void AfterCommit(bool ok);
 
     std::unique_ptr<SaveDatabase> db_;
     Values values_;
@@ -86,5 +99,7 @@ private:
     int64_t clockHighWater_ = 0;
     bool clockDirty_ = false;
     bool lastFlushFailed_ = false;
+    int batchDepth_ = 0;
+    bool batchOpen_ = false;  // the outermost batch holds an open transaction
     std::unordered_map<std::type_index, std::unique_ptr<RecordTypeBase>> recordTypes_;
 };

@@ -1,0 +1,14 @@
+#pragma once
+// Builds the vehicle page and the prestige page on the master menu's holder, and the
+// upgrade badges on the VEHICLES buttons. The prestige values come from
+// content/prestige.json (a bad file is reported and the built-in values used).
+class GameManager;
+class GameObject;
+class PrestigeScreenController;
+class RectTransform;
+class VehiclePageController;
+
+VehiclePageController* BuildVehiclePage(RectTransform* holder, GameManager& gm);
+PrestigeScreenController* BuildPrestigePage(RectTransform* holder);
+// A badge on a button, shown by the vehicle roster while an upgrade is affordable.
+void AddVehicleUpgradeBadge(GameObject& button, GameManager& gm);

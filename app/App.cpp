@@ -1,7 +1,10 @@
 #include "app/App.h"
 
 #include <CLI/CLI.hpp>
+#include <cerrno>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "app/HeadlessRun.h"
@@ -16,10 +19,35 @@ int RunTreadfire(int argc, char** argv) {
     auto* headless = cli.add_flag("--headless", opt.headless,
                                   "Run without a window or sound device (tests, bots, benchmarks)");
     cli.add_option("--frames", opt.frames, "Stop after N frames")->check(CLI::Range(0.0, 1.0e9));
+    // NaN passes a range check (every comparison with it is false): refuse it by name.
+    const CLI::Validator finite(
+        [](std::string& text) {
+            const double v = std::strtod(text.c_str(), nullptr);
+            return std::isfinite(v) ? std::string() : std::string("expected a finite number, got " + text);
+        },
+        "FINITE");
     cli.add_option("--seconds", opt.seconds, "Stop after S seconds (simulated when headless)")
+        ->check(finite)
         ->check(CLI::Range(0.0, 1.0e9));
-    cli.add_option("--seed", opt.seed, "Seed of the random source (same seed and input, same run)");
-    cli.add_option("--save-dir", opt.saveDir, "Folder for the save file (default: the user's data folder)");
+    // Read as text: a conversion to an unsigned number would quietly wrap "-1" and clamp a
+    // seed too long for 64 bits.
+    std::string seedText;
+    cli.add_option("--seed", seedText, "Seed of the random source, 0 to 18446744073709551615 (same seed and input, same run)")
+        ->check(CLI::Validator(
+            [](std::string& text) {
+                const bool digits = !text.empty() && text.size() <= 20 &&
+                                    text.find_first_not_of("0123456789") == std::string::npos;
+                errno = 0;
+                if (digits) (void)std::strtoull(text.c_str(), nullptr, 10);
+                if (!digits || errno == ERANGE)
+                    return std::string("expected a whole number from 0 to 18446744073709551615, got " + text);
+                return std::string();
+            },
+            "SEED"));
+    cli.add_option("--save-dir", opt.saveDir, "Folder for the save file (default: the user's data folder)")
+        ->check(CLI::Validator(
+            [](std::string& text) { return text.empty() ? std::string("expected a folder, got nothing") : std::string(); },
+            "DIR"));
     cli.add_flag("--summary", opt.summary, "Headless: print a JSON summary of the run when it ends");
     cli.add_flag(
            "--autoplay", opt.autoplay,
@@ -38,6 +66,7 @@ int RunTreadfire(int argc, char** argv) {
         // Help and version exit 0; every real error is a usage error.
         return code == 0 ? 0 : 2;
     }
+    if (!seedText.empty()) opt.seed = std::strtoull(seedText.c_str(), nullptr, 10);
     LogLevel level = LogLevel::Info;
     Debug::ParseLevel(opt.logLevel, level);
     Debug::SetLevel(level);

@@ -52,6 +52,8 @@ public:
     static constexpr int EXTRA_BOLT_TIER_4 = 2000;
     static constexpr int NUMBER_OF_SESSION_BEFORE_FORCING_ADS = 3;
     static constexpr float PLAYER_PREFS_DEFAULT_JOYSTICK_SENSITIVITY = 0.8f;
+    // A charge bar filled beyond this fraction releases the secondary attack: it is "full".
+    static constexpr float CHARGE_RELEASE_FRACTION = 0.9f;
     static constexpr int PLAYER_Z_OFFSET_FOR_DISTANCE = 18;
     static constexpr int LEVEL2_XP = 100;
     static constexpr int LEVEL3_XP = 200;
@@ -105,6 +107,8 @@ public:
 
     // --- events without argument ---
     static constexpr const char* EVENT_COINS_CHANGES = "EventCoinChanges";
+    // The player steered for the first time in this scene (the drag hint listens).
+    static constexpr const char* EVENT_PLAYER_STEERED = "PlayerSteered";
     static constexpr const char* EVENT_COINS_CHANGES_FROM_SHOP_PAGE = "EventCoinChanges";
     static constexpr const char* EVENT_BOLT_CHANGES = "EventBoltChanges";
     static constexpr const char* M_WAVE_CLEARED = "WaveCleared";

@@ -1,4 +1,8 @@
 #include "core/GameManager.h"
+#include "platform/Log.h"
+
+#include <algorithm>
+#include <cmath>
 
 #include "audio/SoundManager.h"
 #include "core/CONSTANTS.h"
@@ -85,6 +89,13 @@ void GameManager::Awake() {
     if (CanvasManager* canvas = Ref(canvasInstance)) canvas->ShowMainMenu(true);
     StartPoolingPickUpObjects();
     numberOfPrestige = Prefs::GetInt(CONSTANTS::NUMBER_OF_PLAYER_PRESTIGE, 0);
+    // A negative count (a damaged or edited save) would make every hit worth nothing or less.
+    if (numberOfPrestige < 0) {
+        Debug::LogWarning(std::string("Save value ") + CONSTANTS::NUMBER_OF_PLAYER_PRESTIGE + " = " +
+                          std::to_string(numberOfPrestige) + " is below 0; 0 is used and saved");
+        numberOfPrestige = 0;
+        Prefs::SetInt(CONSTANTS::NUMBER_OF_PLAYER_PRESTIGE, 0);
+    }
     strengthMultiplier = static_cast<float>(numberOfPrestige) * 0.5f + 1.0f;
 }
 
@@ -94,6 +105,14 @@ void GameManager::Start() {
         if (TransitionScreenController* t = Ref(transitionScreenInstance)) {
             t->gameObject().SetActive(true);
             t->TransitionIn();
+        }
+        if (GameSingleton* g = GameSingleton::instance.Get(); g && g->playAgainRequested) {
+            g->playAgainRequested = false;
+            // As the transition opens, as if the player had tapped the playfield.
+            Invoke("PlayAgain", 0.6f, [this] {
+                if (state != GameState::MenuState) return;
+                if (PlayerController* p = Ref(playerInstance)) p->StartRun();
+            });
         }
     } else {
         UpdateAllLocalNotification();
@@ -681,10 +700,15 @@ ExtraScoreController* GameManager::TakePopup() {
 }
 
 void GameManager::ShowValue(const std::string& damageValue, Vec3 pos, ScoreType scoreType) {
+    ShowValue(damageValue, pos, scoreType, 1.0f);
+}
+
+void GameManager::ShowValue(const std::string& damageValue, Vec3 pos, ScoreType scoreType, float emphasis) {
     GameManager* gm = GM();
     if (!gm) return;
     ExtraScoreController* popup = gm->TakePopup();
     if (!popup) return;
+    popup->emphasis = std::isfinite(emphasis) ? std::clamp(emphasis, 0.5f, 2.0f) : 1.0f;
     popup->SetColor(scoreType);
     popup->gameObject().SetActive(true);
     if (GameObject* canvas = gm->worldCanvasInstance.Get())

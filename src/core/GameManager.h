@@ -190,6 +190,8 @@ public:
     void UpdateCoinMultiplier();
     static void ExtraScore(int extraScore, Vec3 position, const std::string& extraText);
     static void ShowValue(const std::string& damageValue, Vec3 pos, ScoreType scoreType);
+    // The same, at a size for how much the value means (1 = the usual size).
+    static void ShowValue(const std::string& damageValue, Vec3 pos, ScoreType scoreType, float emphasis);
     static std::string CurrencyToString(float valueToConvert);
     // The coin multiplier for a number of vehicle upgrade levels.
     static int CoinMultiplierFor(int numberOfUpgrades);

@@ -11,6 +11,8 @@ public:
 
     int numberOfGame = 0;
     bool isRestarted = false;
+    // PLAY AGAIN asked for the restart: the next scene starts its run by itself.
+    bool playAgainRequested = false;
     bool shadowPreference = false;
     bool isIphoneX = false;
 

@@ -1,5 +1,8 @@
 #include "enemies/Enemy.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "audio/SoundManager.h"
 #include "core/CONSTANTS.h"
 #include "core/EventManager.h"
@@ -34,9 +37,18 @@ bool ReadPlayerBullet(Collider& other, BulletHit& hit) {
 std::function<bool(Collider&, BulletHit&)> Enemy::readBullet = ReadPlayerBullet;
 
 int Enemy::ScaleByLevel(int base, int level) {
-    // Formed in single precision and truncated toward zero, as the level tables expect.
+    // Formed in single precision and truncated toward zero, as the level tables expect; far
+    // levels saturate at the int range instead of overflowing it.
     const float extra = static_cast<float>(base) * 0.75f * static_cast<float>(level / 2);
-    return base + static_cast<int>(extra);
+    constexpr float kLimit = 2147483648.0f;  // 2^31: the first float past INT_MAX
+    int64_t add = 0;
+    if (extra >= kLimit)
+        add = INT32_MAX;
+    else if (extra <= -kLimit)
+        add = INT32_MIN;
+    else if (extra == extra)  // NaN adds nothing
+        add = static_cast<int64_t>(extra);
+    return static_cast<int>(std::clamp<int64_t>(static_cast<int64_t>(base) + add, INT32_MIN, INT32_MAX));
 }
 
 bool Enemy::IsPlayerBulletLayer(int layer) {
@@ -185,7 +197,10 @@ void Enemy::ActionWhenHitByBullet(Collider& bullet) {
 
 void Enemy::ApplyDamage(int bulletDamage, const std::string& damageValue) {
     currentHealth -= bulletDamage;
-    GameManager::ShowValue(damageValue, transform().position() + healthBarOffset, ScoreType::Damage);
+    // A hit that takes a large share of the enemy's health shows a bigger number.
+    const float share = enemyHP > 0 ? static_cast<float>(bulletDamage) / static_cast<float>(enemyHP) : 1.0f;
+    GameManager::ShowValue(damageValue, transform().position() + healthBarOffset, ScoreType::Damage,
+                           0.8f + 0.7f * std::clamp(share, 0.0f, 1.0f));
     if (HealthBarController* bar = healthBarInstance.Get())
         bar->SetHealthBarTo(static_cast<float>(currentHealth) / static_cast<float>(enemyHP));
     if (currentHealth <= 0 && ShouldDestroyEnemy()) DestroyEnemy();

@@ -27,4 +27,6 @@ public:
     void OnDisable() override;
 
     static constexpr float kShownScale = 0.015f;
+    // How big this popup shows, times kShownScale: big hits read bigger (set before it shows).
+    float emphasis = 1.0f;
 };

@@ -117,7 +117,21 @@ ContentFile ContentFile::Load(const std::string& relative) {
 ContentFile ContentFile::FromText(const std::string& name, const std::string& text) {
     ContentFile f;
     f.name_ = name;
-    f.doc_ = nlohmann::json::parse(text, nullptr, false, true);
+    // No content file nests anywhere near this deep; a file that does is damaged or hostile,
+    // and code that walks it recursively (a dump, a copy) must never meet it.
+    bool tooDeep = false;
+    const nlohmann::json::parser_callback_t depthGuard = [&tooDeep](int depth, nlohmann::json::parse_event_t,
+                                                                    nlohmann::json&) {
+        if (depth >= kMaxDepth) tooDeep = true;  // depth counts from 0 at the top level
+        return !tooDeep;
+    };
+    try {
+        f.doc_ = nlohmann::json::parse(text, depthGuard, true, true);
+    } catch (const nlohmann::json::exception&) {
+        if (tooDeep) throw ContentError(name + ": nested deeper than " + std::to_string(kMaxDepth) + " levels");
+        throw ContentError(name + ": not valid JSON");
+    }
+    if (tooDeep) throw ContentError(name + ": nested deeper than " + std::to_string(kMaxDepth) + " levels");
     if (f.doc_.is_discarded()) throw ContentError(name + ": not valid JSON");
     return f;
 }

@@ -68,6 +68,8 @@ private:
 // A parsed content file; keeps the document alive for its nodes.
 class ContentFile {
 public:
+    // Deeper nesting is refused as damage (content files nest a handful of levels).
+    static constexpr int kMaxDepth = 64;
     // `relative` is under content/, e.g. "vehicles.json".
     static ContentFile Load(const std::string& relative);
     static ContentFile FromText(const std::string& name, const std::string& text);

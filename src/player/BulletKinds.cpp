@@ -248,6 +248,11 @@ void BulletThrower::StartThrowing() {
     if (Collider* c = GetComponent<Collider>()) c->SetEnabled(true);
 }
 
+bool BulletThrower::IsThrowing() const {
+    const Collider* c = gameObject().GetComponent<Collider>();
+    return gameObject().activeInHierarchy() && c && c->enabled();
+}
+
 void BulletThrower::StopThrowing() {
     StopIf(throwerParticle);
     if (Collider* c = GetComponent<Collider>()) c->SetEnabled(false);

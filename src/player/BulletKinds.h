@@ -132,6 +132,8 @@ public:
     void AfterHitEnemy() override;
     void StartThrowing();
     void StopThrowing();
+    // Burning: active with its flame's trigger on.
+    bool IsThrowing() const;
 };
 
 class BulletController : public Bullet {

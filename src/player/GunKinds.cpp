@@ -167,6 +167,13 @@ void GunPlus::Shoot() {
 // ---------------------------------------------------------------- thrower
 
 void GunThrower::StartShooting() {
+    // Asked every frame of play: a flame already burning only takes the gun's current damage
+    // and rate; lighting it again (and its sound) is for when it is out.
+    if (BulletThrower* b = bullet.Get(); b && b->IsThrowing()) {
+        b->SetDamageAmount(currentBulletDamage);
+        b->shootRate = RateOf(0);
+        return;
+    }
     Shoot();
 }
 

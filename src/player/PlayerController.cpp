@@ -1,5 +1,6 @@
 #include "player/PlayerController.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/CONSTANTS.h"
@@ -110,7 +111,15 @@ void PlayerController::MenuPress() {
         if (Input::IsPointerOverUi(t.position)) return;
     }
     if (!Input::GetMouseButtonDown(0) || !playerArrived) return;
+    StartRun();
+}
+
+void PlayerController::StartRun() {
     Tweens::Kill(&transform());
+    // A press during the entrance cut its drive-in short; the tank still has to reach its
+    // row, or it would play the whole run below the edge of the screen.
+    if (const float z = transform().position().z; z < -0.001f)
+        Tweens::MoveZ(transform(), 0.0f, std::clamp(-z / 20.0f, 0.1f, 0.5f));
     GameManager::StartGame();
     ShowHealthBar(true);
     Tweens::Rotate(transform(), Quat(1, 0, 0, 0), 0.1f);
@@ -126,7 +135,7 @@ void PlayerController::DetectTap() {
     if (!v) return;
     v->StartShooting();
     const float charge = GameManager::GetCurrentCharge();
-    if (charge > 0.9f) {
+    if (charge > CONSTANTS::CHARGE_RELEASE_FRACTION) {
         EventManager::TriggerEvent(CONSTANTS::EVENT_RELEASE_FINGER_TO_RELEASE_SPC);
         v->ReleaseSecondaryCharge(charge);
         GameManager::ResetCharge();
@@ -145,9 +154,16 @@ void PlayerController::DetectTrackpad() {
         startJoystick = touch.position;
         isJoystickStarted = true;
         initialPlayerXPos = p.x;
-        initialPlayerZPos = p.z;
+        // The tank's row is z = 0: a touch that begins while it is still driving in (a quick
+        // replay) steers it up to its row instead of holding it where it was.
+        initialPlayerZPos = std::max(p.z, 0.0f);
     } else {
         offset = (touch.position.x - startJoystick.x) / movementRange * horizontalSpeed;
+        // A real drag (not a resting finger): the game can stop teaching it.
+        if (!steeredOnce_ && std::fabs(touch.position.x - startJoystick.x) > 40.0f) {
+            steeredOnce_ = true;
+            EventManager::TriggerEvent(CONSTANTS::EVENT_PLAYER_STEERED);
+        }
     }
     const float targetX = Mathf::Clamp(initialPlayerXPos + offset, minX, maxX);
     const float targetZ = Mathf::Clamp(initialPlayerZPos, minZ, maxZ);

@@ -86,8 +86,11 @@ public:
     void ResetPlayerPosition();
     void PlayerExitArenaWithDelay(float delay);
     void ContinueGame() {}
+    // Starts the run from the menu: what the first playfield press does (PLAY AGAIN too).
+    void StartRun();
 
 private:
+    bool steeredOnce_ = false;
     void DetectTap();
     void DetectTrackpad();
     void MenuPress();

@@ -25,9 +25,6 @@
 #include "player/VehicleInfo.h"
 #include "player/VehicleManager.h"
 #include "player/VehiclePageSlotHolder.h"
-#include "ui/CanvasManager.h"
-#include "ui/HUDMenuController.h"
-#include "ui/MainMenuController.h"
 #include "ui/MasterMenuManager.h"
 
 namespace {
@@ -70,11 +67,16 @@ void VehiclePageController::Open_UI() {
 }
 
 void VehiclePageController::OnReadyOpenUI() {
-    GameManager* gm = GameManager::instance.Get();
-    CanvasManager* canvas = gm ? gm->canvasInstance.Get() : nullptr;
+    // Everything the canvas draws before the page's holder lies under the page: the menu,
+    // the HUD, the result screen, the mission banner. The page covers them by putting them
+    // away, since its vehicles are drawn before any of the canvas.
+    Transform* holder = transform().parent();
+    Transform* canvas = holder ? holder->parent() : nullptr;
     if (!canvas) return;
-    if (MainMenuController* menu = canvas->mainMenuInstance.Get()) menu->gameObject().SetActive(false);
-    if (HUDMenuController* hud = canvas->hudMenuInstance.Get()) hud->gameObject().SetActive(false);
+    for (Transform* child : canvas->children()) {
+        if (child == holder) break;
+        child->gameObject().SetActive(false);
+    }
 }
 
 void VehiclePageController::Set_Active_Layout_Scroll_Car(bool active) {

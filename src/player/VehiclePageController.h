@@ -76,7 +76,8 @@ public:
 
     void Open_UI() override;
     // The vehicles are drawn under the canvas, so the screens the page was opened over (the
-    // main menu, the HUD) are put away while it is up; leaving restarts the scene anyway.
+    // main menu, the HUD, the result screen...) are put away while it is up; leaving
+    // restarts the scene, which brings them back.
     void OnReadyOpenUI() override;
     void Start() override;
     void Update() override;

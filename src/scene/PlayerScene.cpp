@@ -18,6 +18,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Mesh.h"
+#include "player/DebrisBurst.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/ui/Canvas.h"
@@ -391,12 +392,30 @@ struct VehicleDef {
     Color accent = Color::White();
 };
 
+// A vehicle's death: a burst in its colour, a ball of fire, and chunks of the tank (its
+// colour and the dark of its tracks) thrown out and tumbling.
 Prefab ExplosionEffect(const std::string& name, Color color) {
     return Prefab(name, [color](Scene& s) {
         ParticleSystem* p = MakeBurst(s, "VehicleExplosion", nullptr, color, 60, 12.0f, 1.2f);
         p->main.playOnAwake = true;
-        p->gameObject().AddComponent<DestroyAfter>()->seconds = 2.0f;
-        return &p->gameObject();
+        GameObject* root = &p->gameObject();
+        ParticleSystem* fire = MakeBurst(s, "Fire", &root->transform(), Color(1.0f, 0.55f, 0.1f), 40, 7.0f, 0.7f);
+        fire->main.startSize = FloatRange(0.6f, 1.2f);
+        fire->main.playOnAwake = true;
+        auto shared = Mesh::SharedBox();
+        auto body = std::make_shared<Material>(color);
+        auto dark = std::make_shared<Material>(Color::FromHex(0x2B2F3A));
+        GameObject* debris = s.CreateObject("Debris", &root->transform());
+        for (int i = 0; i < 9; ++i) {
+            GameObject* piece = s.CreateObject("Piece", &debris->transform());
+            piece->AddComponent<MeshRenderer>(shared, i % 3 == 2 ? dark : body);
+            const float size = 0.35f + 0.08f * static_cast<float>(i % 4);
+            piece->transform().SetLocalScale(Vec3(size, size * 0.7f, size * 1.2f));
+            piece->transform().SetLocalPosition(Vec3(0.0f, 0.8f, 0.0f));
+        }
+        debris->AddComponent<DebrisBurst>();
+        root->AddComponent<DestroyAfter>()->seconds = 2.0f;
+        return root;
     });
 }
 

@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "audio/BuiltInAudio.h"
 #include "audio/SoundManager.h"
 #include "audio/SoundMix.h"
 #include "core/CONSTANTS.h"
@@ -37,6 +38,7 @@
 #include "ui/ConfirmationMenuManager.h"
 #include "ui/ContinueMenuManager.h"
 #include "ui/CountdownController.h"
+#include "ui/DragHintController.h"
 #include "ui/Global_Canvas.h"
 #include "ui/HUDMenuController.h"
 #include "ui/LocalizedText.h"
@@ -135,6 +137,29 @@ HUDMenuController* BuildHud(RectTransform* ui, GameManager& gm) {
     hud->tutorialOverlay = Paint(tutorial, kInk.WithAlpha(0.5f));
     hud->tutorialOverlay->raycastTarget = false;
     return hud;
+}
+
+// The drag hint: a finger sliding along a track under "DRAG TO STEER", low on the screen
+// where the tank is steered.
+void BuildDragHint(RectTransform* ui) {
+    RectTransform* panel = Node("DragHint", ui, kCenter, Vec2(0.0f, -560.0f), Vec2(900.0f, 300.0f));
+    auto* hint = panel->gameObject().AddComponent<DragHintController>();
+    hint->group = panel->gameObject().AddComponent<CanvasGroup>();
+    hint->group->blocksRaycasts = false;
+    Label(Node("Text", panel, kCenter, Vec2(0.0f, 95.0f), Vec2(900.0f, 90.0f)), T("DRAG TO STEER"), 60.0f);
+    Paint(Node("Track", panel, kCenter, Vec2(0.0f, -40.0f), Vec2(560.0f, 18.0f)), kWhite.WithAlpha(0.45f),
+          UiShape::RoundedRect, 9.0f)
+        ->raycastTarget = false;
+    RectTransform* finger = Node("Finger", panel, kCenter, Vec2(-220.0f, -40.0f), Vec2(120.0f, 120.0f));
+    Paint(finger, kWhite.WithAlpha(0.9f), UiShape::Circle)->raycastTarget = false;
+    Paint(Node("Ring", finger, kCenter, Vec2(0.0f), Vec2(170.0f, 170.0f)), kWhite.WithAlpha(0.6f), UiShape::Ring)
+        ->raycastTarget = false;
+    for (float side : {-1.0f, 1.0f}) {
+        RectTransform* arrow = Node(side < 0 ? "Left" : "Right", panel, kCenter, Vec2(side * 350.0f, -40.0f),
+                                    Vec2(80.0f, 80.0f));
+        Icon(arrow, side < 0 ? UiIcon::ArrowLeft : UiIcon::ArrowRight, kGold);
+    }
+    hint->finger = finger;
 }
 
 MainMenuController* BuildMainMenu(RectTransform* ui, MasterMenuManager* master) {
@@ -254,6 +279,23 @@ ResultManager* BuildResult(RectTransform* ui) {
     result->overlayImage = Paint(overlay, Color(0.0f, 0.0f, 0.0f, 0.0f));
     result->resultInfoText = Label(Node("Info", panel, kCenter, Vec2(0.0f, 250.0f), Vec2(1000.0f, 220.0f)),
                                    T("GAME OVER"), 140.0f, kRed);
+    // The run's figures, above the next steps: a card of two rows.
+    RectTransform* card = Node("RunFigures", panel, kCenter, Vec2(0.0f, 600.0f), Vec2(960.0f, 230.0f));
+    Paint(card, kPanel, UiShape::RoundedRect, 36.0f)->raycastTarget = false;
+    auto* figures = card->gameObject().AddComponent<ResultRunFigures>();
+    figures->group = card->gameObject().AddComponent<CanvasGroup>();
+    auto cell = [card](const char* name, Vec2 pos, Vec2 size, float fontSize, Color color, TextAnchor align) {
+        return Label(Node(name, card, kCenter, pos, size), "", fontSize, color, true, align);
+    };
+    figures->scoreLabel = cell("ScoreLabel", Vec2(-240.0f, 55.0f), Vec2(420.0f, 70.0f), 40.0f, kGold, TextAnchor::MiddleCenter);
+    figures->scoreValue = cell("Score", Vec2(-240.0f, -25.0f), Vec2(420.0f, 90.0f), 76.0f, kWhite, TextAnchor::MiddleCenter);
+    figures->levelLabel = cell("LevelLabel", Vec2(240.0f, 55.0f), Vec2(420.0f, 70.0f), 40.0f, kGold, TextAnchor::MiddleCenter);
+    figures->levelValue = cell("Level", Vec2(240.0f, -25.0f), Vec2(420.0f, 90.0f), 56.0f, kWhite, TextAnchor::MiddleCenter);
+    figures->coinValue = cell("Coins", Vec2(-240.0f, -95.0f), Vec2(420.0f, 50.0f), 40.0f, kGold, TextAnchor::MiddleCenter);
+    figures->boltValue = cell("Bolts", Vec2(240.0f, -95.0f), Vec2(420.0f, 50.0f), 40.0f, kCyan, TextAnchor::MiddleCenter);
+    card->gameObject().SetActive(false);
+    result->runFigures = figures;
+
     RectTransform* steps = Node("NextSteps", panel, kCenter, Vec2(0.0f, 150.0f), Vec2(960.0f, 900.0f));
     result->nextStepManagerInstance = steps->gameObject().AddComponent<NextStepManager>();
     steps->gameObject().SetActive(false);
@@ -404,7 +446,8 @@ void BuildSoundManager(Scene& scene) {
         const Mixer* mixer = Engine::Current().FindModule<Mixer>();
         // Headless runs that render their sound (--render-audio) open the output first too.
         const bool heard = mixer && mixer->outputEnabled();
-        lib.LoadFromContent(heard ? ClipData::Samples : ClipData::LengthOnly);
+        lib.LoadFromContent(heard ? ClipData::Samples : ClipData::LengthOnly, BuiltInSoundsJson(),
+                            BuiltInMusicJson());
     }
 
     SoundMix::FromContent().ApplyTo(Engine::Current().Module<Mixer>());
@@ -446,6 +489,7 @@ void BuildScreens(Scene& scene, GameManager& gm, DataSaved& data) {
 
     // Drawing order: later siblings draw over earlier ones.
     canvas->hudMenuInstance = BuildHud(ui, gm);
+    BuildDragHint(ui);
     MasterMenuManager* master = nullptr;
     // The main menu's settings tab opens a page on the holder, built further up the order.
     RectTransform* menuSlot = Full("MainMenuSlot", ui);

@@ -322,7 +322,7 @@ PrestigeScreenController* BuildPrestigePage(RectTransform* holder) {
           "Level, coins, vehicles and power-ups start over.", 40.0f, Color::FromHex(0xC9D3F0));
     ui->prestigeRequirementText =
         Label(Node("Requirement", page, kCenter, Vec2(0.0f, -330.0f), Vec2(960.0f, 90.0f)),
-              "LEVEL 20 is required to Prestige", 58.0f, kRed);
+              "LEVEL 20 is required to Prestige", 50.0f, kRed);
 
     PlateButton("OkButton", page, kBottom, Vec2(-200.0f, 330.0f), Vec2(360.0f, 170.0f), T("YES"),
                 UiIcon::Check, kGreenLook, [h] {

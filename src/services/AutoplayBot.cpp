@@ -395,6 +395,10 @@ void AutoplayBot::Act() {
         return;
     }
 
+    if (PowerUpShopFrame(state)) {
+        if (fingerDown_) FingerUp();
+        return;
+    }
     if (state == GameState::MenuState) {
         if (fingerDown_) FingerUp();
         // A page over the menu (idle income on return, for one) is closed first.
@@ -421,6 +425,7 @@ void AutoplayBot::Act() {
         ++runsStarted;
         continuesThisRun_ = 0;
         shoppedThisBreak_ = false;
+        powerUpsShoppedThisBreak_ = false;
     }
     menuFrames_ = 0;
 

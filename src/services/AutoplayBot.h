@@ -28,12 +28,14 @@
 // one); then buy the cheapest coin upgrade it can afford, again and again, and charge
 // levels with the bolts it does not keep for the next vehicle; prestige when the page
 // allows it and three runs in a row brought no new level; leave the page (the game
-// restarts).
+// restarts). Then, when the menu offers a power-up page, the cheapest power-up level it can
+// afford, again and again, before the next run.
 #include <cstdint>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
+#include "core/GameState.h"
 #include "platform/EngineModule.h"
 #include "platform/Math.h"
 #include "platform/Random.h"
@@ -119,10 +121,14 @@ private:
     float FocusedPower();
     bool Pressed(const ButtonSeen& b, const char* what);
     void StartShopping();
+    // The power-up page, from the menu after the vehicle page: the cheapest level it can
+    // afford, again and again. True while the bot works on it this frame.
+    bool PowerUpShopFrame(GameState state);
 
     ShopStep shopStep_ = ShopStep::Look;
     float shopWait_ = 0.0f;  // seconds until the page has settled after the last press
     bool shoppedThisBreak_ = false;
+    bool powerUpsShoppedThisBreak_ = false;
     int prestigeRequirement_ = 0;  // 0 = not seen yet
     int bestLevel_ = 0;
     int runsWithoutNewLevel_ = 0;

@@ -286,3 +286,73 @@ bool AutoplayBot::ShopFrame() {
     }
     return true;
 }
+
+namespace {
+
+// Whether the scene holds an object of this name at all, shown or not.
+bool Exists(const GameObject& g, const std::string& name) {
+    if (g.name() == name) return true;
+    for (Transform* child : g.transform().children())
+        if (Exists(child->gameObject(), name)) return true;
+    return false;
+}
+
+void CollectActive(GameObject& g, const std::string& name, std::vector<GameObject*>& out) {
+    if (!g.activeInHierarchy()) return;
+    if (g.name() == name) out.push_back(&g);
+    for (Transform* child : g.transform().children()) CollectActive(child->gameObject(), name, out);
+}
+
+}  // namespace
+
+bool AutoplayBot::PowerUpShopFrame(GameState state) {
+    GameObject* page = engine().scene().Find("UI_PowerUp");
+    if (!page) {
+        // From the menu, once per break, after the vehicle page: open the power-up page when
+        // the game has one (the button falls back to the vehicle page otherwise).
+        if (state != GameState::MenuState || !shoppedThisBreak_ || powerUpsShoppedThisBreak_) return false;
+        bool hasPage = false;
+        for (Transform* root : engine().scene().roots())
+            hasPage = hasPage || Exists(root->gameObject(), "UI_PowerUp");
+        if (!hasPage) {
+            powerUpsShoppedThisBreak_ = true;
+            return false;
+        }
+        const ButtonSeen open = FindButton("MainMenu", "PowerUpButton");
+        if (!open.visible) return false;
+        if (Pressed(open, "power-ups")) {
+            powerUpsShoppedThisBreak_ = true;
+            shopWait_ = kAfterPage;
+        }
+        return true;
+    }
+    if (shopWait_ > 0.0f) {
+        shopWait_ -= dt_;
+        return true;
+    }
+    const float coins = ParseAmount(ReadLabel("Counters", "Value", "Coins"));
+    std::vector<GameObject*> buttons;
+    CollectActive(*page, "UpgradeButton", buttons);
+    GameObject* cheapest = nullptr;
+    float best = std::numeric_limits<float>::infinity();
+    for (GameObject* b : buttons) {
+        const Text* t = b->GetComponentInChildren<Text>();
+        const float price = t ? ParseAmount(t->GetText()) : std::numeric_limits<float>::infinity();
+        if (price <= coins && price < best) {
+            best = price;
+            cheapest = b;
+        }
+    }
+    if (!cheapest) {
+        Pressed(FindButton("UI_PowerUp", "CloseButton"), "close power-ups");
+        return true;
+    }
+    // The rows' buttons share a name; the row names them apart.
+    const Transform* row = cheapest->transform().parent();
+    const std::string rowName = row ? row->gameObject().name() : std::string();
+    if (Pressed(FindButton(rowName, "UpgradeButton"), "power-up level")) {
+        ++upgradesBought;
+        shopWait_ = kAfterUpgrade;
+    }
+    return true;
+}

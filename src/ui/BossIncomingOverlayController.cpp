@@ -9,6 +9,7 @@
 
 void BossIncomingOverlayController::Awake() {
     canvasGroup = GetComponent<CanvasGroup>();
+    if (Image* overlay = overlayImage.Get()) overlayAlpha_ = overlay->color.a;
 }
 
 void BossIncomingOverlayController::Start() {
@@ -27,6 +28,12 @@ void BossIncomingOverlayController::StartBlinkingTexts() {
     if (group) {
         Tweens::Kill(group);
         group->alpha = 0.0f;
+    }
+    // The pulse's odd number of yoyo loops leaves the tint at its peak; every warning starts
+    // from the resting alpha again, so the second boss's warning pulses like the first.
+    if (Image* overlay = overlayImage.Get()) {
+        Tweens::Kill(overlay);
+        overlay->color.a = overlayAlpha_;
     }
     for (const Handle<RectTransform>* lines : {&topLines, &bottomLines})
         if (RectTransform* r = lines->Get()) {

@@ -25,4 +25,7 @@ public:
     void Start() override;
     void OnEnable() override;
     void StartBlinkingTexts();
+
+private:
+    float overlayAlpha_ = 0.0f;  // the tint's resting alpha, where every warning's pulse starts
 };

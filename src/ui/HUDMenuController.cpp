@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "audio/SoundManager.h"
+#include "core/CONSTANTS.h"
 #include "core/GameManager.h"
 #include "platform/Time.h"
 #include "platform/localization/Localization.h"
@@ -26,7 +27,10 @@ void HUDMenuController::Awake() {
         originalChargeBarColor = bar->color;
         bar->fillAmount = 0.0f;
     }
-    if (Image* glow = chargeBarGlowImage.Get()) glow->gameObject().SetActive(false);
+    if (Image* glow = chargeBarGlowImage.Get()) {
+        glowAlpha_ = glow->color.a;
+        glow->gameObject().SetActive(false);
+    }
 }
 
 void HUDMenuController::Start() {
@@ -76,13 +80,20 @@ void HUDMenuController::HidePauseButton() {
 
 void HUDMenuController::UpdateChargeBar(float progress, float duration) {
     chargeBarFill = progress;
+    // The bar counts as full from the fraction that releases the charge: the release empties
+    // it the very next frame, so the chime and the glow come the moment it gets there, and
+    // the glow then fades out instead of vanishing with the bar.
+    const bool full = progress > CONSTANTS::CHARGE_RELEASE_FRACTION;
     if (progress == 0.0f) {
-        if (Image* glow = chargeBarGlowImage.Get()) {
+        if (Image* glow = chargeBarGlowImage.Get(); glow && glow->gameObject().activeSelf()) {
             Tweens::Kill(glow);
-            glow->gameObject().SetActive(false);
+            Handle<Image> h(glow);
+            Tweens::Fade(*glow, 0.0f, 0.35f).OnComplete([h] {
+                if (Image* g = h.Get()) g->gameObject().SetActive(false);
+            });
         }
         chargeBarFull = false;
-    } else if (progress >= 1.0f) {
+    } else if (full) {
         if (chargeBarFull) return;  // already shown full: no second animation or sound
         chargeBarFull = true;
     }
@@ -90,15 +101,15 @@ void HUDMenuController::UpdateChargeBar(float progress, float duration) {
     if (!bar) return;
     Tweens::Kill(bar);
     bar->color = originalChargeBarColor;
-    Tween fill = Tweens::Fill(*bar, std::min(progress, 1.0f), duration);
-    if (progress >= 1.0f)
-        fill.OnComplete([this] {
-            SoundManager::PlaySFXInArray(chargeBarFullSFX, transform().position(), 1.0f);
-            if (Image* glow = chargeBarGlowImage.Get()) {
-                glow->gameObject().SetActive(true);
-                Tweens::Kill(glow);
-            }
-        });
+    Tweens::Fill(*bar, std::min(progress, 1.0f), duration);
+    if (full) {
+        SoundManager::PlaySFXInArray(chargeBarFullSFX, transform().position(), 1.0f);
+        if (Image* glow = chargeBarGlowImage.Get()) {
+            Tweens::Kill(glow);
+            glow->color.a = glowAlpha_;
+            glow->gameObject().SetActive(true);
+        }
+    }
 }
 
 void HUDMenuController::UpdateLevelTo(const std::string& levelInfo) {

@@ -57,4 +57,5 @@ public:
 private:
     void Burst(ParticleSystem* particle, Text* text, GameObject* object, int amount);
     Tween FadePauseButton(float alpha);
+    float glowAlpha_ = 1.0f;  // the glow's alpha as built
 };

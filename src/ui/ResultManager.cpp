@@ -2,6 +2,7 @@
 
 #include "audio/SoundManager.h"
 #include "core/GameManager.h"
+#include "core/GameSingleton.h"
 #include "platform/localization/Localization.h"
 #include "platform/tween/Tweens.h"
 #include "platform/tween/UiTweens.h"
@@ -32,6 +33,10 @@ void ResultManager::ShowStageClearResult(bool isStageCleared) {
         Tweens::Fade(*info, 1.0f, 0.2f);
     }
     stageCleared = isStageCleared;
+    if (ResultRunFigures* figures = runFigures.Get()) {
+        if (GameManager* gm = GameManager::instance.Get())
+            figures->Show(gm->currentScore, GameManager::CurrentLevel(), gm->thisGameCoin, gm->thisGameBolt);
+    }
     if (NextStepManager* steps = nextStepManagerInstance.Get()) steps->gameObject().SetActive(false);
     if (TabsButtonController* tabs = tabButtons.Get()) tabs->gameObject().SetActive(false);
 }
@@ -58,6 +63,7 @@ void ResultManager::HideResultScreen() {
         Tweens::Fade(*overlay, 0.0f, 0.2f);
     }
     if (Text* info = resultInfoText.Get()) info->gameObject().SetActive(false);
+    if (ResultRunFigures* figures = runFigures.Get()) figures->Hide();
     Invoke("DeactivateResultScreen", 1.0f, [this] { gameObject().SetActive(false); });
 }
 
@@ -72,6 +78,8 @@ void ResultManager::OnPressBackButton() {
 
 void ResultManager::OnPressRestartButton() {
     SoundManager::PlayTapSFX();
+    // PLAY AGAIN means play: the rebuilt scene starts the next run without another tap.
+    if (GameSingleton* g = GameSingleton::instance.Get()) g->playAgainRequested = true;
     GameManager::RestartGame();
 }
 

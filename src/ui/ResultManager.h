@@ -1,6 +1,7 @@
 #pragma once
 // The result screen: a dark backdrop with "GAME OVER" (or "STAGE CLEARED"), which gives way
 // after a second to the next-step suggestions and the navigation buttons.
+#include "ui/ResultRunFigures.h"
 #include "meta/NextStepManager.h"
 #include "platform/GameObject.h"
 #include "platform/ui/Image.h"
@@ -14,6 +15,7 @@ public:
     bool stageCleared = false;
     Handle<NextStepManager> nextStepManagerInstance;  // on the next-step panel
     Handle<TabsButtonController> tabButtons;
+    Handle<ResultRunFigures> runFigures;  // score, level, coins and bolts of the run
 
     void OnEnable() override;
     void ShowStageClearResult(bool isStageCleared);

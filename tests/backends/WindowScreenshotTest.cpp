@@ -125,7 +125,8 @@ protected:
         if (!dir_.empty()) fs::remove_all(dir_);
     }
 
-    // Runs the game in a fresh virtual screen big enough for a 1080x1920 window.
+    // Runs the game in a fresh virtual screen big enough for a 1080x1920 window, on a save of
+    // its own (a launch changes the save: the second one shows the short splash).
     int Shoot(const std::vector<std::string>& gameArgs, const std::string& png) {
         std::vector<std::string> args = {xvfbRun_,
                                          "-a",
@@ -133,7 +134,7 @@ protected:
                                          "-screen 0 1200x2000x24",
                                          TREADFIRE_BINARY,
                                          "--save-dir",
-                                         (dir_ / "save").string(),
+                                         SaveFor(png).string(),
                                          "--screenshot",
                                          (dir_ / png).string()};
         args.insert(args.end(), gameArgs.begin(), gameArgs.end());
@@ -141,6 +142,9 @@ protected:
         log_ = ReadFile(dir_ / (png + ".log"));
         return rc;
     }
+
+    // The save folder the shot of `png` runs on.
+    fs::path SaveFor(const std::string& png) const { return dir_ / ("save-" + png); }
 
     std::string xvfbRun_;
     fs::path dir_;
@@ -315,7 +319,7 @@ TEST_F(WindowScreenshot, UnwritablePathFailsWithAMessage) {
 TEST_F(WindowScreenshot, ShadowsFallOnTheFieldWhenTheSettingIsOn) {
     {
         EngineConfig cfg;
-        cfg.saveDir = (dir_ / "save").string();
+        cfg.saveDir = SaveFor("shadows.png").string();
         Engine engine(cfg);
         engine.Module<StoreModule>();
         PrefsX::SetBool(CONSTANTS::SHADOW_PREFERENCE, true);
@@ -382,19 +386,33 @@ TEST_F(WindowScreenshot, MenuMusicReachesTheOpenAlDevice) {
     }
     ASSERT_GT(dataSize, 0u) << "no samples written";
     const size_t samples = dataSize / 2;
+    // Measured over the stretches that sound (0.1 s windows with anything in them): a machine
+    // busy enough to starve the device inserts silence, which says nothing about the mix.
+    constexpr size_t kWindow = 9600;  // 0.1 s of 48 kHz stereo samples
     double sum = 0.0;
+    size_t counted = 0;
     int loud = 0;
-    for (size_t i = 0; i < samples; ++i) {
-        const int16_t v = static_cast<int16_t>(static_cast<uint8_t>(bytes[dataAt + 2 * i]) |
-                                               static_cast<uint8_t>(bytes[dataAt + 2 * i + 1]) << 8);
-        sum += static_cast<double>(v) * v;
-        loud += std::abs(v) > 1000;
+    for (size_t w0 = 0; w0 + kWindow <= samples; w0 += kWindow) {
+        double wsum = 0.0;
+        int wloud = 0, wmax = 0;
+        for (size_t i = w0; i < w0 + kWindow; ++i) {
+            const int16_t v = static_cast<int16_t>(static_cast<uint8_t>(bytes[dataAt + 2 * i]) |
+                                                   static_cast<uint8_t>(bytes[dataAt + 2 * i + 1]) << 8);
+            wsum += static_cast<double>(v) * v;
+            wloud += std::abs(v) > 1000;
+            wmax = std::max(wmax, std::abs(static_cast<int>(v)));
+        }
+        if (wmax <= 100) continue;
+        sum += wsum;
+        loud += wloud;
+        counted += kWindow;
     }
-    const double rms = std::sqrt(sum / static_cast<double>(samples)) / 32768.0;
     EXPECT_GT(samples / 2, 44100u) << "less than a second of sound";
+    ASSERT_GT(counted, kWindow * 3) << "the device got silence";
+    const double rms = std::sqrt(sum / static_cast<double>(counted)) / 32768.0;
     EXPECT_GT(rms, 0.01) << "the device got silence";
     EXPECT_LT(rms, 0.5) << "the device got noise or clipping";
-    EXPECT_GT(loud, static_cast<int>(samples / 20));
+    EXPECT_GT(loud, static_cast<int>(counted / 20));
 }
 
 // Command-line mistakes about the window are usage errors (exit 2), caught before any

@@ -27,6 +27,18 @@ TEST(EnemyLevelScaling, ThreeQuartersOfTheBaseEverySecondLevel) {
     }
 }
 
+// Far levels (a save may hold up to the level guard of 1,000,000) saturate instead of
+// overflowing the int they are kept in.
+TEST(EnemyLevelScaling, FarLevelsSaturateAtTheIntRange) {
+    struct Row {
+        int base, level, expected;
+    } rows[] = {{1000, 5000, 1876000},          {1000, 1000000, 375001000},       {60000, 95500, INT32_MAX},
+                {60000, 1000000, INT32_MAX},    {2147483000, 2, INT32_MAX},       {-60000, 1000000, INT32_MIN},
+                {0, 1000000, 0}};
+    for (const Row& r : rows)
+        EXPECT_EQ(Enemy::ScaleByLevel(r.base, r.level), r.expected) << r.base << " at level " << r.level;
+}
+
 TEST(EnemyLevelScaling, AnEnemyTakesTheLevelCurrentWhenItComesOutOfItsPool) {
     EnemyWorld w;
     w.Frames(1);

@@ -283,6 +283,30 @@ TEST(GunPatterns, ThrowerHoldsOneFlameOnTheGun) {
     EXPECT_FALSE(flame.GetComponent<Collider>()->enabled());
 }
 
+// Play asks every gun to start shooting every frame; a burning flame is not lit again, so
+// its shot sound plays once per flame, not sixty times a second.
+struct CountingThrower : GunThrower {
+    int shots = 0;
+
+protected:
+    void Shoot() override {
+        ++shots;
+        GunThrower::Shoot();
+    }
+};
+
+TEST(GunPatterns, ThrowerAskedEveryFrameLightsItsFlameOnce) {
+    World w(NoScene());
+    auto* g = MakeGun<CountingThrower>([](GunThrower& t) {
+        t.bulletTemplates = {FixtureBullet<BulletThrower>("Flame")};
+    });
+    for (int frame = 0; frame < 60; ++frame) g->StartShooting();
+    EXPECT_EQ(g->shots, 1);
+    g->StopShooting();
+    g->StartShooting();  // out: lit again
+    EXPECT_EQ(g->shots, 2);
+}
+
 TEST(GunTargets, AutoTargetingKindsWithoutAnEnemy) {
     World w(NoScene());
     auto aim = [](GunController& g) { g.autoTarget = true; };

@@ -46,6 +46,39 @@ TEST(PlayerSteering, MenuPressStartsTheRunButNotOverTheUi) {
     Input::SetPointerOverUiHook(nullptr);
 }
 
+// A run started during the drive-in after a restart (PLAY AGAIN, then a tap at once) cuts
+// the drive-in short; the tank must still reach its row and keep it, finger held or not.
+TEST(PlayerSteering, AQuickReplayStillBringsTheTankToItsRow) {
+    for (bool holdFinger : {true, false}) {
+        SCOPED_TRACE(holdFinger ? "finger held" : "a tap");
+        World w;
+        w.Step(3.8f);
+        w.Tap(Vec2(540, 600));
+        ASSERT_EQ(GameManager::CurrentState(), GameState::PlayState);
+        GameManager::RestartGame();
+        for (int i = 0; i < 600 && GameManager::CurrentState() != GameState::MenuState; ++i) w.Frames(1);
+        ASSERT_EQ(GameManager::CurrentState(), GameState::MenuState);
+        // Tap as soon as a tap is taken (the transition may still cover the screen).
+        for (int i = 0; i < 120 && GameManager::CurrentState() == GameState::MenuState; ++i) {
+            Input::PushPointerDown(0, Vec2(540, 600));
+            w.Frames(1);
+            if (GameManager::CurrentState() == GameState::MenuState) {
+                Input::PushPointerUp(0, Vec2(540, 600));
+                w.Frames(1);
+            }
+        }
+        if (!holdFinger) Input::PushPointerUp(0, Vec2(540, 600));
+        ASSERT_EQ(GameManager::CurrentState(), GameState::PlayState);
+        const float startZ = GameManager::Player()->transform().position().z;
+        EXPECT_LT(startZ, -1.0f);  // the run began while the tank was still coming in
+        w.Step(2.0f);
+        EXPECT_NEAR(GameManager::Player()->transform().position().z, 0.0f, 0.01f);
+        if (holdFinger) Input::PushPointerUp(0, Vec2(540, 600));
+        w.Step(1.0f);
+        EXPECT_NEAR(GameManager::Player()->transform().position().z, 0.0f, 0.01f);
+    }
+}
+
 TEST(PlayerHealthBar, HiddenInTheMenuShownFromTheStartOfTheRunAndHiddenAgainAfterARestart) {
     World w;
     w.Step(3.8f);

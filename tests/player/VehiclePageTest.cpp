@@ -32,6 +32,8 @@
 #include "player/VehiclePageController.h"
 #include "support/World.h"
 #include "ui/CanvasManager.h"
+#include "ui/HUDMenuController.h"
+#include "ui/MainMenuController.h"
 #include "ui/MasterMenuManager.h"
 #include "ui/ResultManager.h"
 #include "world/LevelManager.h"
@@ -240,6 +242,11 @@ TEST(VehiclePage, OpenedFromTheResultScreenLeavingRestartsTheScene) {
     VehiclePageController& page = PageOf(w);
     ASSERT_TRUE(page.gameObject().activeInHierarchy());
     EXPECT_EQ(page.currentVehicle.Get(), page.carousel()[0].Get());
+    // What the page was opened over is put away (its vehicles are drawn under the canvas).
+    CanvasManager& canvas = *w.gm().canvasInstance;
+    EXPECT_FALSE(canvas.hudMenuInstance->gameObject().activeInHierarchy());
+    EXPECT_FALSE(canvas.mainMenuInstance->gameObject().activeInHierarchy());
+    EXPECT_FALSE(result.gameObject().activeInHierarchy());
     GameManager* before = &w.gm();
     page.OnPressBackButtonAndroid();
     w.Step(0.5f);

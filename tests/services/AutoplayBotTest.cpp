@@ -97,6 +97,10 @@ TEST(AutoplayBot, TakesOneFreeContinueARunThenDeclinesAndPlaysAgain) {
     ASSERT_TRUE(StepUntil(w, GameState::PlayState, 8.0f));
     EXPECT_EQ(bot.runsStarted, 2);
     EXPECT_EQ(GameManager::ContinueAmount(), 0);
+    // The bot starts the next run the moment the menu shows, during the tank's drive-in;
+    // the tank still reaches its row and keeps it.
+    w.Step(2.0f);
+    EXPECT_NEAR(GameManager::Player()->transform().position().z, 0.0f, 0.01f);
 }
 
 TEST(AutoplayBot, ClosesThePageShownOnReturningBeforeStartingTheRun) {

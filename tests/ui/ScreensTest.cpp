@@ -207,6 +207,25 @@ TEST(BossWarning, SirenSoundsExactlyThreeTimesAndTheOverlayGoesAway) {
     EXPECT_EQ(SourcesPlaying(boss.warningSFX), 3);
 }
 
+// The red tint pulses at every warning: five yoyo loops end on the peak, and the next
+// warning starts from the resting tint again instead of holding that peak.
+TEST(BossWarning, TheTintPulsesAgainAtEveryWarning) {
+    InPlay w;
+    BossIncomingOverlayController& boss = *w.canvas().bossIncomingInstance;
+    Image& tint = *boss.overlayImage;
+    const float rest = tint.color.a;
+    for (int warning = 1; warning <= 2; ++warning) {
+        SCOPED_TRACE(warning);
+        GameManager::WarnBossWave();
+        w.Step(1.0f);  // the overlay is in (0.5 s) and the tint half a pulse on: its peak
+        EXPECT_NEAR(tint.color.a, 0.15f, 0.01f);
+        w.Step(0.5f);  // back to rest: it pulses, it does not hold
+        EXPECT_NEAR(tint.color.a, rest, 0.01f);
+        w.Step(3.0f);
+        EXPECT_FALSE(boss.gameObject().activeSelf());
+    }
+}
+
 TEST(BossWarning, TopStripesSitLowerOnATallScreen) {
     InPlay w;
     Input::SetScreenSize(1125, 2436);
@@ -227,28 +246,44 @@ TEST(Hud, FullBarSoundAndGlowComeOncePerFill) {
     HUDMenuController& hud = w.hud();
     hud.chargeBarFullSFX = LongClip("full");
     GameObject& glow = hud.chargeBarGlowImage->gameObject();
-    for (float p : {0.4f, 0.8f, 1.0f}) {
+    for (float p : {0.4f, 0.8f, 0.9f}) {  // 0.9 itself does not release yet
         hud.UpdateChargeBar(p, 0.2f);
         w.Step(0.1f);
     }
-    EXPECT_EQ(SourcesPlaying(hud.chargeBarFullSFX), 0);  // its 0.2 s fill is still running
+    EXPECT_EQ(SourcesPlaying(hud.chargeBarFullSFX), 0);
     EXPECT_FALSE(glow.activeSelf());
-    w.Step(0.12f);
+    // Past 0.9 the charge releases, so the bar is full: chime and glow at once.
+    hud.UpdateChargeBar(0.92f, 0.2f);
+    w.Frames(1);
     EXPECT_EQ(SourcesPlaying(hud.chargeBarFullSFX), 1);
     EXPECT_TRUE(glow.activeSelf());
-    EXPECT_NEAR(hud.chargeBarImage->fillAmount, 1.0f, 1e-4f);
     hud.UpdateChargeBar(1.0f, 0.2f);
     w.Step(0.5f);
     EXPECT_EQ(SourcesPlaying(hud.chargeBarFullSFX), 1);
 
-    // A release empties the bar at once and re-arms the sound.
+    // A release empties the bar at once, fades the glow out and re-arms the sound.
     hud.UpdateChargeBar(0.0f, 0.0f);
-    EXPECT_FALSE(glow.activeSelf());
     w.Frames(1);
     EXPECT_EQ(hud.chargeBarImage->fillAmount, 0.0f);
+    EXPECT_TRUE(glow.activeSelf());
+    w.Step(0.4f);
+    EXPECT_FALSE(glow.activeSelf());
     hud.UpdateChargeBar(1.0f, 0.2f);
-    w.Step(0.25f);
+    w.Frames(1);
     EXPECT_EQ(SourcesPlaying(hud.chargeBarFullSFX), 2);
+    EXPECT_TRUE(glow.activeSelf());
+}
+
+// In play the release follows the next frame; the chime and glow still come with it.
+TEST(Hud, AChargeThatReleasesShowsTheFullBarFirst) {
+    InPlay w;
+    HUDMenuController& hud = w.hud();
+    hud.chargeBarFullSFX = LongClip("full");
+    GameObject& glow = hud.chargeBarGlowImage->gameObject();
+    GameManager::ExtraCharge(w.gm().maxCharge * 95 / 100);
+    w.Frames(2);  // the player releases it
+    EXPECT_EQ(GameManager::GetCurrentCharge(), 0.0f);
+    EXPECT_GE(SourcesPlaying(hud.chargeBarFullSFX), 1);
     EXPECT_TRUE(glow.activeSelf());
 }
 

@@ -14,8 +14,7 @@ std::map<std::string, std::vector<AudioClipPtr>>& Rendered() {
 }
 
 template <class Make>
-const std::vector<AudioClipPtr>& Cached(const std::string& file, ClipData data, Make make) {
-    ContentFile f = ContentFile::Load(file);
+const std::vector<AudioClipPtr>& Cached(const ContentFile& f, ClipData data, Make make) {
     const std::string key =
         f.name() + (data == ClipData::Samples ? "\nsamples\n" : "\nlength\n") + f.Root().json().dump();
     auto& cache = Rendered();
@@ -27,11 +26,23 @@ const std::vector<AudioClipPtr>& Cached(const std::string& file, ClipData data, 
 
 AudioLibrary::AudioLibrary(Engine& engine) : EngineModule(engine) {}
 
-void AudioLibrary::LoadFromContent(ClipData data) {
+void AudioLibrary::LoadFromContent(ClipData data, const std::string& soundsFallback,
+                                   const std::string& musicFallback) {
     auto sounds = [data](const ContentNode& r) { return Synth::LoadSounds(r, data); };
     auto music = [data](const ContentNode& r) { return Sequencer::LoadMusic(r, data); };
-    for (const AudioClipPtr& c : Cached("sounds.json", data, sounds)) Add(c);
-    for (const AudioClipPtr& c : Cached("music.json", data, music)) Add(c);
+    auto load = [this, data](const std::string& file, const std::string& fallback, auto make) {
+        try {
+            for (const AudioClipPtr& c : Cached(ContentFile::Load(file), data, make)) Add(c);
+            return;
+        } catch (const ContentError& e) {
+            if (fallback.empty()) throw;
+            Debug::LogWarning(std::string(e.what()) + "; the built-in " + file + " plays instead");
+        }
+        for (const AudioClipPtr& c : Cached(ContentFile::FromText("built-in " + file, fallback), data, make))
+            Add(c);
+    };
+    load("sounds.json", soundsFallback, sounds);
+    load("music.json", musicFallback, music);
 }
 
 void AudioLibrary::AddSounds(const ContentNode& root) {

@@ -23,7 +23,10 @@ public:
 
     // Reads content/sounds.json and content/music.json. LengthOnly (headless runs) checks
     // the same content and gives every clip its true length without synthesising it.
-    void LoadFromContent(ClipData data = ClipData::Samples);
+    // A file that cannot be used is logged with its file, field and reason, and the given
+    // fallback document (JSON text; empty: none) is loaded in its place.
+    void LoadFromContent(ClipData data = ClipData::Samples, const std::string& soundsFallback = "",
+                         const std::string& musicFallback = "");
     // The same from documents already read (tests, tools).
     void AddSounds(const ContentNode& root);
     void AddMusic(const ContentNode& root);

@@ -23,8 +23,18 @@ bool Localization::IsValidCode(const std::string& code) {
 
 void Localization::LoadFromContent() {
     namespace fs = std::filesystem;
-    ContentFile list = ContentFile::Load("locale/languages.json");
-    LoadLanguages(list.Root());
+    // Damaged content never stops the game: a bad language list leaves English alone, a bad
+    // table leaves its language showing the terms themselves (the terms are the English texts).
+    try {
+        ContentFile list = ContentFile::Load("locale/languages.json");
+        LoadLanguages(list.Root());
+    } catch (const ContentError& e) {
+        Debug::LogWarning(std::string(e.what()) + "; only English is offered");
+        languages_.clear();
+        tables_.clear();
+        current_ = -1;
+        AddLanguage(LanguageInfo{"English", "en"});
+    }
     for (const LanguageInfo& lang : std::vector<LanguageInfo>(languages_)) {
         if (!IsValidCode(lang.code)) continue;  // added in code with a code unfit for a file name
         const std::string relative = "locale/" + lang.code + ".json";
@@ -33,8 +43,12 @@ void Localization::LoadFromContent() {
             Debug::LogDebug("Localization: no table for " + lang.name + "; its texts show as their terms");
             continue;
         }
-        ContentFile table = ContentFile::Load(relative);
-        LoadTable(lang.code, table.Root());
+        try {
+            ContentFile table = ContentFile::Load(relative);
+            LoadTable(lang.code, table.Root());
+        } catch (const ContentError& e) {
+            Debug::LogWarning(std::string(e.what()) + "; " + lang.name + " shows the English terms");
+        }
     }
 }
 

@@ -113,6 +113,20 @@ TEST(PrestigePage, DecliningClosesItWithNothingChanged) {
     EXPECT_EQ(DataSaved::Get_Sum_Gem(), 30);
 }
 
+TEST(PrestigePage, TheBackKeyDeclinesItThenLeavesTheVehiclePage) {
+    OnPrestigePage w(25, 500, 30);
+    GameManager* before = &w.gm();
+    w.PressBack();
+    w.Frames(1);
+    EXPECT_FALSE(w.page().gameObject().activeSelf());
+    EXPECT_TRUE(w.vehiclePage().gameObject().activeInHierarchy());
+    EXPECT_TRUE(w.vehiclePage().m_Layout_Scroll_Car->activeSelf());
+    w.PressBack();
+    w.Step(0.5f);
+    EXPECT_NE(&w.gm(), before);  // left the vehicle page: a new scene
+    EXPECT_EQ(DataSaved::Get_Sum_Coin(), 500);
+}
+
 TEST(PrestigePage, AtTheRequiredLevelPrestigeStartsTheNextRunFromScratchWithTheReward) {
     OnPrestigePage w(20, 500, 30);
     PrestigeScreenController& page = w.page();

@@ -10,6 +10,7 @@
 #include "app/HeadlessRun.h"
 #include "app/Options.h"
 #include "app/WindowRun.h"
+#include "world/WorldContent.h"
 
 int RunTreadfire(int argc, char** argv) {
     Options opt;
@@ -58,6 +59,10 @@ int RunTreadfire(int argc, char** argv) {
         ->needs(headless);
     cli.add_option("--log-level", opt.logLevel, "debug, info, warning, error or off")
         ->check(CLI::IsMember({"debug", "info", "warning", "error", "off"}));
+    cli.add_option("--waves", opt.waves,
+                   "Every level plays only these waves (names from content/waves/waves.json), in order: "
+                   "for looking at particular enemies")
+        ->delimiter(',');
     AddWindowOptions(cli, opt, headless);
     try {
         cli.parse(argc, argv);
@@ -70,5 +75,12 @@ int RunTreadfire(int argc, char** argv) {
     LogLevel level = LogLevel::Info;
     Debug::ParseLevel(opt.logLevel, level);
     Debug::SetLevel(level);
+    if (!opt.waves.empty()) {
+        std::string error;
+        if (!WorldContent::PlayOnly(opt.waves, error)) {
+            std::fprintf(stderr, "--waves: %s\n", error.c_str());
+            return 2;
+        }
+    }
     return opt.headless ? RunHeadless(opt) : RunWindow(opt);
 }

@@ -25,6 +25,8 @@ struct Options {
     bool summary = false;
     // Headless: the autoplay bot plays (starts runs, steers, takes or declines continues).
     bool autoplay = false;
+    // Every level plays only these waves (content/waves/waves.json names), in order.
+    std::vector<std::string> waves;
     // Headless: mix the run's sound with full synthesis and write it to this WAV file.
     std::string renderAudio;
 };

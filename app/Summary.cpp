@@ -7,13 +7,15 @@
 #include "core/CONSTANTS.h"
 #include "core/EventManager.h"
 #include "core/GameManager.h"
-#include "meta/MissionManager.h"
 #include "enemies/BulletEnemy.h"
+#include "enemies/Enemy.h"
+#include "meta/MissionManager.h"
 #include "persistence/DataSaved.h"
 #include "platform/Engine.h"
 #include "platform/emitter/BulletEmitter.h"
 #include "services/AutoplayBot.h"
 #include "world/LevelManager.h"
+#include "world/WorldContent.h"
 
 namespace {
 
@@ -21,6 +23,20 @@ int CurrentWaves() {
     GameManager* gm = GameManager::instance.Get();
     LevelManager* level = gm ? gm->levelManagerInstance.Get() : nullptr;
     return level ? level->wavesSpawned : 0;
+}
+
+// Destroyed enemies by kind name, in NormalType order; kinds never destroyed are left out.
+std::string EnemiesByKind() {
+    std::string out = "{";
+    for (int i = 0; i < kNormalTypeCount; ++i) {
+        const int n = Enemy::destroyedByKind[static_cast<size_t>(i)];
+        if (n == 0) continue;
+        if (out.size() > 1) out += ", ";
+        out += "\"";
+        out += NormalTypeName(static_cast<NormalType>(i));
+        out += "\": " + std::to_string(n);
+    }
+    return out + "}";
 }
 
 const MissionManager* Missions() {
@@ -130,6 +146,7 @@ std::string SummaryJson(Engine& engine, const FrameCost& cost, const FrameCost* 
     field("continues", integer(GameManager::ContinueAmount()));
     field("wavesSpawned", integer(counters ? counters->wavesSpawned() : CurrentWaves()));
     field("enemiesDestroyed", integer(counters ? counters->enemiesDestroyed : 0));
+    field("enemiesByKind", EnemiesByKind());
     field("coinsEarned", integer(counters ? counters->coinsEarned() : GameManager::ThisGameCoin()));
     field("boltsEarned", integer(counters ? counters->boltsEarned() : GameManager::ThisGameGem()));
     if (counters) {

@@ -35,6 +35,7 @@ bool ReadPlayerBullet(Collider& other, BulletHit& hit) {
 }  // namespace
 
 std::function<bool(Collider&, BulletHit&)> Enemy::readBullet = ReadPlayerBullet;
+std::array<int, kNormalTypeCount> Enemy::destroyedByKind{};
 
 int Enemy::ScaleByLevel(int base, int level) {
     // Formed in single precision and truncated toward zero, as the level tables expect; far
@@ -232,6 +233,8 @@ void Enemy::DestroyEnemy() {
             destroyedArraySFX[static_cast<size_t>(Random::Range(0, destroyedSFXLength))], position, 1.0f);
     OnEnemyDestroyed();
     EventManager::TriggerEvent(CONSTANTS::M_SHOOT_TOTAL);
+    if (normalTypeIndex >= 0 && normalTypeIndex < kNormalTypeCount)
+        ++destroyedByKind[static_cast<size_t>(normalTypeIndex)];
 
     destroyed = true;
     HideHealthBar();

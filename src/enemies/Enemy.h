@@ -9,10 +9,12 @@
 // virtual hooks below and override only what they change. What the enemy leaves to others:
 // the wave decides where it sits and counts it, the game controller picks the drop, and the
 // bullet reacts to the hit itself (AfterHitEnemy).
+#include <array>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "enemies/NormalType.h"
 #include "platform/GameObject.h"
 #include "platform/Prefab.h"
 #include "platform/audio/AudioClip.h"
@@ -56,6 +58,12 @@ public:
     Handle<HealthBarController> healthBarInstance;
     // The wave to notify on destruction; empty for enemies made outside a wave.
     Handle<WaveManager> waveParentInstance;
+    // The kind it was taken from the pools as (set by the pool look-up); -1 for enemies made
+    // otherwise (bosses, split pieces, tests).
+    int normalTypeIndex = -1;
+
+    // Enemies destroyed so far in this process, by NormalType (the run summary reports it).
+    static std::array<int, kNormalTypeCount> destroyedByKind;
 
     // How a bullet's collider is read as a hit; false when it carries no player bullet.
     // Set to the player bullets' reader; tests may put their own in.

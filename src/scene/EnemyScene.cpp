@@ -1,5 +1,6 @@
 #include "scene/EnemyScene.h"
 
+#include <algorithm>
 #include <glm/gtc/matrix_transform.hpp>
 #include <map>
 #include <memory>
@@ -30,6 +31,8 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "player/HealthBarController.h"
+#include "scene/EnemyKinds.h"
+#include "world/WorldContent.h"
 #include "scene/WeaponsScene.h"
 
 namespace {
@@ -52,6 +55,7 @@ struct EnemyDef {
     int pooledAmount = 20;
     std::vector<std::string> destroyedSFX;
     Look look;
+    EnemyKindDef kind;  // the kind's own fields
 };
 
 struct PickupDef {
@@ -158,19 +162,23 @@ void ReadEnemies(const ContentNode& root, EnemyContent& c) {
     if (colors.size() != 2) colors.Fail("expected two colours");
     c.effect.colors = ColorRange(colors[0].ToColor(), colors[1].ToColor());
 
-    static const std::map<std::string, NormalType> kinds = {{"Enemy01", NormalType::Enemy01},
-                                                            {"Enemy02", NormalType::Enemy02},
-                                                            {"Enemy03", NormalType::Enemy03},
-                                                            {"Enemy04", NormalType::Enemy04}};
     const ContentNode normal = root["normal"];
+    static const std::vector<std::string> kShared = {
+        "maxHealth",       "enemySpeed",     "scoreValue",   "powerUpDropProbability",
+        "healthBarOffset", "colliderRadius", "pooledAmount", "destroyedSFX",
+        "color",           "model"};
     for (const std::string& key : normal.Keys()) {
         const ContentNode k = normal[key];
-        auto it = kinds.find(key);
-        if (it == kinds.end()) k.Fail("not a plain enemy kind (Enemy01 … Enemy04)");
-        k.OnlyKeys({"maxHealth", "enemySpeed", "scoreValue", "powerUpDropProbability", "healthBarOffset",
-                    "colliderRadius", "pooledAmount", "destroyedSFX", "color", "model"});
+        NormalType type;
+        if (!ParseNormalType(key, type) || !IsBuiltNormalKind(type))
+            k.Fail("not a normal enemy kind of this file");
+        std::vector<std::string> allowed = kShared;
+        for (const std::string& f : KindFields(type)) allowed.push_back(f);
+        for (const std::string& field : k.Keys())
+            if (std::find(allowed.begin(), allowed.end(), field) == allowed.end())
+                k[field].Fail("unknown field");
         EnemyDef d;
-        d.type = it->second;
+        d.type = type;
         d.name = key;
         d.maxHealth = k["maxHealth"].IntIn(1, 100000000);
         d.enemySpeed = k.Has("enemySpeed") ? k["enemySpeed"].FloatIn(0.0f, 100.0f) : 6.0f;
@@ -182,7 +190,19 @@ void ReadEnemies(const ContentNode& root, EnemyContent& c) {
         d.destroyedSFX = Names(k["destroyedSFX"]);
         d.look = ReadLook(k["model"]);
         d.look.material->color = k.Has("color") ? k["color"].ToColor() : Color::White();
+        ReadKindFields(type, k, d.kind);
         c.normal.push_back(std::move(d));
+    }
+    // Every kind the waves may name needs its template: a missing one would leave its slots
+    // to the wave's first kind.
+    for (int i = 0; i < kNormalTypeCount; ++i) {
+        const auto type = static_cast<NormalType>(i);
+        if (!IsBuiltNormalKind(type)) continue;
+        const bool found = std::any_of(c.normal.begin(), c.normal.end(),
+                                       [type](const EnemyDef& d) { return d.type == type; });
+        if (!found)
+            normal.Fail(std::string("no template for ") + NormalTypeName(type) +
+                        " (every enemy kind needs one)");
     }
 }
 
@@ -226,7 +246,7 @@ std::unique_ptr<EnemyContent> Parse(const ContentFile& enemies, const ContentFil
     return c;
 }
 
-// What plays when a shipped file is damaged: the four plain kinds as plain shapes, the
+// What plays when a shipped file is damaged: every kind as a plain shape, the
 // three pickups and the popup, so the game still starts and can be played.
 std::unique_ptr<EnemyContent> BuiltIn() {
     static const char* const kEnemies = R"({
@@ -250,7 +270,51 @@ std::unique_ptr<EnemyContent> BuiltIn() {
           "Enemy04": {"maxHealth": 600, "enemySpeed": 8, "scoreValue": 12, "powerUpDropProbability": 0.03,
                       "healthBarOffset": [0, 2.0, 1.4], "colliderRadius": 0.9, "pooledAmount": 20,
                       "destroyedSFX": ["explosion_small"],
-                      "model": [{"shape": "capsule", "position": [0, 0.9, 0], "euler": [90, 0, 0], "scale": [1.2, 1.1, 1.2], "color": "#FFB347"}]}}})";
+                      "model": [{"shape": "capsule", "position": [0, 0.9, 0], "euler": [90, 0, 0], "scale": [1.2, 1.1, 1.2], "color": "#FFB347"}]},
+          "EnemyAngry": {"maxHealth": 1400, "enemySpeed": 5, "scoreValue": 25, "powerUpDropProbability": 0.05,
+                      "healthBarOffset": [0, 2.2, 1.6], "colliderRadius": 1.1, "pooledAmount": 8,
+                      "destroyedSFX": ["explosion_small"], "laneColor": "#FF3B3059", "markerColor": "#FF5A3C", "dustColor": "#D9C3A0",
+                      "model": [{"shape": "box", "position": [0, 1, 0], "scale": [2, 1.4, 2], "color": "#D62828"}]},
+          "EnemyBomb": {"maxHealth": 900, "enemySpeed": 5.5, "scoreValue": 20, "powerUpDropProbability": 0.05,
+                      "healthBarOffset": [0, 2.2, 1.6], "colliderRadius": 1.1, "pooledAmount": 8,
+                      "destroyedSFX": ["explosion_small"],
+                      "model": [{"shape": "sphere", "position": [0, 1, 0], "scale": [2, 1.4, 2], "color": "#2B2D42"}]},
+          "EnemyCheeky": {"maxHealth": 3000, "enemySpeed": 1, "scoreValue": 40, "powerUpDropProbability": 0.05,
+                      "healthBarOffset": [0, 2.2, 1.6], "colliderRadius": 1.1, "pooledAmount": 8,
+                      "destroyedSFX": ["explosion_small"], "coinsWhenHit": [1, 2], "coinsWhenDestroyed": [4, 7], "cheekyAppearDuration": 2.5,
+                      "model": [{"shape": "sphere", "position": [0, 1, 0], "scale": [2, 1.4, 2], "color": "#FF70A6"}]},
+          "EnemyDrop": {"maxHealth": 700, "enemySpeed": 6, "scoreValue": 15, "powerUpDropProbability": 0.05,
+                      "healthBarOffset": [0, 2.2, 1.6], "colliderRadius": 1.1, "pooledAmount": 8,
+                      "destroyedSFX": ["explosion_small"],
+                      "model": [{"shape": "cone", "position": [0, 1, 0], "scale": [2, 1.4, 2], "color": "#2EC4B6"}]},
+          "EnemyGalaga": {"maxHealth": 800, "enemySpeed": 0, "scoreValue": 15, "powerUpDropProbability": 0.05,
+                      "healthBarOffset": [0, 2.2, 1.6], "colliderRadius": 1.1, "pooledAmount": 8,
+                      "destroyedSFX": ["explosion_small"], "path": [[-6, 26], [-6, 16], [-3, 9], [3, 9], [6, 16], [5, 24], [-1, 26], [-7, 19], [-13, 12]],
+                      "model": [{"shape": "capsule", "position": [0, 1, 0], "scale": [2, 1.4, 2], "color": "#FFD166"}]},
+          "EnemyGalagaBonus": {"maxHealth": 600, "enemySpeed": 0, "scoreValue": 50, "powerUpDropProbability": 0.05,
+                      "healthBarOffset": [0, 2.2, 1.6], "colliderRadius": 1.1, "pooledAmount": 8,
+                      "destroyedSFX": ["explosion_small"], "path": [[6, 26], [6, 14], [0, 9], [-6, 14], [-6, 24], [0, 22], [6, 17], [13, 12]],
+                      "model": [{"shape": "capsule", "position": [0, 1, 0], "scale": [2, 1.4, 2], "color": "#FFF3B0"}]},
+          "EnemyJumpy": {"maxHealth": 1200, "enemySpeed": 5, "scoreValue": 18, "powerUpDropProbability": 0.05,
+                      "healthBarOffset": [0, 2.2, 1.6], "colliderRadius": 1.1, "pooledAmount": 8,
+                      "destroyedSFX": ["explosion_small"],
+                      "model": [{"shape": "sphere", "position": [0, 1, 0], "scale": [2, 1.4, 2], "color": "#A7C957"}]},
+          "EnemyPortal": {"maxHealth": 1800, "enemySpeed": 4, "scoreValue": 30, "powerUpDropProbability": 0.05,
+                      "healthBarOffset": [0, 2.2, 1.6], "colliderRadius": 1.1, "pooledAmount": 8,
+                      "destroyedSFX": ["explosion_small"], "hitCountBeforeReact": 5,
+                      "model": [{"shape": "cylinder", "position": [0, 1, 0], "scale": [2, 1.4, 2], "color": "#7B2CBF"}]},
+          "EnemySway": {"maxHealth": 1100, "enemySpeed": 4.5, "scoreValue": 18, "powerUpDropProbability": 0.05,
+                      "healthBarOffset": [0, 2.2, 1.6], "colliderRadius": 1.1, "pooledAmount": 8,
+                      "destroyedSFX": ["explosion_small"], "swayX": [-4, 4],
+                      "model": [{"shape": "sphere", "position": [0, 1, 0], "scale": [2, 1.4, 2], "color": "#90E0EF"}]},
+          "EnemySweep": {"maxHealth": 1500, "enemySpeed": 0, "scoreValue": 22, "powerUpDropProbability": 0.05,
+                      "healthBarOffset": [0, 2.2, 1.6], "colliderRadius": 1.1, "pooledAmount": 8,
+                      "destroyedSFX": ["explosion_small"], "motion": {"width": 3, "period": 3, "descentSpeed": 3.2},
+                      "model": [{"shape": "cylinder", "position": [0, 1, 0], "scale": [2, 1.4, 2], "color": "#ADB5BD"}]},
+          "EnemySweepRound": {"maxHealth": 1500, "enemySpeed": 0, "scoreValue": 22, "powerUpDropProbability": 0.05,
+                      "healthBarOffset": [0, 2.2, 1.6], "colliderRadius": 1.1, "pooledAmount": 8,
+                      "destroyedSFX": ["explosion_small"], "motion": {"width": 2.5, "period": 2.4, "descentSpeed": 3.2},
+                      "model": [{"shape": "box", "position": [0, 1, 0], "scale": [2, 1.4, 2], "color": "#F77F00"}]}}})";
     static const char* const kPickups = R"({
         "dropWeights": [0.78, 0.17], "colliderRadius": 0.9,
         "coin": {"value": 1, "collectSFX": ["coin"],
@@ -342,12 +406,13 @@ void AddLook(Scene& s, GameObject* parent, const Look& look) {
 Prefab EnemyTemplate(const EnemyDef& d, Prefab healthBar, Prefab effect) {
     // Clips are looked up once per scene build, not for every pooled copy.
     const std::vector<AudioClipPtr> destroyedSFX = AudioLibrary::Clips(d.destroyedSFX);
-    return Prefab(d.name, [d, healthBar, effect, destroyedSFX](Scene& s) {
+    const EnemyKindParts parts = MakeKindParts(d.type, d.kind);
+    return Prefab(d.name, [d, healthBar, effect, destroyedSFX, parts](Scene& s) {
         GameObject* g = s.CreateObject(d.name);
         g->SetLayer(CONSTANTS::LAYER_ENEMY);
         g->AddComponent<SphereCollider>(d.colliderRadius)->SetCenter(Vec3(0, 1, 0));
         AddLook(s, g, d.look);
-        auto* e = g->AddComponent<EnemyNormal>();
+        Enemy* e = AddKindComponent(s, g, d.type, d.kind, parts);
         e->maxHealth = d.maxHealth;
         e->enemySpeed = d.enemySpeed;
         e->scoreValue = d.scoreValue;

@@ -9,6 +9,7 @@
 #include "enemies/BulletEnemy.h"
 #include "enemies/CoinController.h"
 #include "enemies/Enemy.h"
+#include "enemies/EnemyAngryChargeController.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/input/Input.h"
@@ -42,6 +43,11 @@ constexpr float kPlanStep = 0.25f;
 constexpr float kThreatHorizon = 1.1f;
 constexpr float kVehicleHalfWidth = 1.3f;
 constexpr float kDodgeMargin = 0.7f;
+// Enemies: how far ahead of the vehicle a ram starts (units), how far ahead in time an
+// enemy on its way counts, and how close across (enemy plus vehicle half widths) it hurts.
+constexpr float kRamRow = 1.5f;
+constexpr float kRamHorizon = 1.4f;
+constexpr float kRamReach = 2.5f;
 
 // Cost per unit of sideways travel, and the bonus of sticking to the goal already chosen.
 constexpr float kMoveCost = 6.0f;
@@ -79,6 +85,22 @@ void AutoplayBot::Look(View& view) {
     std::sort(seenNow_.begin(), seenNow_.end(),
               [](const auto& a, const auto& b) { return a.first < b.first; });
     std::swap(lastPositions_, seenNow_);
+    LookForChargeLanes(view);
+}
+
+void AutoplayBot::LookForChargeLanes(View& view) {
+    GameObject* canvas = GameManager::WorldCanvas();
+    if (!canvas || !camera_) return;
+    for (Transform* child : canvas->transform().children()) {
+        const GameObject& g = child->gameObject();
+        if (!g.activeInHierarchy()) continue;
+        const auto* warning = g.GetComponent<EnemyAngryChargeController>();
+        if (!warning || warning->chargeImages.size() < 2) continue;
+        const GameObject* lane = warning->chargeImages[1].Get();
+        if (!lane || !lane->activeInHierarchy()) continue;
+        const Vec3 v = camera_->WorldToViewportPoint(lane->transform().position());
+        if (v.z > 0.0f && v.x > -0.05f && v.x < 1.05f) view.chargeLanes.push_back(g.transform().position().x);
+    }
 }
 
 void AutoplayBot::Walk(GameObject& g, View& view, Tracks& now) {
@@ -267,12 +289,29 @@ float AutoplayBot::ChooseTargetX(const View& view) {
             const float d = std::fabs(predicted - x);
             if (d < reach) score -= 1000.0f * (1.2f - t / kThreatHorizon) * (1.0f - 0.5f * d / reach);
         }
-        // Enemies close enough to ram.
+        // Enemies that will reach the vehicle's row soon, where they will be when they do:
+        // a fast one (a charge, a drop rushing away) is a threat from far up the screen.
         for (const Seen& e : view.enemies) {
             const float ahead = e.position.z - v.z;
-            if (ahead < -2.0f || ahead > 6.0f) continue;
-            if (std::fabs(e.position.x - x) < 2.6f) score -= 300.0f * (1.0f - ahead / 8.0f);
+            if (ahead < -2.5f) continue;  // already past
+            const float closing = -e.velocity.z;
+            float t = 0.0f;
+            if (ahead > kRamRow) {
+                if (closing > 0.3f)
+                    t = (ahead - kRamRow) / closing;
+                else if (ahead < 5.0f)
+                    t = (ahead - kRamRow) / 1.0f;  // standing just ahead: it will be met
+                else
+                    continue;
+            }
+            if (t > kRamHorizon) continue;
+            const float predicted = e.position.x + e.velocity.x * std::min(t, 0.5f);
+            const float d = std::fabs(predicted - x);
+            if (d < kRamReach) score -= 700.0f * (1.25f - t / kRamHorizon) * (1.0f - 0.4f * d / kRamReach);
         }
+        // A charge warning on the road: its lane is about to be rushed down.
+        for (float lane : view.chargeLanes)
+            if (std::fabs(lane - x) < kRamReach) score -= 900.0f;
         // Pickups crossing the vehicle's row soon.
         for (const Seen& p : view.pickups) {
             const float ahead = p.position.z - v.z;
@@ -283,12 +322,15 @@ float AutoplayBot::ChooseTargetX(const View& view) {
             const float predicted = p.position.x + p.velocity.x * t;
             if (std::fabs(predicted - x) < 1.3f) score += 60.0f * (1.0f - t / 3.0f);
         }
-        // Line the gun up with enemies ahead; the nearest count most.
+        // Line the gun up with enemies ahead; the nearest count most, and those that will
+        // reach the vehicle's row soonest more again: they must go before they get there.
         for (const Seen& e : view.enemies) {
             const float ahead = e.position.z - v.z;
             if (ahead < 3.0f) continue;
             const float dx = e.position.x - x;
-            score += 100.0f / (1.0f + ahead * 0.05f) * std::exp(-dx * dx / (2.0f * 0.8f * 0.8f));
+            const float arrives = ahead / std::max(-e.velocity.z, 1.0f);
+            const float urgency = 1.0f + 2.0f * std::exp(-arrives / 2.5f);
+            score += urgency * 100.0f / (1.0f + ahead * 0.05f) * std::exp(-dx * dx / (2.0f * 0.8f * 0.8f));
         }
         // Small moves are cheaper, and a goal once chosen is kept unless something is better.
         score -= kMoveCost * std::fabs(x - v.x);
@@ -349,6 +391,7 @@ void AutoplayBot::Act() {
     view.enemies.clear();
     view.enemyBullets.clear();
     view.pickups.clear();
+    view.chargeLanes.clear();
     Look(view);
     const GameState state = GameManager::CurrentState();
 

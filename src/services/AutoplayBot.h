@@ -81,6 +81,8 @@ private:
         bool hasVehicle = false;
         Vec3 vehicle{0};
         std::vector<Seen> enemies, enemyBullets, pickups;
+        // Charge warnings showing on the road: the x of each lane about to be rushed down.
+        std::vector<float> chargeLanes;
     };
     // A button as it shows: centre in pixels and whether it stood still since last frame.
     struct ButtonSeen {
@@ -95,6 +97,8 @@ private:
     void Act();
     void Look(View& view);
     void Walk(GameObject& g, View& view, Tracks& now);
+    // The charge warnings showing on the world canvas (the walk leaves canvases out).
+    void LookForChargeLanes(View& view);
     ButtonSeen FindButton(const std::string& panel, const std::string& name);
 
     void PlayFrame(const View& view);

@@ -306,8 +306,15 @@ WorldContent WorldContent::Load() {
                  ContentFile::Load("world.json"));
 }
 
-const WorldContent& WorldContent::Get() {
+namespace {
+std::optional<WorldContent>& Cache() {
     static std::optional<WorldContent> cache;
+    return cache;
+}
+}  // namespace
+
+const WorldContent& WorldContent::Get() {
+    std::optional<WorldContent>& cache = Cache();
     if (!cache) {
         try {
             cache = Load();
@@ -317,6 +324,24 @@ const WorldContent& WorldContent::Get() {
         }
     }
     return *cache;
+}
+
+bool WorldContent::PlayOnly(const std::vector<std::string>& names, std::string& error) {
+    (void)Get();
+    WorldContent& c = *Cache();
+    for (const std::string& name : names) {
+        auto it = c.waves.find(name);
+        if (it == c.waves.end()) {
+            error = "no wave named \"" + name + "\" in content/waves/waves.json";
+            return false;
+        }
+        if (it->second.kind == WaveKind::Boss) {
+            error = "\"" + name + "\" is a boss wave; name normal or snake waves";
+            return false;
+        }
+    }
+    for (LevelDef& level : c.levels) level.groups = {names};
+    return true;
 }
 
 WorldContent WorldContent::Fallback() {

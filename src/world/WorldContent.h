@@ -87,6 +87,10 @@ struct WorldContent {
     // Loaded once per process. Bad files are reported (file, field, reason) in the log and
     // the game goes on with a small built-in world instead of crashing.
     static const WorldContent& Get();
+    // Makes every level play only these waves, in this order, as its one group (bosses still
+    // come): for looking at particular enemy kinds. False with the reason when a name is not
+    // a normal or snake wave. Call before the scene is built.
+    static bool PlayOnly(const std::vector<std::string>& names, std::string& error);
     // The built-in world used when the files are bad.
     static WorldContent Fallback();
 };

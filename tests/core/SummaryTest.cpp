@@ -62,6 +62,7 @@ TEST(HeadlessSummary, PrintsOneJsonObjectWithTheRunsFigures) {
     EXPECT_LE(ms["p50"].get<double>(), ms["p99"].get<double>());
     EXPECT_LE(ms["p99"].get<double>(), ms["max"].get<double>());
     EXPECT_FALSE(j.contains("autoplay"));
+    EXPECT_EQ(j["enemiesByKind"], nlohmann::json::object());
 }
 
 TEST(HeadlessSummary, AnAutoplayRunShowsEnemiesDestroyedAndCoinsEarned) {
@@ -80,10 +81,42 @@ TEST(HeadlessSummary, AnAutoplayRunShowsEnemiesDestroyedAndCoinsEarned) {
     EXPECT_GT(j["coinsEarned"].get<int>(), 0);
     EXPECT_EQ(j["coinBalance"], j["coinsEarned"]);  // a fresh save: every coin came from play
     EXPECT_EQ(j["autoplay"]["runsStarted"], 1);
+    int byKind = 0;
+    for (const auto& [kind, n] : j["enemiesByKind"].items()) {
+        EXPECT_EQ(kind.rfind("Enemy", 0), 0u) << kind;
+        byKind += n.get<int>();
+    }
+    EXPECT_GT(byKind, 0);
+    EXPECT_LE(byKind, j["enemiesDestroyed"].get<int>()) << "bosses are counted apart";
 
     // The bot plays headless only.
     const std::string refused = RunProgram({TREADFIRE_BINARY, "--autoplay", "--log-level", "off"}, status);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << refused;
+}
+
+TEST(HeadlessSummary, ChosenWavesBringTheirKindsIntoPlay) {
+    const auto dir = std::filesystem::temp_directory_path() / ("treadfire-waves-" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    int status = 0;
+    const std::string out =
+        RunProgram({TREADFIRE_BINARY, "--headless", "--autoplay", "--summary", "--seconds", "30", "--seed",
+                    "2", "--waves", "sweepers,jumpers", "--save-dir", dir.string(), "--log-level", "off"},
+                   status);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << out;
+    const nlohmann::json kinds = nlohmann::json::parse(out)["enemiesByKind"];
+    for (const auto& [kind, n] : kinds.items())
+        EXPECT_TRUE(kind == "EnemySweep" || kind == "EnemySweepRound" || kind == "EnemyJumpy" ||
+                    kind == "Enemy01")
+            << kind;
+    EXPECT_TRUE(kinds.contains("EnemySweep") && kinds.contains("EnemyJumpy")) << kinds.dump();
+
+    // A name that is not a normal wave is refused before anything starts.
+    RunProgram({TREADFIRE_BINARY, "--headless", "--waves", "boss01", "--save-dir", dir.string()}, status);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2);
+    RunProgram({TREADFIRE_BINARY, "--headless", "--waves", "no_such_wave", "--save-dir", dir.string()},
+               status);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2);
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

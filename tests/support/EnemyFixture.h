@@ -34,9 +34,10 @@ public:
 struct EnemyWorld : World {
     explicit EnemyWorld(uint64_t seed = 1) : World(Options{seed, false}) {
         savedReader = Enemy::readBullet;
-        Enemy::readBullet = [](Collider& c, BulletHit& hit) {
+        // Test bullets are read here; the game's own (a bomb's explosion) as the game reads them.
+        Enemy::readBullet = [real = savedReader](Collider& c, BulletHit& hit) {
             TestBullet* b = c.GetComponent<TestBullet>();
-            if (!b) return false;
+            if (!b) return real && real(c, hit);
             hit.damage = b->damage;
             hit.damageValue = b->damageValue;
             hit.shootRate = b->shootRate;

@@ -116,7 +116,8 @@ TEST(NormalWave, ClearIsReportedOnceOnTheDestructionThatMakesTheCountsMeet) {
 
 TEST(NormalWave, KindsWithoutATemplateLeaveTheirSlotsFreeAndAreNotAwaited) {
     WaveWorld w;
-    // EnemyBomb has no pool in this scene yet.
+    // A scene that forgot a kind's pool (a wiring mistake the scene's own check reports).
+    UsePool(NormalType::EnemyBomb, nullptr);
     auto* wave =
         BuildWave<EnemyWaveManager>(NormalWave(6, {NormalType::EnemyBomb, NormalType::Enemy01}, {0, 2}));
     wave->SpawnEnemy(w.pools(), false);

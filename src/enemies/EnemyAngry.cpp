@@ -1,0 +1,86 @@
+#include "enemies/EnemyAngry.h"
+
+#include "core/GameManager.h"
+#include "enemies/EnemyAngryChargeController.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/tween/RenderAudioTweens.h"
+#include "platform/tween/Tweens.h"
+#include "player/HealthBarController.h"
+
+void EnemyAngry::ShowDust(bool shown) {
+    GameObject* dust = dustTrail.Get();
+    if (!dust) return;
+    dust->SetActive(shown);
+    if (ParticleSystem* ps = dust->GetComponent<ParticleSystem>(); ps && shown) ps->Play();
+}
+
+void EnemyAngry::ExtraFunctionOnEnable() {
+    ShowDust(false);
+}
+
+void EnemyAngry::OnStartFunction() {
+    currentEnemySpeed = enemySpeed;
+}
+
+void EnemyAngry::Update() {
+    if (!isChargingForward) {
+        Drift();
+        return;
+    }
+    HealthBarFollow();
+}
+
+void EnemyAngry::SpecialEffectOnFirstHit() {
+    shouldBlinkWhenShot = false;  // for the rest of this object's existence
+    ChargeForward();
+}
+
+void EnemyAngry::ChargeForward() {
+    EnemyAngryChargeController* indicator = enemyAngryChargeInstance.Get();
+    if (!indicator && enemyAngryChargeTemplate.valid()) {
+        if (GameObject* made = Instantiate(enemyAngryChargeTemplate)) {
+            if (GameObject* canvas = GameManager::WorldCanvas())
+                made->transform().SetParent(&canvas->transform(), true);
+            indicator = made->GetComponent<EnemyAngryChargeController>();
+            enemyAngryChargeInstance = indicator;
+        }
+    } else if (indicator) {
+        indicator->gameObject().SetActive(true);
+    }
+    const Vec3 p = transform().position();
+    if (indicator) indicator->transform().SetPosition(Vec3(p.x, p.y, p.z + healthBarOffset.z));
+
+    isChargingForward = true;
+    shakingTween = Tweens::ShakeRotation(transform(), kChargeSeconds, 30.0f, 200, 90.0f, true);
+    if (indicator) indicator->AnimatingChargeImage();
+    if (MeshRenderer* r = myRenderer.Get()) {
+        redTween = Tweens::MaterialColor(*r, Color::Red(), kChargeSeconds).OnComplete([this] {
+            currentEnemySpeed = kChargeSpeed;
+            ShowDust(true);
+            isChargingForward = false;
+        });
+    } else {
+        // No renderer to tint: the rush still comes after the same 2 s.
+        redTween = Tweens::Delay(kChargeSeconds, [this] {
+                       currentEnemySpeed = kChargeSpeed;
+                       ShowDust(true);
+                       isChargingForward = false;
+                   }).SetTarget(this);
+    }
+}
+
+void EnemyAngry::OnDisable() {
+    CancelInvoke();
+    shakingTween.Kill();
+    redTween.Kill();
+    transform().SetRotation(QuatFromEuler(Vec3(0, 180, 0)));
+    if (MeshRenderer* r = myRenderer.Get()) r->material().color = Color::White();
+    isChargingForward = false;
+    shootable = false;
+    destroyed = false;
+    firstShot = false;
+    currentEnemySpeed = enemySpeed;
+    HideHealthBar();
+    if (EnemyAngryChargeController* indicator = enemyAngryChargeInstance.Get()) indicator->TurnOff();
+}

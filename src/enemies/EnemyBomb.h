@@ -1,0 +1,11 @@
+#pragma once
+// The bomb enemy: where it is destroyed it leaves an explosion (a copy of its explosion
+// template, unrotated) that hurts the enemies it touches.
+#include "enemies/EnemyNormal.h"
+
+class EnemyBomb : public EnemyNormal {
+public:
+    Prefab explodeRadarTemplate;  // the explosion (template)
+
+    void OnEnemyDestroyed() override;
+};

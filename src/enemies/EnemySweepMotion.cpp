@@ -1,0 +1,42 @@
+#include "enemies/EnemySweepMotion.h"
+
+#include <cmath>
+
+#include "enemies/EnemySweep.h"
+#include "platform/tween/Tweens.h"
+
+Vec3 EnemySweepMotion::PositionAt(float phase, float seconds) const {
+    constexpr float kTurn = 6.28318530718f;
+    const float a = phase * kTurn;
+    Vec3 p = anchor;
+    p.z -= descentSpeed * seconds;
+    if (shape == Shape::Sweep) {
+        p.x += width * std::sin(a);
+    } else {
+        // Round: starts at the top of its circle and goes clockwise as seen from above.
+        p.x += width * std::sin(a);
+        p.z += width * (std::cos(a) - 1.0f);
+    }
+    return p;
+}
+
+void EnemySweepMotion::Update() {
+    if (!started) Begin();
+}
+
+void EnemySweepMotion::Begin() {
+    started = true;
+    anchor = transform().position();
+    EnemySweep* enemy = GetComponent<EnemySweep>();
+    Handle<EnemySweep> owner(enemy);
+    motion.Kill();
+    motion = Tweens::To([] { return 0.0f; },
+                        [this, owner](float phase) {
+                            transform().SetPosition(PositionAt(phase, motion.Elapsed(true)));
+                            if (EnemySweep* e = owner.Get()) e->PlaceHealthBar();
+                        },
+                        1.0f, period)
+                 .SetEase(Ease::Linear)
+                 .SetLoops(-1, LoopType::Restart)
+                 .SetTarget(this);
+}

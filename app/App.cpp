@@ -57,6 +57,9 @@ int RunTreadfire(int argc, char** argv) {
     cli.add_option("--render-audio", opt.renderAudio,
                    "Headless: write what a listener would hear to FILE (32-bit float WAV, 48 kHz stereo)")
         ->needs(headless);
+    cli.add_option("--boss", opt.boss,
+                   "Play level N with its boss as the first wave (level N is saved, as a level reached)")
+        ->check(CLI::Range(1, 1000000));
     cli.add_option("--log-level", opt.logLevel, "debug, info, warning, error or off")
         ->check(CLI::IsMember({"debug", "info", "warning", "error", "off"}));
     cli.add_option("--waves", opt.waves,

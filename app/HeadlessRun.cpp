@@ -4,12 +4,15 @@
 #include <vector>
 
 #include "app/Summary.h"
+#include "core/CONSTANTS.h"
 #include "platform/Engine.h"
 #include "platform/audio/Mixer.h"
 #include "platform/audio/WavWriter.h"
+#include "platform/store/Prefs.h"
 #include "platform/store/StoreModule.h"
 #include "scene/GameScene.h"
 #include "services/AutoplayBot.h"
+#include "world/LevelManager.h"
 
 int RunHeadless(const Options& opt) {
     EngineConfig cfg;
@@ -34,6 +37,10 @@ int RunHeadless(const Options& opt) {
         block.resize(mixer.queuedFrames() * 2);
         wav.Append(block.data(), mixer.ReadOutput(block.data(), mixer.queuedFrames()));
     };
+    if (opt.boss > 0) {
+        Prefs::SetInt(CONSTANTS::ACHIEVED_LEVEL, opt.boss);
+        LevelManager::bossWaveFirst = true;
+    }
     engine.LoadScene();
     const float frameSeconds = 1.0f / 60.0f;
     // With neither limit given, a headless run lasts one simulated minute.

@@ -25,6 +25,9 @@ struct Options {
     bool summary = false;
     // Headless: the autoplay bot plays (starts runs, steers, takes or declines continues).
     bool autoplay = false;
+    // Straight to a boss fight: the run is played at level N and its first wave is the
+    // level's boss (0 = off). For looking at bosses and measuring their fights.
+    int boss = 0;
     // Every level plays only these waves (content/waves/waves.json names), in order.
     std::vector<std::string> waves;
     // Headless: mix the run's sound with full synthesis and write it to this WAV file.

@@ -9,6 +9,7 @@
 #include "core/GameManager.h"
 #include "enemies/BulletEnemy.h"
 #include "enemies/Enemy.h"
+#include "enemies/EnemyBoss.h"
 #include "meta/MissionManager.h"
 #include "persistence/DataSaved.h"
 #include "platform/Engine.h"
@@ -95,6 +96,12 @@ void SummaryCounters::AfterSceneLoad() {
     if (EventManager::eventManager.Get() || engine().scene().FindObjectOfType<EventManager>())
         EventManager::StartListening(CONSTANTS::M_SHOOT_TOTAL,
                                      EventListener(this, "ShootTotal", [this] { ++enemiesDestroyed; }));
+    // The boss whose fight is on is the one beaten (a splitting boss: its last piece).
+    if (EventManager::eventManager.Get() || engine().scene().FindObjectOfType<EventManager>())
+        EventManager::StartListening(CONSTANTS::M_SHOOT_BOSS, EventListener(this, "ShootBoss", [this] {
+                                         if (EnemyBoss* boss = EnemyBoss::current.Get())
+                                             ++bossesDestroyed[boss->gameObject().name()];
+                                     }));
 }
 
 int SummaryCounters::wavesSpawned() const {
@@ -160,6 +167,11 @@ std::string SummaryJson(Engine& engine, const FrameCost& cost, const FrameCost* 
     if (const BulletEmitter* emitter = engine.FindModule<BulletEmitter>())
         enemyBullets += static_cast<long long>(emitter->bulletsFired());
     field("enemyBulletsFired", integer(enemyBullets));
+    std::string bosses = "{";
+    if (counters)
+        for (const auto& [name, n] : counters->bossesDestroyed)
+            bosses += (bosses.size() > 1 ? ", \"" : "\"") + name + "\": " + integer(n);
+    field("bossesDestroyed", bosses + "}");
     if (const AutoplayBot* bot = engine.FindModule<AutoplayBot>())
         field("autoplay", "{\"runsStarted\": " + integer(bot->runsStarted) +
                               ", \"continuesAccepted\": " + integer(bot->continuesAccepted) +

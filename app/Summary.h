@@ -3,6 +3,7 @@
 // output with the run's flow state, economy, progress and frame cost. Scripts and CI read
 // it; keep field names stable and add new ones rather than renaming.
 #include <chrono>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,8 @@ public:
     int coinsEarned() const;
     int boltsEarned() const;
     int enemiesDestroyed = 0;
+    // Bosses beaten (every "ShootBoss"), by boss template name ("Boss07").
+    std::map<std::string, int> bossesDestroyed;
     // Missions completed, and mission rewards paid (how many, coins, bolts), over every run.
     int missionsCompleted() const;
     int missionRewardsPaid() const;

@@ -9,14 +9,17 @@
 #include <filesystem>
 #include <vector>
 
+#include "core/CONSTANTS.h"
 #include "core/GameManager.h"
 #include "core/GameState.h"
 #include "platform/Application.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/input/Input.h"
+#include "platform/store/Prefs.h"
 #include "platform/store/StoreModule.h"
 #include "scene/GameScene.h"
+#include "world/LevelManager.h"
 
 #if TREADFIRE_HAS_WINDOW
 #include <GLES2/gl2.h>
@@ -263,6 +266,10 @@ bool WindowGame::Start() {
 #else
     if (!shooting_) Application::SetUrlOpener(OpenUrlWithDesktop);
 #endif
+    if (opt_.boss > 0) {
+        Prefs::SetInt(CONSTANTS::ACHIEVED_LEVEL, opt_.boss);
+        LevelManager::bossWaveFirst = true;
+    }
     engine_->SetSceneBuilder(BuildGameScene);
     engine_->LoadScene();
 

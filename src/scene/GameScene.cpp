@@ -118,4 +118,5 @@ void BuildGameScene(Scene& scene) {
     gm->extraScoreTemplate = ExtraScoreTemplate();
     BuildEnemyScene(scene, *gm, *gm->masterPoolManagerInstance);
     BuildBulletPatterns(scene);
+    BuildBossScene(scene, *gm, *gm->masterPoolManagerInstance);
 }

@@ -40,6 +40,7 @@
 #include "ui/CountdownController.h"
 #include "ui/DragHintController.h"
 #include "ui/Global_Canvas.h"
+#include "ui/BossHealthBar.h"
 #include "ui/HUDMenuController.h"
 #include "ui/LocalizedText.h"
 #include "ui/MainMenuController.h"
@@ -132,6 +133,24 @@ HUDMenuController* BuildHud(RectTransform* ui, GameManager& gm) {
     burst("BoltBurst", UiIcon::Bolt, kCyan, hud->boltBurstParticle, hud->boltBurstText, hud->boltBurstObject);
     hud->coinBurstSFX = Clip("coin_burst");
     hud->chargeBarFullSFX = Clip("charge_full");
+
+    // The boss fight: a wide bar under the charge bar while a boss lives, and the banner
+    // when it falls.
+    RectTransform* bossBar = Node("BossBar", panel, kTop, Vec2(0.0f, -372.0f), Vec2(940.0f, 64.0f));
+    Paint(bossBar, kPill, UiShape::RoundedRect, 32.0f)->raycastTarget = false;
+    RectTransform* bossFill = Node("Fill", bossBar, kCenter, Vec2(60.0f, 0.0f), Vec2(790.0f, 40.0f));
+    Image* bossFillImage = Paint(bossFill, kRed, UiShape::RoundedRect, 20.0f);
+    bossFillImage->type = ImageType::Filled;
+    bossFillImage->fillMethod = FillMethod::Horizontal;
+    bossFillImage->raycastTarget = false;
+    Label(Node("Label", bossBar, Vec2(0.0f, 0.5f), Vec2(80.0f, 0.0f), Vec2(140.0f, 56.0f)), T("BOSS"), 40.0f,
+          kGold);
+    RectTransform* clear = Node("LevelClear", panel, kCenter, Vec2(0.0f, 260.0f), Vec2(1000.0f, 220.0f));
+    Label(clear, T("LEVEL CLEAR"), 150.0f, kGold);
+    auto* bossHud = panel->gameObject().AddComponent<BossHealthBar>();
+    bossHud->bar = &bossBar->gameObject();
+    bossHud->fill = bossFillImage;
+    bossHud->levelClear = &clear->gameObject();
 
     RectTransform* tutorial = Full("TutorialOverlay", panel);
     hud->tutorialOverlay = Paint(tutorial, kInk.WithAlpha(0.5f));

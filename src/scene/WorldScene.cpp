@@ -38,9 +38,9 @@ namespace {
 
 // ------------------------------------------------------------------ enemy kinds
 //
-// The template that fills the pool of each enemy and boss kind. The enemies' own scene part
-// files the normal kinds it builds; this part adds the placeholder and, until the boss
-// kinds are built, one stand-in boss for every BossType. A normal kind with no template
+// The template that fills the pool of each enemy kind. The enemies' own scene part files
+// the normal kinds it builds and the bosses' part the boss kinds; this part adds the
+// placeholder. A normal kind with no template
 // has no pool: a wave of that kind finds nothing to place (the slot stays free and the wave
 // does not wait for it).
 
@@ -49,135 +49,7 @@ Prefab EnemyEmptyTemplate() {
     return Prefab("EnemyEmpty", [](Scene& s) { return s.CreateObject("EnemyEmpty"); });
 }
 
-// Stands in for every boss kind until the kinds are built. It keeps the rules all bosses
-// share: it enters to z = 20 facing the player and moves only by its sequence (no drift),
-// only the player's and the sidekicks' bullets hurt it, the disabler leaves it alone, and
-// its destruction ends the level and drops a heap of coins and one power-up. Its sequence
-// is the sweep of the simplest kind without the bullet patterns.
-class StandInBoss : public Enemy {
-public:
-    int minCoinDrop = 30;
-    int maxCoinDrop = 35;  // exclusive
-    float sweepX = 5.0f;
-    Sequence bossSequence;
-
-    void SetInitialPosition(Vec3 localPos, bool) override { transform().SetLocalPosition(localPos); }
-    void OnAwakeFunction() override { myRenderer = GetComponentInChildren<MeshRenderer>(); }
-    void OnEnemyDestroyed() override { GameManager::BossDestroyed(); }
-
-    void ExtraFunctionOnEnable() override {
-        bossSequence.Kill();
-        Transform& t = transform();
-        Sequence s = Tweens::NewSequence();
-        s.Insert(0.0f, Tweens::MoveZ(t, 20.0f, 1.0f));
-        s.Insert(0.0f, Tweens::Rotate(t, QuatFromEuler(Vec3(0, 180, 0)), 0.1f));
-        const float xs[] = {-sweepX, sweepX, -sweepX, sweepX, -sweepX, sweepX, 0.0f};
-        const float starts[] = {5, 6, 8, 10, 12, 14, 16};
-        for (size_t i = 0; i < 7; ++i) {
-            const float length = i == 0 || i == 6 ? 1.0f : 2.0f;
-            s.Insert(starts[i], Tweens::MoveX(t, xs[i], length).SetEase(Ease::Linear));
-        }
-        s.OnComplete([this] { ExtraFunctionOnEnable(); });
-        s.SetTarget(this);
-        bossSequence = s;
-    }
-
-    void OnDisable() override {
-        Enemy::OnDisable();
-        bossSequence.Kill();
-    }
-
-    // The bar follows; the boss itself moves only by its sequence.
-    void Update() override { HealthBarFollow(); }
-
-    void OnTriggerEnter(Collider& other) override {
-        const int layer = other.gameObject().layer();
-        if (layer == CONSTANTS::LAYER_ENEMY_DETECTOR) {
-            OnEnterEnemyManagerCollider();
-            shootable = true;
-        } else if ((layer == CONSTANTS::LAYER_BULLETS || layer == CONSTANTS::LAYER_BULLETS_SIDEKICK) &&
-                   shootable) {
-            ActionWhenHitByBullet(other);
-        }
-    }
-
-    void DestroyEnemy() override {
-        if (destroyed) return;
-        CancelInvoke();
-        const Vec3 position = transform().position();
-        OnEnemyDestroyed();
-        if (destroyedParticle.valid()) Instantiate(destroyedParticle, position, Quat(1, 0, 0, 0));
-        if (destroyedSFXLength > 0)
-            SoundManager::PlaySFXInArray(
-                destroyedArraySFX[static_cast<size_t>(Random::Range(0, destroyedSFXLength))], position, 1.0f);
-        EventManager::TriggerEvent(CONSTANTS::M_SHOOT_TOTAL);
-        destroyed = true;
-        const int coins = Random::Range(minCoinDrop, maxCoinDrop);
-        for (int i = 0; i < coins; ++i) GameManager::SpawnCoin(Vec3(position.x, 0.4f, position.z));
-        GameManager::SpawnPowerUp(position);
-        HideHealthBar();
-        if (WaveManager* wave = waveParentInstance.Get()) wave->EnemyGotDestroyed(scoreValue, position);
-        bossSequence.Kill();
-        gameObject().SetActive(false);
-    }
-};
-
-// A heavy low-poly tank on four pods with a twin cannon, built facing +z (the template
-// turns it toward the player).
-std::shared_ptr<const Mesh> StandInBossMesh(const Color& body) {
-    static std::map<uint32_t, std::shared_ptr<const Mesh>> cache;
-    auto channel = [](float c) { return static_cast<uint32_t>(std::lround(c * 255.0f)) & 0xFFu; };
-    auto& slot = cache[channel(body.r) << 16 | channel(body.g) << 8 | channel(body.b)];
-    if (!slot) {
-        const Color dark = Lerp(body, Color::Black(), 0.45f);
-        const Color metal = Color::FromHex(0x3A3F47);
-        const Color glow = Color::FromHex(0xFFD23F);
-        MeshBuilder b("Stand-in boss");
-        b.Add(Mesh::Box(Vec3(5.2f, 1.4f, 4.2f)), Vec3(0, 1.3f, 0), body);
-        b.Add(Mesh::Box(Vec3(4.0f, 0.5f, 3.2f)), Vec3(0, 2.2f, -0.2f), dark);
-        for (float x : {-2.6f, 2.6f})
-            for (float z : {-1.5f, 1.5f}) b.Add(Mesh::Cylinder(0.75f, 1.2f, 6), Vec3(x, 0.7f, z), metal);
-        b.Add(Mesh::Sphere(1.4f, 8, 5), Vec3(0, 2.7f, -0.3f), body, Vec3(0, 0, 0), Vec3(1.0f, 0.7f, 1.0f));
-        for (float x : {-0.55f, 0.55f})
-            b.Add(Mesh::Cylinder(0.22f, 2.6f, 6), Vec3(x, 2.7f, 1.9f), metal, Vec3(90, 0, 0));
-        for (float x : {-1.6f, 1.6f}) b.Add(Mesh::Sphere(0.35f, 6, 4), Vec3(x, 1.6f, 2.15f), glow);
-        slot = b.BuildShared();
-    }
-    return slot;
-}
-
-Prefab StandInBossTemplate(const StandInBossDef& d, BossType type) {
-    const std::string name = "Boss" + std::string(static_cast<int>(type) < 9 ? "0" : "") +
-                             std::to_string(static_cast<int>(type) + 1);
-    const Color body = d.colors[static_cast<size_t>(type) % d.colors.size()];
-    const Prefab healthBar = EnemyHealthBarTemplate();
-    const Prefab effect = EnemyDestroyedEffectTemplate();
-    // Clips are looked up once per scene build, not for every copy.
-    const std::vector<AudioClipPtr> destroyedSFX = AudioLibrary::Clips(d.destroyedSFX);
-    return Prefab(name, [d, name, body, healthBar, effect, destroyedSFX](Scene& s) {
-        static const std::shared_ptr<Material> material = std::make_shared<Material>(Color::White());
-        GameObject* g = s.CreateObject(name);
-        g->SetLayer(CONSTANTS::LAYER_ENEMY);
-        g->AddComponent<SphereCollider>(d.colliderRadius)->SetCenter(Vec3(0, 1.5f, 0));
-        GameObject* model = s.CreateObject("Model", &g->transform());
-        model->AddComponent<MeshRenderer>(StandInBossMesh(body), material);
-        auto* boss = g->AddComponent<StandInBoss>();
-        boss->maxHealth = d.maxHealth;
-        boss->enemySpeed = 0.0f;
-        boss->scoreValue = d.scoreValue;
-        boss->minCoinDrop = d.minCoinDrop;
-        boss->maxCoinDrop = d.maxCoinDrop;
-        boss->sweepX = d.sweepX;
-        boss->healthBarOffset = d.healthBarOffset;
-        boss->healthBarTemplate = healthBar;
-        boss->destroyedParticle = effect;
-        boss->destroyedArraySFX = destroyedSFX;
-        g->transform().SetLocalEulerAngles(Vec3(0, 180, 0));
-        return g;
-    });
-}
-
-void BuildEnemyPools(Scene& scene, MasterPoolManager& master, const StandInBossDef& boss) {
+void BuildEnemyPools(Scene& scene, MasterPoolManager& master) {
     Transform* parent = &master.transform();
     auto makePool = [&](const std::string& name, Prefab templ, int amount) {
         auto* pool = scene.CreateObject("Pool " + name, parent)->AddComponent<EnemyPoolManager>();
@@ -187,12 +59,6 @@ void BuildEnemyPools(Scene& scene, MasterPoolManager& master, const StandInBossD
     };
     master.enemyTypePool[static_cast<size_t>(NormalType::EnemyEmpty)] =
         makePool("EnemyEmpty", EnemyEmptyTemplate(), 10);
-    for (int k = 0; k < kBossTypeCount; ++k) {
-        const auto type = static_cast<BossType>(k);
-        if (master.enemyBossTypePool[static_cast<size_t>(k)]) continue;  // a kind of its own
-        const Prefab templ = StandInBossTemplate(boss, type);
-        master.enemyBossTypePool[static_cast<size_t>(k)] = makePool(templ.name(), templ, 1);
-    }
 }
 
 LevelManager* BuildLevels(Scene& scene, const WorldContent& content) {
@@ -212,6 +78,8 @@ LevelManager* BuildLevels(Scene& scene, const WorldContent& content) {
         GameObject* entry = scene.CreateObject("Level " + std::to_string(i + 1), &root->transform());
         auto* source = entry->AddComponent<LevelWaveManager>();
         source->numberOfWavesBeforeBoss = def.numberOfWavesBeforeBoss;
+        source->bossGroupsInTurn = def.bossGroupsInTurn;
+        source->firstLevel = static_cast<int>(i) + 1;
         for (size_t g = 0; g < def.groups.size(); ++g)
             source->wavesList.emplace_back(
                 makeGroup(&entry->transform(), "Group " + std::to_string(g + 1), def.groups[g]));
@@ -485,5 +353,5 @@ void BuildWorldScene(Scene& scene, GameManager& gm) {
     gm.levelManagerInstance = BuildLevels(scene, content);
     BuildVolumes(scene, w);
     if (MasterPoolManager* master = gm.masterPoolManagerInstance.Get())
-        BuildEnemyPools(scene, *master, w.standInBoss);
+        BuildEnemyPools(scene, *master);
 }

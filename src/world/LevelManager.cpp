@@ -30,6 +30,11 @@ void LevelManager::Awake() {
     }
     ShowLevel();
     UseWaveSourceOfCurrentLevel();
+    if (bossWaveFirst) {
+        bossWaveFirst = false;
+        if (LevelWaveManager* source = currentLevelWaveManager.Get())
+            source->currentNumberOfWaves = source->numberOfWavesBeforeBoss;
+    }
 }
 
 void LevelManager::Update() {
@@ -45,6 +50,11 @@ void LevelManager::NextLevel() {
     currentLevelIndex = currentLevel - 1;
     ShowLevel();
     UseWaveSourceOfCurrentLevel();
+    if (bossWaveFirst) {
+        bossWaveFirst = false;
+        if (LevelWaveManager* source = currentLevelWaveManager.Get())
+            source->currentNumberOfWaves = source->numberOfWavesBeforeBoss;
+    }
 }
 
 void LevelManager::SpawnNextWave() {

@@ -36,6 +36,9 @@ public:
     Handle<HUDMenuController> hudMenuInstance;
 
     int wavesSpawned = 0;  // wave instances made this run (run summary)
+    // Set before the scene loads (the --boss command line): the next level manager created
+    // makes its level's boss the first wave it gives, once.
+    static inline bool bossWaveFirst = false;
 
     void Awake() override;
     void Update() override;

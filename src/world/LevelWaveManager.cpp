@@ -1,5 +1,6 @@
 #include "world/LevelWaveManager.h"
 
+#include "core/GameManager.h"
 #include "platform/Random.h"
 
 WaveTemplate LevelWaveManager::GetNextWave() {
@@ -17,14 +18,22 @@ WaveTemplate LevelWaveManager::GetNextWave() {
     if (k == numberOfWavesBeforeBoss) {
         currentNumberOfWaves = k + 1;
         if (bossWaveList.empty()) return {};
-        ManualWavesManager* boss =
-            bossWaveList[static_cast<size_t>(Random::Range(0, static_cast<int>(bossWaveList.size())))].Get();
+        const int groups = static_cast<int>(bossWaveList.size());
+        const int index = bossGroupsInTurn ? BossGroupInTurn(GameManager::CurrentLevel(), firstLevel, groups)
+                                           : Random::Range(0, groups);
+        ManualWavesManager* boss = bossWaveList[static_cast<size_t>(index)].Get();
         if (!boss || boss->manualWaves.empty()) return {};
         // lineCount stays: after the boss the group just drawn starts at its first wave.
         return boss->manualWaves[0];
     }
     if (!group || lineCount >= static_cast<int>(group->manualWaves.size())) return {};
     return group->manualWaves[static_cast<size_t>(lineCount++)];
+}
+
+int LevelWaveManager::BossGroupInTurn(int level, int firstLevel, int groupCount) {
+    if (groupCount <= 0) return 0;
+    const int k = (level - firstLevel) % groupCount;
+    return k < 0 ? k + groupCount : k;
 }
 
 void LevelWaveManager::UpdateRandomWave() {

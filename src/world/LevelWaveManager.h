@@ -17,6 +17,15 @@ public:
     int lineCount = 0;             // next wave within currentManualWaves
     int currentNumberOfWaves = 0;  // group changes since the level began
     int previousIndex = -1;        // wavesList index drawn last
+    // Boss groups taken in turn by level instead of drawn at random: the entry's first
+    // level (firstLevel) meets group 0, the next level group 1, and so on round the list.
+    // Content sets it on the entry that serves every level from 13 on, so that each of
+    // those levels meets its own boss and later ones go round them all.
+    bool bossGroupsInTurn = false;
+    int firstLevel = 1;
+
+    // The boss group index `level` meets on an entry that takes them in turn.
+    static int BossGroupInTurn(int level, int firstLevel, int groupCount);
 
     ManualWavesManager* CurrentManualWaves() const { return currentManualWaves.Get(); }
     // The next wave template to build; an empty template when the entry has nothing to give

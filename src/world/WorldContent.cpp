@@ -164,7 +164,7 @@ Vec3 ReadVec3In(const ContentNode& n, float lo, float hi) {
 }
 
 void ReadWorld(const ContentNode& root, WorldDef& w) {
-    root.OnlyKeys({"levels", "ground", "camera", "enemyDetector", "standInBoss"});
+    root.OnlyKeys({"levels", "ground", "camera", "enemyDetector"});
     const ContentNode levels = root["levels"];
     levels.OnlyKeys({"delayBeforeSpawningNextWaves"});
     w.delayBeforeSpawningNextWaves = levels["delayBeforeSpawningNextWaves"].FloatIn(0.01f, 600.0f);
@@ -220,25 +220,6 @@ void ReadWorld(const ContentNode& root, WorldDef& w) {
     detector.OnlyKeys({"center", "size"});
     w.detectorCenter = ReadVec3In(detector["center"], -1000, 1000);
     w.detectorSize = ReadVec3In(detector["size"], 0.1f, 1000);
-
-    const ContentNode boss = root["standInBoss"];
-    boss.OnlyKeys({"maxHealth", "scoreValue", "coinDrop", "colliderRadius", "healthBarOffset", "sweepX",
-                   "destroyedSFX", "colors"});
-    StandInBossDef& b = w.standInBoss;
-    b.maxHealth = boss["maxHealth"].IntIn(1, 100000000);
-    b.scoreValue = boss["scoreValue"].IntIn(0, 1000000);
-    const ContentNode coins = boss["coinDrop"];
-    if (coins.size() != 2) coins.Fail("expected [least, most]");
-    b.minCoinDrop = coins[0].IntIn(0, 200);
-    b.maxCoinDrop = coins[1].IntIn(b.minCoinDrop, 200) + 1;  // the draw excludes its upper end
-    b.colliderRadius = boss["colliderRadius"].FloatIn(0.1f, 20.0f);
-    b.healthBarOffset = ReadVec3In(boss["healthBarOffset"], -50, 50);
-    b.sweepX = boss["sweepX"].FloatIn(0.0f, 20.0f);
-    const ContentNode sfx = boss["destroyedSFX"];
-    for (size_t i = 0; i < sfx.size(); ++i) b.destroyedSFX.push_back(sfx[i].String());
-    const ContentNode colors = boss["colors"];
-    if (colors.size() == 0) colors.Fail("expected at least one colour");
-    for (size_t i = 0; i < colors.size(); ++i) b.colors.push_back(colors[i].ToColor());
 }
 
 }  // namespace
@@ -286,7 +267,7 @@ WorldContent WorldContent::Parse(const ContentFile& wavesFile, const ContentFile
                     std::to_string(levels.size()));
     for (size_t i = 0; i < levels.size(); ++i) {
         const ContentNode l = levels[i];
-        l.OnlyKeys({"level", "numberOfWavesBeforeBoss", "groups", "bossGroups"});
+        l.OnlyKeys({"level", "numberOfWavesBeforeBoss", "groups", "bossGroups", "bossGroupsInTurn"});
         if (l.Has("level") && l["level"].Int() != static_cast<int>(i) + 1)
             l["level"].Fail("entry " + std::to_string(i) + " serves level " + std::to_string(i + 1));
         LevelDef def;
@@ -294,6 +275,7 @@ WorldContent WorldContent::Parse(const ContentFile& wavesFile, const ContentFile
             l.Has("numberOfWavesBeforeBoss") ? l["numberOfWavesBeforeBoss"].IntIn(0, 1000) : 10;
         def.groups = ReadGroups(l["groups"], c.waves, false);
         def.bossGroups = ReadGroups(l["bossGroups"], c.waves, true);
+        def.bossGroupsInTurn = l.Has("bossGroupsInTurn") && l["bossGroupsInTurn"].Bool();
         c.levels.push_back(std::move(def));
     }
 
@@ -366,9 +348,7 @@ WorldContent WorldContent::Fallback() {
         "camera": {"fieldOfView": 60, "gameplayPosition": [0, 20, -6], "gameplayRotation": [52, 0, 0],
                    "menuPosition": [7.310169, 5.763213, -1.286343], "menuLookAt": [0, 0.8, 1.5],
                    "minX": -3.5, "maxX": 3.5},
-        "enemyDetector": {"center": [0, 0, 21], "size": [22, 12, 46]},
-        "standInBoss": {"maxHealth": 60000, "scoreValue": 500, "coinDrop": [30, 34], "colliderRadius": 2.6,
-                        "healthBarOffset": [0, 4, 3], "sweepX": 5, "destroyedSFX": [], "colors": ["#C0392B"]}})";
+        "enemyDetector": {"center": [0, 0, 21], "size": [22, 12, 46]}})";
     return Parse(ContentFile::FromText("built-in waves", kWaves),
                  ContentFile::FromText("built-in levels", levels),
                  ContentFile::FromText("built-in world", kWorld));

@@ -32,23 +32,12 @@ struct LevelDef {
     int numberOfWavesBeforeBoss = 10;
     std::vector<std::vector<std::string>> groups;
     std::vector<std::vector<std::string>> bossGroups;
+    bool bossGroupsInTurn = false;  // by level, not at random (see LevelWaveManager)
 };
 
 struct GroundLook {
     std::string name;
     Color ground, road, verge, foliage, trunk, rock;
-};
-
-// The boss that stands in for every boss kind not built yet.
-struct StandInBossDef {
-    int maxHealth = 60000;
-    int scoreValue = 500;
-    int minCoinDrop = 30, maxCoinDrop = 35;
-    float colliderRadius = 2.6f;
-    Vec3 healthBarOffset{0, 4, 3};
-    float sweepX = 5.0f;
-    std::vector<std::string> destroyedSFX;
-    std::vector<Color> colors;  // body colour of Boss01, Boss02, ... (repeating)
 };
 
 struct WorldDef {
@@ -69,7 +58,6 @@ struct WorldDef {
     float minX = -3.5f, maxX = 3.5f;
     Vec3 detectorCenter{0, 0, 21};
     Vec3 detectorSize{22, 12, 46};
-    StandInBossDef standInBoss;
 };
 
 struct WorldContent {

@@ -194,9 +194,8 @@ int ActivePickups(GameManager& gm) {
     return n;
 }
 
-TEST(WaveClock, ARunOnTheShippedWavesMeetsAStandInBossWhoseDestructionEndsTheLevel) {
-    // The boss kinds are not built yet; every boss wave brings the stand-in, which must end
-    // the level like a boss would.
+TEST(WaveClock, ARunOnTheShippedWavesMeetsItsBossWhoseDestructionEndsTheLevel) {
+    // Level 1's boss is a sweeping one: it enters, holds the clock, and its end is the level's.
     LevelWorld w;
     GameManager::StartGame();
     // Nothing may end the run: the enemies' rams are the player's business, not this test's.

@@ -1,0 +1,158 @@
+// Boss fights: the heaviest fight the content holds and a scene reload with every boss pool
+// filled. Targets: a full play frame of the fight at most 0.5 ms at the 99th percentile over
+// at least 3,000 frames, no heap allocation per frame once warm, and a reload in at most 30 ms.
+//
+// The heaviest fight: Boss20, the splitting boss at level 20, in its last generation (four
+// pieces firing their looping patterns), with its escort spawner calling in waves, the
+// tank's gun at work and its charge released whenever the bar fills. The pieces are given
+// more HP than the tank can take in the minute, so the fight stays in its heaviest stage;
+// the tank is kept invincible so the run stays in play.
+// Counters: p50Ms, p99Ms, maxMs (frame wall time), allocsPerFrame, framesWithAllocs,
+// liveBullets (emitter bullets in the air at the end), pieces.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <vector>
+
+#include "core/CONSTANTS.h"
+#include "core/GameManager.h"
+#include "core/MasterPoolManager.h"
+#include "enemies/BossType.h"
+#include "enemies/EnemyBossSlime.h"
+#include "platform/Engine.h"
+#include "platform/emitter/BulletEmitter.h"
+#include "platform/store/Prefs.h"
+#include "platform/store/StoreModule.h"
+#include "player/PlayerController.h"
+#include "scene/GameScene.h"
+#include "support/AllocCounter.h"
+#include "world/LevelManager.h"
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+struct BenchGame {
+    EngineConfig cfg;
+    std::unique_ptr<Engine> engine;
+    explicit BenchGame(const char* dir) {
+        cfg.seed = 5;
+        cfg.saveDir = (std::filesystem::temp_directory_path() / dir).string();
+        std::filesystem::remove_all(cfg.saveDir);
+        engine = std::make_unique<Engine>(cfg);
+        engine->Module<StoreModule>();
+        engine->SetSceneBuilder(BuildGameScene);
+    }
+    ~BenchGame() {
+        engine.reset();
+        std::filesystem::remove_all(cfg.saveDir);
+    }
+};
+
+void KeepInPlay() {
+    if (PlayerController* p = GameManager::Player()) p->isInvincible = true;
+}
+
+// Every live slime piece of the fight, and HP no gun takes in a minute.
+std::vector<EnemyBossSlime*> Pieces(EnemyBossSlime* first) {
+    std::vector<EnemyBossSlime*> out, todo{first};
+    while (!todo.empty()) {
+        EnemyBossSlime* s = todo.back();
+        todo.pop_back();
+        if (s->gameObject().activeSelf()) out.push_back(s);
+        for (const auto& c : s->children())
+            if (EnemyBossSlime* p = c.Get()) todo.push_back(p);
+    }
+    return out;
+}
+
+void Toughen(EnemyBossSlime* s) {
+    s->maxHealth = 100000000;
+    s->enemyHP = s->currentHealth = EnemyBoss::ScaleByLevel(s->maxHealth, GameManager::CurrentLevel());
+}
+
+void BM_HeaviestBossFight(benchmark::State& state) {
+    const bool releases = state.range(0) != 0;
+    BenchGame b("treadfire-boss-bench");
+    Prefs::SetInt(CONSTANTS::ACHIEVED_LEVEL, 20);
+    LevelManager::bossWaveFirst = true;
+    b.engine->LoadScene();
+    Engine& engine = *b.engine;
+    engine.RunSeconds(4.0f);
+    GameManager::StartGame();
+    for (int i = 0; i < 5 * 60; ++i) {  // the warning, then the boss comes in
+        KeepInPlay();
+        engine.Frame(kFrame);
+    }
+    GameObject* bossObject = engine.scene().Find("Boss20");
+    EnemyBossSlime* first = bossObject ? bossObject->GetComponent<EnemyBossSlime>() : nullptr;
+    if (!first) {
+        state.SkipWithError("Boss20 did not come");
+        return;
+    }
+    // Down to the last generation: split twice, then make the four pieces hold.
+    first->ApplyDamage(first->currentHealth + 1, "1");
+    for (int i = 0; i < 90; ++i) engine.Frame(kFrame);
+    for (EnemyBossSlime* s : Pieces(first)) s->ApplyDamage(s->currentHealth + 1, "1");
+    for (int i = 0; i < 90; ++i) engine.Frame(kFrame);
+    std::vector<EnemyBossSlime*> last = Pieces(first);
+    for (EnemyBossSlime* s : last) Toughen(s);
+    // Warm: a few rounds of every pattern and escort wave, pools grown to what the fight needs.
+    for (int i = 0; i < 40 * 60; ++i) {
+        KeepInPlay();
+        GameManager::ExtraCharge(5);
+        engine.Frame(kFrame);
+    }
+    std::vector<double> ms;
+    uint64_t allocs = 0, framesWithAllocs = 0;
+    for (auto _ : state) {
+        for (int i = 0; i < 3600; ++i) {
+            KeepInPlay();
+            if (releases) GameManager::ExtraCharge(5);
+            AllocCounter::Scope scope;
+            const auto t0 = std::chrono::steady_clock::now();
+            engine.Frame(kFrame);
+            ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+            const uint64_t n = scope.Allocations();
+            allocs += n;
+            framesWithAllocs += n > 0;
+        }
+    }
+    std::sort(ms.begin(), ms.end());
+    auto pct = [&](double q) { return ms[std::min(ms.size() - 1, static_cast<size_t>(q * static_cast<double>(ms.size())))]; };
+    state.counters["p50Ms"] = pct(0.5);
+    state.counters["p99Ms"] = pct(0.99);
+    state.counters["maxMs"] = ms.back();
+    state.counters["frames"] = static_cast<double>(ms.size());
+    state.counters["allocsPerFrame"] = static_cast<double>(allocs) / static_cast<double>(ms.size());
+    state.counters["framesWithAllocs"] = static_cast<double>(framesWithAllocs);
+    state.counters["liveBullets"] = static_cast<double>(BulletEmitter::Get().liveCount());
+    state.counters["pieces"] = static_cast<double>(Pieces(first).size());
+    state.counters["inPlay"] = GameManager::CurrentState() == GameState::PlayState ? 1 : 0;
+}
+// Arg 1: the tank's charge released whenever the bar fills; 0: its gun only.
+BENCHMARK(BM_HeaviestBossFight)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// One scene load with all 23 boss pools filled (and every other pool the scene makes).
+void BM_ReloadWithBossPools(benchmark::State& state) {
+    BenchGame b("treadfire-boss-reload-bench");
+    b.engine->LoadScene();
+    size_t bosses = 0;
+    for (auto _ : state) {
+        b.engine->LoadScene();
+        state.PauseTiming();
+        bosses = 0;
+        if (GameManager* gm = GameManager::instance.Get())
+            for (const auto& pool : gm->masterPoolManagerInstance->enemyBossTypePool)
+                if (pool) bosses += pool->pooledObjectsList.size();
+        state.ResumeTiming();
+    }
+    state.counters["pooledBosses"] = static_cast<double>(bosses);
+}
+BENCHMARK(BM_ReloadWithBossPools)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,88 @@
+// A full play frame with 100 enemies of mixed kinds in the field (the plain ones, the shooting
+// ones and every special kind: hopping, swaying, sweeping, charging, bombs, portals ...), the
+// shooting enemies' bullets and the tank's own fire, on the shipped scene in play. Enemies
+// that die or leave are put back at once, so the field stays full. One iteration is one 60 Hz
+// frame. Target: at most 0.5 ms a frame, no allocation once warm. Counters: enemies alive,
+// allocsPerFrame.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <vector>
+
+#include "core/GameManager.h"
+#include "core/MasterPoolManager.h"
+#include "enemies/Enemy.h"
+#include "platform/Engine.h"
+#include "platform/store/StoreModule.h"
+#include "player/PlayerController.h"
+#include "scene/GameScene.h"
+#include "support/AllocCounter.h"
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+constexpr NormalType kMix[] = {
+    NormalType::Enemy01,          NormalType::Enemy02,   NormalType::Enemy03,     NormalType::Enemy04,
+    NormalType::EnemyJumpy,       NormalType::EnemySway, NormalType::EnemySweep,  NormalType::EnemySweepRound,
+    NormalType::EnemyAngry,       NormalType::EnemyBomb, NormalType::EnemyPortal, NormalType::EnemyShoot,
+    NormalType::EnemyShootTarget, NormalType::EnemyDrop,
+};
+
+struct Slot {
+    NormalType type;
+    Vec3 at;
+    Enemy* enemy = nullptr;
+};
+
+void Refill(MasterPoolManager& pools, std::vector<Slot>& field) {
+    for (Slot& s : field) {
+        if (s.enemy && s.enemy->gameObject().activeSelf()) continue;
+        GameObject* g = pools.GetNormalEnemyType(s.type);
+        if (!g) continue;
+        g->transform().SetPosition(s.at);
+        s.enemy = g->GetComponent<Enemy>();
+    }
+}
+
+void BM_PlayFrameHundredMixedEnemies(benchmark::State& state) {
+    EngineConfig cfg;
+    cfg.seed = 7;
+    cfg.saveDir = (std::filesystem::temp_directory_path() / "treadfire-kinds-bench").string();
+    std::filesystem::remove_all(cfg.saveDir);
+    Engine engine(cfg);
+    engine.Module<StoreModule>();
+    engine.SetSceneBuilder(BuildGameScene);
+    engine.LoadScene();
+    engine.RunSeconds(4.0f);
+    GameManager::StartGame();
+    MasterPoolManager& pools = *GameManager::instance->masterPoolManagerInstance;
+    std::vector<Slot> field;
+    for (int i = 0; i < 100; ++i)
+        field.push_back({kMix[static_cast<size_t>(i) % std::size(kMix)],
+                         Vec3(static_cast<float>(i % 10) * 1.4f - 6.3f, 0.0f,
+                              10.0f + static_cast<float>(i / 10) * 2.2f)});
+    // Warm: pools grown to the crowd, every kind's motion, hits and deaths seen.
+    for (int i = 0; i < 900; ++i) {
+        if (PlayerController* p = GameManager::Player()) p->isInvincible = true;
+        Refill(pools, field);
+        engine.Frame(kFrame);
+    }
+    uint64_t allocs = 0;
+    for (auto _ : state) {
+        if (PlayerController* p = GameManager::Player()) p->isInvincible = true;
+        Refill(pools, field);
+        AllocCounter::Scope scope;
+        engine.Frame(kFrame);
+        allocs += scope.Allocations();
+    }
+    int alive = 0;
+    for (const Slot& s : field) alive += s.enemy && s.enemy->gameObject().activeSelf() ? 1 : 0;
+    state.counters["enemies"] = alive;
+    state.counters["allocsPerFrame"] = static_cast<double>(allocs) / static_cast<double>(state.iterations());
+    std::filesystem::remove_all(cfg.saveDir);
+}
+BENCHMARK(BM_PlayFrameHundredMixedEnemies)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -12,10 +12,6 @@ Color Lerp(const Color& a, const Color& b, float t) {
 }
 
 Quat QuatFromEuler(const Vec3& d) {
-    // A turn about y alone (spins, headings) is the y quaternion: the x and z ones are the
-    // identity, so the full product gives the same value.
-    if (d.x == 0.0f && d.z == 0.0f)
-        return glm::normalize(Mathf::AngleAxis(d.y * Mathf::Deg2Rad, Vec3(0, 1, 0)));
     const Quat qx = Mathf::AngleAxis(d.x * Mathf::Deg2Rad, Vec3(1, 0, 0));
     const Quat qy = Mathf::AngleAxis(d.y * Mathf::Deg2Rad, Vec3(0, 1, 0));
     const Quat qz = Mathf::AngleAxis(d.z * Mathf::Deg2Rad, Vec3(0, 0, 1));

@@ -95,7 +95,7 @@ void BuildGameScene(Scene& scene) {
 
     // Meta.
     // The mission manager is built with the screens (its banner is drawn on the canvas).
-    // The idle-income page is built with the master menu's pages.
+    gm->idleIncomeManagerInstance = Make<IdleIncomeManager>(scene, "IdleIncomeManager");
 
     // Canvas and screens.
     BuildScreens(scene, *gm, *data);

@@ -48,10 +48,9 @@ void World::Launch() {
     }
 }
 
-void World::Relaunch(int64_t secondsAway) {
+void World::Relaunch() {
     engine_->SendApplicationQuit();
     engine_.reset();
-    clockTicks_ += secondsAway * TrustedClock::kTicksPerSecond;
     Launch();
 }
 

@@ -9,15 +9,13 @@
 #include "core/GameManager.h"
 #include "core/GameState.h"
 #include "persistence/DataSaved.h"
-#include "platform/backends/web/WebPage.h"
 #include "platform/input/Input.h"
 #include "player/PlayerController.h"
 
 extern "C" {
 
 // {"state": "MenuState", "coinBalance": 0, "boltBalance": 0, "score": 0, "level": 1,
-//  "playerX": 0.0, "playerZ": 0.0, "frameMs": 2.5} — the tank's place in world units, x across
-// the road, and the game's own work per frame (update and draw calls) in milliseconds.
+//  "playerX": 0.0, "playerZ": 0.0} — the tank's place in world units, x across the road.
 EMSCRIPTEN_KEEPALIVE const char* TreadfireDebugState() {
     static std::string json;
     const GameManager* gm = GameManager::instance.Get();
@@ -26,10 +24,9 @@ EMSCRIPTEN_KEEPALIVE const char* TreadfireDebugState() {
     char buf[320];
     std::snprintf(buf, sizeof buf,
                   "{\"state\": \"%s\", \"coinBalance\": %d, \"boltBalance\": %d, \"score\": %d, \"level\": %d, "
-                  "\"playerX\": %.4f, \"playerZ\": %.4f, \"frameMs\": %.3f}",
+                  "\"playerX\": %.4f, \"playerZ\": %.4f}",
                   GameStateName(GameManager::CurrentState()), DataSaved::Get_Sum_Coin(), DataSaved::Get_Sum_Gem(),
-                  gm ? static_cast<int>(gm->currentScore) : 0, GameManager::CurrentLevel(), p.x, p.z,
-                  WebPage::AverageFrameMs());
+                  gm ? static_cast<int>(gm->currentScore) : 0, GameManager::CurrentLevel(), p.x, p.z);
     json = buf;
     return json.c_str();
 }

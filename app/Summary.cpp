@@ -7,6 +7,7 @@
 #include "core/CONSTANTS.h"
 #include "core/EventManager.h"
 #include "core/GameManager.h"
+#include "meta/IdleIncomeManager.h"
 #include "enemies/BulletEnemy.h"
 #include "enemies/Enemy.h"
 #include "enemies/EnemyBoss.h"
@@ -41,6 +42,11 @@ std::string EnemiesByKind() {
     return out + "}";
 }
 
+const IdleIncomeManager* Idle() {
+    GameManager* gm = GameManager::instance.Get();
+    return gm ? gm->idleIncomeManagerInstance.Get() : nullptr;
+}
+
 const MissionManager* Missions() {
     GameManager* gm = GameManager::instance.Get();
     return gm ? gm->missionManagerInstance.Get() : nullptr;
@@ -67,12 +73,25 @@ void SummaryCounters::BeforeSceneLoad() {
         coinsFromEarlierLoads_ += GameManager::ThisGameCoin();
         boltsFromEarlierLoads_ += GameManager::ThisGameGem();
     }
+    if (const IdleIncomeManager* idle = Idle()) {
+        idleCoinsFromEarlierLoads_ += idle->coinsPaidThisLoad;
+        idleBoltsFromEarlierLoads_ += idle->boltsPaidThisLoad;
+    }
     if (const MissionManager* m = Missions()) {
         missionsFromEarlierLoads_ += m->missionsCompletedThisLoad;
         rewardsFromEarlierLoads_ += m->rewardsPaidThisLoad;
         rewardCoinsFromEarlierLoads_ += m->rewardCoinsPaidThisLoad;
         rewardBoltsFromEarlierLoads_ += m->rewardBoltsPaidThisLoad;
     }
+}
+
+int SummaryCounters::idleCoinsPaid() const {
+    const IdleIncomeManager* idle = Idle();
+    return idleCoinsFromEarlierLoads_ + (idle ? idle->coinsPaidThisLoad : 0);
+}
+int SummaryCounters::idleBoltsPaid() const {
+    const IdleIncomeManager* idle = Idle();
+    return idleBoltsFromEarlierLoads_ + (idle ? idle->boltsPaidThisLoad : 0);
 }
 
 int SummaryCounters::missionsCompleted() const {
@@ -164,6 +183,8 @@ std::string SummaryJson(Engine& engine, const FrameCost& cost, const FrameCost* 
     field("coinsEarned", integer(counters ? counters->coinsEarned() : GameManager::ThisGameCoin()));
     field("boltsEarned", integer(counters ? counters->boltsEarned() : GameManager::ThisGameGem()));
     if (counters) {
+        field("idleIncomePaid", "{\"coins\": " + integer(counters->idleCoinsPaid()) +
+                                    ", \"bolts\": " + integer(counters->idleBoltsPaid()) + "}");
         field("missionsCompleted", integer(counters->missionsCompleted()));
         field("missionRewards", "{\"paid\": " + integer(counters->missionRewardsPaid()) +
                                     ", \"coins\": " + integer(counters->missionRewardCoins()) +

@@ -34,10 +34,15 @@ public:
     int missionRewardsPaid() const;
     int missionRewardCoins() const;
     int missionRewardBolts() const;
+    // Coins and bolts the idle-income page paid while the program ran.
+    int idleCoinsPaid() const;
+    int idleBoltsPaid() const;
     // Enemy bullets that flew by their own flights (gun shots, missiles) since the session began.
     long long enemyBulletsFired() const;
 
 private:
+    int idleCoinsFromEarlierLoads_ = 0;
+    int idleBoltsFromEarlierLoads_ = 0;
     int missionsFromEarlierLoads_ = 0;
     int rewardsFromEarlierLoads_ = 0;
     int rewardCoinsFromEarlierLoads_ = 0;

@@ -472,7 +472,6 @@ std::string WindowGame::OverlayText() const {
 std::unique_ptr<WindowGame> g_pageGame;
 
 void BrowserFrame(void*) {
-    const double start = emscripten_get_now();
     if (!g_pageGame->Frame()) {
         emscripten_cancel_main_loop();
         const int code = g_pageGame->Stop();
@@ -480,7 +479,7 @@ void BrowserFrame(void*) {
         WebPage::GameEnded(code);
         return;
     }
-    WebPage::AfterFrame(emscripten_get_now() - start);
+    WebPage::AfterFrame();
 }
 #endif
 }  // namespace

@@ -123,6 +123,8 @@ void GameManager::Start() {
     }
     if (SoundManager* s = Sound()) s->PlayMusic(Music::MainMusic, 0.5f);
     UpdateCoinMultiplier();
+    // A launch after an absence is a return too (the focus callback does not come at start).
+    if (!GameSingleton::IsRestarted()) CheckIdleIncome();
 }
 
 void GameManager::Update() {

@@ -7,6 +7,7 @@
 #include "core/CONSTANTS.h"
 #include "core/EventManager.h"
 #include "core/GameManager.h"
+#include "enemies/EffectAutoDestroy.h"
 #include "platform/Random.h"
 #include "platform/Time.h"
 #include "platform/physics/Collider.h"
@@ -25,10 +26,9 @@ bool ReadPlayerBullet(Collider& other, BulletHit& hit) {
     hit.damage = bullet->damage;
     hit.damageValue = bullet->damageValue;
     hit.shootRate = bullet->shootRate;
-    Handle<Bullet> h(bullet);
-    hit.afterHitEnemy = [h] {
-        if (Bullet* b = h.Get()) b->AfterHitEnemy();
-    };
+    // Called before this hit returns, while the bullet still lives: a plain pointer keeps
+    // the function small enough to need no allocation.
+    hit.afterHitEnemy = [bullet] { bullet->AfterHitEnemy(); };
     return true;
 }
 
@@ -207,10 +207,27 @@ void Enemy::ApplyDamage(int bulletDamage, const std::string& damageValue) {
     if (currentHealth <= 0 && ShouldDestroyEnemy()) DestroyEnemy();
 }
 
+void Enemy::ShowDestroyedEffect(const Vec3& at) {
+    // A copy that has finished showing is shown again; a new one only when all are busy.
+    for (const Handle<GameObject>& h : effectCopies_) {
+        GameObject* g = h.Get();
+        if (!g || g->activeSelf()) continue;
+        g->transform().SetPositionAndRotation(at, Quat(1, 0, 0, 0));
+        g->SetActive(true);
+        return;
+    }
+    GameObject* g = Instantiate(destroyedParticle, at, Quat(1, 0, 0, 0));
+    if (!g) return;
+    if (auto* fx = g->GetComponent<EffectAutoDestroy>()) {
+        fx->reusable = true;
+        effectCopies_.emplace_back(g);
+    }
+}
+
 void Enemy::DestroyEnemy() {
     if (destroyed) return;
     const Vec3 position = transform().position();
-    if (destroyedParticle.valid()) Instantiate(destroyedParticle, position, Quat(1, 0, 0, 0));
+    if (destroyedParticle.valid()) ShowDestroyedEffect(position);
     if (destroyedSFXLength > 0)
         SoundManager::PlaySFXInArray(
             destroyedArraySFX[static_cast<size_t>(Random::Range(0, destroyedSFXLength))], position, 1.0f);

@@ -104,6 +104,10 @@ public:
     void OnTriggerExit(Collider& other) override;
 
 protected:
+    // The destruction burst: one of this enemy's own copies of `destroyedParticle`.
+    void ShowDestroyedEffect(const Vec3& at);
+    std::vector<Handle<GameObject>> effectCopies_;
+
     static bool IsPlayerBulletLayer(int layer);
     // The repeat-hit rule for a bullet that stays in contact (one accumulator for all).
     void RepeatHit(Collider& bullet);

@@ -15,6 +15,8 @@
 #include "platform/store/Prefs.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "services/Ads_Controller.h"
+#include "services/Firebase_Event.h"
 
 void MissionSlotManager::Awake() {
     if (Engine* engine = Engine::CurrentOrNull())
@@ -103,7 +105,15 @@ void MissionSlotManager::UpdateTimeRemaining() {
 
 void MissionSlotManager::OnPressRewardedVideo() {
     SoundManager::PlayTapSFX();
-    // No rewarded video is ever available in this version: the wait cannot be skipped.
+    if (!Ads_Controller::Is_Avable_Video()) return;  // never, in this version
+    Handle<MissionSlotManager> self = this;
+    Ads_Controller::Show_Video_Reward([self](bool watched) {
+        MissionSlotManager* slot = self.Get();
+        if (!slot || !watched) return;
+        slot->RemoveCountdownTime();
+        slot->GetMission();
+        Firebase_Event::Log_Event_Ads_To_Skip_Countdown_Mission();
+    });
 }
 
 std::string MissionSlotManager::ConvertFloatToTime(float timer) {

@@ -1,12 +1,19 @@
 #pragma once
-// The next-step suggestions of the result screen (cards for what to do after a run). The
-// result screen calls these three; the cards themselves come with the next-steps work, so
-// for now the panel is only shown and hidden by the result screen and these do nothing.
+// The next-step suggestions of the result screen: picks up to three cards in child order
+// (those that want to be shown), slides them in one after another and out again.
+#include <vector>
+
 #include "platform/GameObject.h"
+
+class NextStep;
 
 class NextStepManager : public Component {
 public:
-    void DecideNextSteps() {}
-    void AnimateNextStep() {}
-    void HideNextSteps() {}
+    std::vector<Handle<NextStep>> possibleNextSteps;  // every card under it, in child order
+    std::vector<Handle<NextStep>> activeNextSteps;    // the cards of the current result screen
+
+    void Awake() override;
+    void DecideNextSteps();
+    void AnimateNextStep();
+    void HideNextSteps();
 };

@@ -11,9 +11,9 @@ const char* const kNoChild = "none";
 // once it has grown. Valid until the next call; the store copies what it keeps.
 const std::string& Stretched(const std::string& key, const std::string& child) {
     static std::string buffer;
-    const std::string& id = Application::identifier();
+    // The identifier as the constant it is: identifier() returns a new string each time.
+    const char* const id = Application::kIdentifier;
     buffer.clear();
-    buffer.reserve(key.size() + child.size() + id.size() + 2);
     buffer += key;
     buffer += '_';
     buffer += child;

@@ -10,10 +10,6 @@ Transform& Component::transform() const {
     return gameObject_->transform();
 }
 
-bool Component::IsDestroyPending() const {
-    return destroyRequested_ || gameObject_->IsDestroyPending();
-}
-
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;

@@ -41,7 +41,7 @@ public:
     // Enabled and its object active in hierarchy (and woken).
     bool isActiveAndEnabled() const { return inDispatch_; }
     // True once Destroy was asked for this component or its object.
-    bool IsDestroyPending() const;
+    bool IsDestroyPending() const { return destroyRequested_ || *objectDestroyRequested_; }
 
     // --- hooks ---
     virtual void Awake() {}
@@ -85,6 +85,10 @@ private:
     friend class GameObject;
     friend class Scene;
     GameObject* gameObject_ = nullptr;
+    // The object's own destroy flag (set when attached), so the check above needs no call:
+    // the frame loop and the contact pass ask it of every component.
+    static constexpr bool kNotPending = false;
+    const bool* objectDestroyRequested_ = &kNotPending;
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;

@@ -27,6 +27,7 @@ void GameObject::SetLayerRecursively(int layer) {
 void GameObject::Attach(std::unique_ptr<Component> c) {
     Component* raw = c.get();
     raw->gameObject_ = this;
+    raw->objectDestroyRequested_ = &destroyRequested_;
     if (!rectTransform_)
         if (auto* r = dynamic_cast<RectTransform*>(raw)) rectTransform_ = r;
     components_.push_back(std::move(c));

@@ -159,11 +159,16 @@ void Scene::RunPendingStarts() {
     }
 }
 
+// Component::IsDestroyPending without the call: the dispatch loops ask it of every component.
+inline bool Scene::Pending(const Component& c) {
+    return c.destroyRequested_ || c.gameObject_->destroyRequested_;
+}
+
 void Scene::DispatchUpdate() {
     const size_t n = dispatch_.size();
     for (size_t i = 0; i < n; ++i) {
         Component* c = dispatch_[i];
-        if (c && c->started_ && !c->IsDestroyPending()) c->Update();
+        if (c && c->started_ && !Pending(*c)) c->Update();
     }
 }
 
@@ -171,7 +176,7 @@ void Scene::DispatchLateUpdate() {
     const size_t n = dispatch_.size();
     for (size_t i = 0; i < n; ++i) {
         Component* c = dispatch_[i];
-        if (c && c->started_ && !c->IsDestroyPending()) c->LateUpdate();
+        if (c && c->started_ && !Pending(*c)) c->LateUpdate();
     }
 }
 
@@ -179,7 +184,7 @@ void Scene::DispatchFixedUpdate() {
     const size_t n = dispatch_.size();
     for (size_t i = 0; i < n; ++i) {
         Component* c = dispatch_[i];
-        if (c && c->started_ && !c->IsDestroyPending()) c->FixedUpdate();
+        if (c && c->started_ && !Pending(*c)) c->FixedUpdate();
     }
 }
 

@@ -95,6 +95,7 @@ private:
     void NotifyDestroyedSubtree(GameObject& go);
     void FreeSubtree(GameObject& go);
     void CompactDispatch();
+    static bool Pending(const Component& c);
     template <class F>
     void ForEachAwoken(F f);
 

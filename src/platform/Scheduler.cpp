@@ -115,7 +115,8 @@ void Scheduler::Run() {
     if (running_) return;
     running_ = true;
     // Delayed calls: collect what is due now, in due order.
-    std::vector<size_t> due;
+    std::vector<size_t>& due = dueScratch_;  // kept between frames: no allocation once grown
+    due.clear();
     for (size_t i = 0; i < calls_.size(); ++i) {
         const Call& c = calls_[i];
         if (!c.cancelled && c.owner && Now(c.unscaled) + 1e-9 >= c.due) due.push_back(i);
@@ -125,7 +126,8 @@ void Scheduler::Run() {
         return x.due != y.due ? x.due < y.due : x.seq < y.seq;
     });
     // Entries appended by the calls themselves live beyond these indexes.
-    std::vector<uint64_t> dueSeqs;
+    std::vector<uint64_t>& dueSeqs = dueSeqScratch_;
+    dueSeqs.clear();
     for (size_t i : due) dueSeqs.push_back(calls_[i].seq);
     for (uint64_t seq : dueSeqs) {
         auto it = std::find_if(calls_.begin(), calls_.end(), [seq](const Call& c) { return c.seq == seq; });

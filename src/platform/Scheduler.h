@@ -68,5 +68,7 @@ private:
     uint64_t seq_ = 0;
     RoutineId nextRoutine_ = 1;
     bool running_ = false;
-    Running* current_ = nullptr;  // the routine being advanced, moved out of the list
+    Running* current_ = nullptr;      // the routine being advanced, moved out of the list
+    std::vector<size_t> dueScratch_;  // Run's lists of the calls due this frame
+    std::vector<uint64_t> dueSeqScratch_;
 };

@@ -95,7 +95,7 @@ void BuildGameScene(Scene& scene) {
 
     // Meta.
     // The mission manager is built with the screens (its banner is drawn on the canvas).
-    gm->idleIncomeManagerInstance = Make<IdleIncomeManager>(scene, "IdleIncomeManager");
+    // The idle-income page is built with the master menu's pages.
 
     // Canvas and screens.
     BuildScreens(scene, *gm, *data);

@@ -12,6 +12,7 @@
 #include "meta/MissionSlotManager.h"
 #include "meta/MissionTimedKinds.h"
 #include "meta/MissionTimerController.h"
+#include "platform/Content.h"
 #include "platform/Log.h"
 #include "platform/Prefab.h"
 #include "platform/localization/Localization.h"
@@ -247,7 +248,16 @@ std::vector<Prefab> MissionTemplates(const MissionContent& content) {
 }
 
 MissionManager* BuildMissionBanner(RectTransform* ui, GameManager& gm) {
-    return BuildMissionBanner(ui, gm, MissionContent::Load());
+    MissionContent content;
+    try {
+        content = MissionContent::Load();
+    } catch (const ContentError& e) {
+        // The game still plays, without missions.
+        Debug::LogError(std::string(e.what()) + " (playing without missions)");
+        content = MissionContent{};
+        content.slots = 0;
+    }
+    return BuildMissionBanner(ui, gm, content);
 }
 
 MissionManager* BuildMissionBanner(RectTransform* ui, GameManager& gm, const MissionContent& content) {

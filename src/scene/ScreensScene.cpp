@@ -26,6 +26,8 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "player/VehiclePageController.h"
+#include "meta/IdleIncomeManager.h"
+#include "scene/MetaScene.h"
 #include "scene/MissionScene.h"
 #include "scene/UiKit.h"
 #include "scene/VehiclePageScene.h"
@@ -299,7 +301,8 @@ ResultManager* BuildResult(RectTransform* ui) {
     result->resultInfoText = Label(Node("Info", panel, kCenter, Vec2(0.0f, 250.0f), Vec2(1000.0f, 220.0f)),
                                    T("GAME OVER"), 140.0f, kRed);
     // The run's figures, above the next steps: a card of two rows.
-    RectTransform* card = Node("RunFigures", panel, kCenter, Vec2(0.0f, 600.0f), Vec2(960.0f, 230.0f));
+    // Under "GAME OVER": the mission banner takes the top of the screen on the result screen.
+    RectTransform* card = Node("RunFigures", panel, kCenter, Vec2(0.0f, 15.0f), Vec2(960.0f, 230.0f));
     Paint(card, kPanel, UiShape::RoundedRect, 36.0f)->raycastTarget = false;
     auto* figures = card->gameObject().AddComponent<ResultRunFigures>();
     figures->group = card->gameObject().AddComponent<CanvasGroup>();
@@ -315,8 +318,10 @@ ResultManager* BuildResult(RectTransform* ui) {
     card->gameObject().SetActive(false);
     result->runFigures = figures;
 
-    RectTransform* steps = Node("NextSteps", panel, kCenter, Vec2(0.0f, 150.0f), Vec2(960.0f, 900.0f));
+    // Three card rows between the run's figures and the buttons.
+    RectTransform* steps = Node("NextSteps", panel, kCenter, Vec2(0.0f, -270.0f), Vec2(960.0f, 320.0f));
     result->nextStepManagerInstance = steps->gameObject().AddComponent<NextStepManager>();
+    BuildNextStepCards(steps, *result->nextStepManagerInstance);
     steps->gameObject().SetActive(false);
 
     RectTransform* tabsRoot =
@@ -433,11 +438,7 @@ MasterMenuManager* BuildMasterMenu(RectTransform* ui, GameManager& gm) {
         page._Btn_Close_OnClick();
         if (Transform* holderT = page.transform().parent()) holderT->gameObject().SetActive(false);
     });
-    master->m_UI_Idle_Income = PlaceholderPage("UI_Idle_Income", holder, T("IDLE INCOME"), [](Base_UI& page) {
-        SoundManager::PlayCancelSFX();
-        GameManager::HideIdleIncomePage();
-        page.Close_UI();
-    });
+    master->m_UI_Idle_Income = BuildIdleIncomePage(holder, gm);
     return master;
 }
 

@@ -77,8 +77,9 @@ struct MissionWorld : World {
         if (!ui) ui = canvas->AddComponent<RectTransform>();
         manager_ = BuildMissionBanner(ui, *gm_, content);
     }
+    void Relaunch() { RelaunchReseeded(0); }
     // reseed: a different random sequence for the new launch (0 keeps the world's seed).
-    void Relaunch(uint64_t reseed = 0) {
+    void RelaunchReseeded(uint64_t reseed = 0) {
         World::Relaunch();
         if (reseed != 0) Random::InitState(reseed);
         Build();

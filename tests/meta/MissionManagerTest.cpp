@@ -64,7 +64,7 @@ TEST(MissionSlots, QuitAndRestartKeepsEachSlotsMissionAndProgress) {
     MissionWorld w;
     MissionWorld::Raise(CONSTANTS::M_SHOOT_TOTAL, 4);
     MissionWorld::Raise(CONSTANTS::M_WAVE_CLEARED);
-    w.Relaunch(99);
+    w.RelaunchReseeded(99);
     EXPECT_EQ(w.InSlot(0)->savedFileName, "Mission_Shoot10");
     EXPECT_EQ(w.InSlot(0)->progressAmount, 4);
     EXPECT_EQ(w.InSlot(1)->savedFileName, "Mission_Waves2");

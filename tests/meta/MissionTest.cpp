@@ -114,7 +114,7 @@ TEST(Mission, RandomGoalIsDrawnOnceAndTheSavedRecordKeepsIt) {
         MissionWorld::Raise(CONSTANTS::M_SHOOT_TOTAL, 2);
         // Later runs draw again but load the record: the goal and progress stand.
         for (uint64_t run = 1; run <= 2; ++run) {
-            w.Relaunch(seed * 100 + run);
+            w.RelaunchReseeded(seed * 100 + run);
             Mission* again = w.InSlot(0);
             ASSERT_NE(again, nullptr);
             EXPECT_EQ(again->savedFileName, "Mission_ShootRandom");

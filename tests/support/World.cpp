@@ -48,9 +48,10 @@ void World::Launch() {
     }
 }
 
-void World::Relaunch() {
+void World::Relaunch(int64_t secondsAway) {
     engine_->SendApplicationQuit();
     engine_.reset();
+    clockTicks_ += secondsAway * TrustedClock::kTicksPerSecond;
     Launch();
 }
 

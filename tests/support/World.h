@@ -48,8 +48,9 @@ public:
 
     // Moves the fixed wall clock (time away from the game).
     void AdvanceClock(int64_t seconds);
-    // Quits and starts the application again on the same save folder and clock.
-    void Relaunch();
+    // Quits and starts the application again on the same save folder and clock; with
+    // `secondsAway`, that much wall time passes between the quit and the new start.
+    void Relaunch(int64_t secondsAway = 0);
 
     static constexpr float kFrame = 1.0f / 60.0f;
 

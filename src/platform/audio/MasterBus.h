@@ -1,7 +1,8 @@
 #pragma once
-// The last stage of the mix, between the summed buses and the output queue: a gentle DC
-// blocker (a one-pole high-pass at 20 Hz, so a lopsided waveform cannot eat headroom or
-// thump when it starts and stops) and a look-ahead peak limiter that keeps every sample
+// The last stage of the mix, between the summed buses and the output queue: a DC blocker (a
+// one-pole high-pass at 20 Hz and two at 40 Hz, so a lopsided waveform or an explosion's
+// sub-bass rumble, which phone speakers cannot play anyway, cannot eat headroom or leave an
+// offset) and a look-ahead peak limiter that keeps every sample
 // below the ceiling (-1 dBFS) without the hard edges a clamp puts into loud passages.
 //
 // The limiter delays the signal by `kLookAhead` - 1 frames (about 0.65 ms at 48 kHz). For each
@@ -30,6 +31,9 @@ public:
 
 private:
     float hpR_ = 0.9974f;
+    float hp2R_ = 0.9948f;
+    // The two extra 40 Hz poles, per channel: last input and output of each.
+    float in2_[2][2] = {}, out2_[2][2] = {};
     float releaseStep_ = 0.0001f;
     float hpInL_ = 0, hpInR_ = 0, hpOutL_ = 0, hpOutR_ = 0;
     // Delay line of the signal and the window of held gains, both kLookAhead long.

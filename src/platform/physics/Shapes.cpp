@@ -1,6 +1,7 @@
 #include "platform/physics/Shapes.h"
 
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -44,6 +45,10 @@ bool CapsuleBox(const WorldShape& c, const WorldShape& box) {
     const Vec3 a = ToBoxFrame(box, c.p0);
     const Vec3 d = ToBoxFrame(box, c.p1) - a;
     const Vec3& h = box.half;
+    // Either end cap touching the box settles it at once (the usual case: a capsule inside a
+    // big volume, or a bullet at an enemy's end).
+    if (SqDistLocalPointBox(a, h) <= Sq(c.radius) || SqDistLocalPointBox(a + d, h) <= Sq(c.radius))
+        return true;
     const Vec3 grown = h + Vec3(c.radius);
     float t0 = 0, t1 = 1;
     for (int i = 0; i < 3; ++i) {
@@ -69,7 +74,8 @@ bool CapsuleBox(const WorldShape& c, const WorldShape& box) {
         }
     }
     cuts[n++] = t1;
-    std::sort(cuts, cuts + n);
+    for (int k = 1; k < n; ++k)  // at most eight: an insertion sort
+        for (int j = k; j > 0 && cuts[j] < cuts[j - 1]; --j) std::swap(cuts[j], cuts[j - 1]);
     for (int k = 0; k + 1 < n; ++k) {
         const float u = cuts[k], v = cuts[k + 1];
         const Vec3 mid = a + d * (0.5f * (u + v));

@@ -6,7 +6,6 @@
 
 #include "platform/GameObject.h"
 #include "platform/Log.h"
-#include "platform/Math.h"
 
 namespace {
 constexpr float kGravity = 9.81f;
@@ -15,13 +14,13 @@ Vec3 RandomUnitVector(RandomSource& rng) {
     const float z = rng.Range(-1.0f, 1.0f);
     const float phi = rng.Range(0.0f, 2.0f * Mathf::PI);
     const float r = std::sqrt(std::max(0.0f, 1.0f - z * z));
-    return {r * Mathf::Cos(phi), r * Mathf::Sin(phi), z};
+    return {r * std::cos(phi), r * std::sin(phi), z};
 }
 
 Vec2 RandomInDisc(RandomSource& rng) {
     const float r = std::sqrt(rng.Value());
     const float phi = rng.Range(0.0f, 2.0f * Mathf::PI);
-    return {r * Mathf::Cos(phi), r * Mathf::Sin(phi)};
+    return {r * std::cos(phi), r * std::sin(phi)};
 }
 }  // namespace
 
@@ -152,26 +151,20 @@ void ParticleSystem::EmitOne() {
             case ParticleShapeType::Hemisphere: {
                 dir = RandomUnitVector(rng_);
                 if (shape.shapeType == ParticleShapeType::Hemisphere) dir.z = std::fabs(dir.z);
-                pos = dir * (shape.radius * Mathf::Cbrt(rng_.Value()));
+                pos = dir * (shape.radius * std::cbrt(rng_.Value()));
                 break;
             }
             case ParticleShapeType::Cone: {
                 const Vec2 d = RandomInDisc(rng_);
-                const float spread = Mathf::Tan(Mathf::Clamp(shape.angle, 0.0f, 89.0f) * Mathf::Deg2Rad);
+                const float spread = std::tan(Mathf::Clamp(shape.angle, 0.0f, 89.0f) * Mathf::Deg2Rad);
                 pos = Vec3(d * shape.radius, 0.0f);
                 dir = glm::normalize(Vec3(d * spread, 1.0f));
                 break;
             }
             case ParticleShapeType::Box:
-            {
-                // One draw per statement: the order of a call's arguments differs between
-                // compilers, and the same seed must give the same effect everywhere.
-                const float x = rng_.Range(-0.5f, 0.5f);
-                const float y = rng_.Range(-0.5f, 0.5f);
-                const float z = rng_.Range(-0.5f, 0.5f);
-                pos = Vec3(x, y, z) * shape.boxSize;
+                pos = Vec3(rng_.Range(-0.5f, 0.5f), rng_.Range(-0.5f, 0.5f), rng_.Range(-0.5f, 0.5f)) *
+                      shape.boxSize;
                 break;
-            }
         }
     }
     Particle p;

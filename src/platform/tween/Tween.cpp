@@ -370,18 +370,32 @@ Tween& Tween::SetLookAhead(float lookAhead) {
     return *this;
 }
 
-#define TWEEN_CALLBACK(Name, field, Sig)                           \
-    Tween& Tween::Name(std::function<Sig> fn) {                    \
-        if (core_ && !core_->killed) core_->field = std::move(fn); \
-        return *this;                                              \
+Tween& Tween::SetCallback(CallbackSlot slot, tween_detail::Callback fn) {
+    if (!core_ || core_->killed) return *this;
+    switch (slot) {
+        case CallbackSlot::Start:
+            core_->onStart = std::move(fn);
+            break;
+        case CallbackSlot::Update:
+            core_->onUpdate = std::move(fn);
+            break;
+        case CallbackSlot::StepComplete:
+            core_->onStepComplete = std::move(fn);
+            break;
+        case CallbackSlot::Complete:
+            core_->onComplete = std::move(fn);
+            break;
+        case CallbackSlot::Kill:
+            core_->onKill = std::move(fn);
+            break;
     }
-TWEEN_CALLBACK(OnStart, onStart, void())
-TWEEN_CALLBACK(OnUpdate, onUpdate, void())
-TWEEN_CALLBACK(OnStepComplete, onStepComplete, void())
-TWEEN_CALLBACK(OnComplete, onComplete, void())
-TWEEN_CALLBACK(OnKill, onKill, void())
-TWEEN_CALLBACK(OnWaypointChange, onWaypoint, void(int))
-#undef TWEEN_CALLBACK
+    return *this;
+}
+
+Tween& Tween::SetWaypointCallback(tween_detail::IndexCallback fn) {
+    if (core_ && !core_->killed) core_->onWaypoint = std::move(fn);
+    return *this;
+}
 
 void Tween::Play() {
     if (core_ && !core_->killed) core_->playing = true;

@@ -24,6 +24,7 @@
 #include <string>
 
 #include "platform/tween/Ease.h"
+#include "platform/tween/TweenCallback.h"
 
 class Object;
 class Sequence;
@@ -67,13 +68,33 @@ public:
     // of the path, 0..1) ahead of it; 0 faces along the curve itself.
     Tween& SetLookAhead(float lookAhead);
 
-    Tween& OnStart(std::function<void()> fn);
-    Tween& OnUpdate(std::function<void()> fn);
-    Tween& OnStepComplete(std::function<void()> fn);  // end of every loop
-    Tween& OnComplete(std::function<void()> fn);
-    Tween& OnKill(std::function<void()> fn);
+    // Callbacks take any callable (a lambda, a std::function, nullptr to clear); it is kept
+    // in the tween pool, so a capture of a few handles or values allocates nothing.
+    template <class F>
+    Tween& OnStart(F&& fn) {
+        return SetCallback(CallbackSlot::Start, tween_detail::Callback(std::forward<F>(fn)));
+    }
+    template <class F>
+    Tween& OnUpdate(F&& fn) {
+        return SetCallback(CallbackSlot::Update, tween_detail::Callback(std::forward<F>(fn)));
+    }
+    template <class F>
+    Tween& OnStepComplete(F&& fn) {  // end of every loop
+        return SetCallback(CallbackSlot::StepComplete, tween_detail::Callback(std::forward<F>(fn)));
+    }
+    template <class F>
+    Tween& OnComplete(F&& fn) {
+        return SetCallback(CallbackSlot::Complete, tween_detail::Callback(std::forward<F>(fn)));
+    }
+    template <class F>
+    Tween& OnKill(F&& fn) {
+        return SetCallback(CallbackSlot::Kill, tween_detail::Callback(std::forward<F>(fn)));
+    }
     // Paths: the index of the point reached (the start point is 0).
-    Tween& OnWaypointChange(std::function<void(int)> fn);
+    template <class F>
+    Tween& OnWaypointChange(F&& fn) {
+        return SetWaypointCallback(tween_detail::IndexCallback(std::forward<F>(fn)));
+    }
 
     // --- control ---
     void Play();
@@ -100,6 +121,10 @@ public:
     const std::shared_ptr<tween_detail::Core>& core() const { return core_; }
 
 protected:
+    enum class CallbackSlot { Start, Update, StepComplete, Complete, Kill };
+    Tween& SetCallback(CallbackSlot slot, tween_detail::Callback fn);
+    Tween& SetWaypointCallback(tween_detail::IndexCallback fn);
+
     std::shared_ptr<tween_detail::Core> core_;
 };
 

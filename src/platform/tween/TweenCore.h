@@ -57,8 +57,8 @@ public:
     void ListUnder(const Object* target, const Object* owner);
     void Unlist();
 
-    std::function<void()> onStart, onUpdate, onStepComplete, onComplete, onKill;
-    std::function<void(int)> onWaypoint;
+    Callback onStart, onUpdate, onStepComplete, onComplete, onKill;
+    IndexCallback onWaypoint;
 
     // --- state ---
     bool playing = true;
@@ -106,7 +106,7 @@ protected:
         return duration > 0.0 ? EaseValue(ease, static_cast<float>(t / duration)) : 1.0f;
     }
     // Calls a callback unless the tween has been killed; false when it is (then stop).
-    bool Fire(const std::function<void()>& fn) {
+    bool Fire(const Callback& fn) {
         if (killed) return false;
         if (fn) fn();
         return !killed;

@@ -47,10 +47,14 @@ const std::vector<Canvas*>& UiSystem::SortedCanvases(CanvasRenderMode mode) cons
         Canvas* c = h.Get();
         if (c && c->isActiveAndEnabled() && c->renderMode == mode && c->isRootCanvas()) out.push_back(c);
     }
-    std::stable_sort(out.begin(), out.end(), [](Canvas* a, Canvas* b) {
+    // A handful of canvases: an insertion sort, stable and without the buffer
+    // std::stable_sort would allocate.
+    auto before = [](const Canvas* a, const Canvas* b) {
         if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
         return a->serial() < b->serial();
-    });
+    };
+    for (size_t i = 1; i < out.size(); ++i)
+        for (size_t j = i; j > 0 && before(out[j], out[j - 1]); --j) std::swap(out[j], out[j - 1]);
     return out;
 }
 

@@ -1,0 +1,70 @@
+// The real program, launched on a save whose quit stamp is ten hours old: the idle page
+// opens at start-up and the autoplay bot collects the capped earnings.
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+std::string RunProgram(std::vector<std::string> args, int& status) {
+    int out[2];
+    if (pipe(out) != 0) return "";
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(out[1]);
+    std::string text;
+    char buf[4096];
+    for (ssize_t n; (n = read(out[0], buf, sizeof buf)) > 0;) text.append(buf, static_cast<size_t>(n));
+    close(out[0]);
+    status = -1;
+    if (spawned == 0) waitpid(pid, &status, 0);
+    return text;
+}
+
+TEST(IdleIncomeRun, TenHoursAwayOpensThePageAtStartUpAndPaysTheCap) {
+    const auto dir = std::filesystem::temp_directory_path() / ("treadfire-idle-" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    int status = 0;
+    // A first launch writes the quit stamp when it closes...
+    RunProgram({TREADFIRE_BINARY, "--headless", "--seconds", "1", "--save-dir", dir.string(), "--log-level", "off"}, status);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    // ...which is moved ten hours back, as if the player had been away that long.
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((dir / "treadfire.db").string().c_str(), &db), SQLITE_OK);
+    const char* sql =
+        "UPDATE prefs SET value = CAST(CAST(value AS INTEGER) - 360000000000 AS TEXT) WHERE key = 'QuitTimeStamp'";
+    EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK);
+    EXPECT_EQ(sqlite3_changes(db), 1);
+    sqlite3_close(db);
+
+    const std::string out = RunProgram({TREADFIRE_BINARY, "--headless", "--autoplay", "--summary", "--seconds", "8",
+                                 "--save-dir", dir.string(), "--log-level", "off"},
+                                status);
+    std::filesystem::remove_all(dir);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << out;
+    const nlohmann::json j = nlohmann::json::parse(out);
+    // The content's rates: 0.05 coins a second (multiplier 1 on a fresh save) and 0.05 bolts
+    // a minute, over the 8-hour cap.
+    EXPECT_EQ(j["idleIncomePaid"]["coins"], 1440);
+    EXPECT_EQ(j["idleIncomePaid"]["bolts"], 24);
+    EXPECT_EQ(j["coinBalance"].get<int>() - j["coinsEarned"].get<int>(), 1440);
+}
+
+}  // namespace

@@ -1,3 +1,4 @@
+#include "scene/ContentParts.h"
 #include "scene/BossScene.h"
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -43,21 +44,6 @@ struct Look {
     std::shared_ptr<Material> material;
 };
 
-Mesh Primitive(const ContentNode& part) {
-    const std::string shape = part["shape"].String();
-    const int segments = part.Has("segments") ? part["segments"].IntIn(3, 64) : 10;
-    if (shape == "box") return Mesh::Box(Vec3(1));
-    if (shape == "sphere") return Mesh::Sphere(0.5f, segments, 6);
-    if (shape == "cylinder") return Mesh::Cylinder(0.5f, 1.0f, segments);
-    if (shape == "cone") return Mesh::Cone(0.5f, 1.0f, segments);
-    if (shape == "capsule") return Mesh::Capsule(0.5f, 2.0f, segments, 3);
-    part["shape"].Fail("expected box, sphere, cylinder, cone or capsule");
-}
-
-Vec3 VecOr(const ContentNode& n, const char* key, Vec3 fallback) {
-    return n.Has(key) ? n[key].ToVec3() : fallback;
-}
-
 // Parts are placed in the model's own space; "mirror" adds the part again mirrored in x
 // (wings, pods and guns come in pairs).
 std::shared_ptr<Mesh> ReadModel(const ContentNode& model) {
@@ -66,7 +52,7 @@ std::shared_ptr<Mesh> ReadModel(const ContentNode& model) {
     for (size_t i = 0; i < model.size(); ++i) {
         const ContentNode part = model[i];
         part.OnlyKeys({"shape", "segments", "position", "euler", "scale", "color", "mirror"});
-        const Mesh primitive = Primitive(part);
+        const Mesh primitive = ContentPrimitive(part, 10, 6);
         const Vec3 position = VecOr(part, "position", Vec3(0));
         const Vec3 euler = VecOr(part, "euler", Vec3(0));
         const Vec3 scale = VecOr(part, "scale", Vec3(1));
@@ -235,13 +221,15 @@ struct BossDef {
     Look look;
 };
 
-struct BlastDef {
-    float duration = 1.2f;
-    int burst = 140;
-    FloatRange lifetime{0.6f, 1.3f};
-    FloatRange speed{6.0f, 18.0f};
-    FloatRange size{0.5f, 1.3f};
-    ColorRange colors;
+// The boss's own explosion: a big burst, then half as many again a quarter second later.
+struct BlastDef : BurstDef {
+    BlastDef() {
+        duration = 1.2f;
+        burst = 140;
+        lifetime = FloatRange(0.6f, 1.3f);
+        speed = FloatRange(6.0f, 18.0f);
+        size = FloatRange(0.5f, 1.3f);
+    }
 };
 
 struct BossContent {
@@ -462,20 +450,8 @@ BossContent& Bosses() {
 Prefab BlastTemplate(const BlastDef& fx) {
     return Prefab("BossExplosion", [fx](Scene& s) {
         GameObject* g = s.CreateObject("BossExplosion");
-        auto* ps = g->AddComponent<ParticleSystem>();
-        ps->main.duration = fx.duration;
-        ps->main.loop = false;
-        ps->main.startLifetime = fx.lifetime;
-        ps->main.startSpeed = fx.speed;
-        ps->main.startSize = fx.size;
-        ps->main.startColor = fx.colors;
-        ps->main.simulationSpace = ParticleSimulationSpace::World;
-        ps->emission.rateOverTime = FloatRange(0.0f);
+        ParticleSystem* ps = AddBurst(*g, fx, ParticleShapeType::Sphere, 2.0f);
         ps->emission.SetBursts({ParticleBurst(0.0f, fx.burst), ParticleBurst(0.25f, fx.burst / 2)});
-        ps->shape.shapeType = ParticleShapeType::Sphere;
-        ps->shape.radius = 2.0f;
-        ps->overLifetime.fadeOut = true;
-        ps->renderer.additive = true;
         g->AddComponent<EffectAutoDestroy>()->lifetime = fx.duration + fx.lifetime.max;
         return g;
     });

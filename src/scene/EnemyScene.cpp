@@ -31,6 +31,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "player/HealthBarController.h"
+#include "scene/ContentParts.h"
 #include "scene/EnemyKinds.h"
 #include "world/WorldContent.h"
 #include "scene/WeaponsScene.h"
@@ -73,14 +74,7 @@ struct BarDef {
     Color fillColor = Color::Red();
 };
 
-struct EffectDef {
-    float duration = 0.6f;
-    int burst = 24;
-    FloatRange lifetime{0.3f, 0.6f};
-    FloatRange speed{4.0f, 9.0f};
-    FloatRange size{0.25f, 0.5f};
-    ColorRange colors;
-};
+using EffectDef = BurstDef;
 
 struct PopupDef {
     Vec2 size{260, 90};
@@ -99,21 +93,6 @@ struct EnemyContent {
     PopupDef popup;
 };
 
-Mesh Primitive(const ContentNode& part) {
-    const std::string shape = part["shape"].String();
-    const int segments = part.Has("segments") ? part["segments"].IntIn(3, 64) : 12;
-    if (shape == "box") return Mesh::Box(Vec3(1));
-    if (shape == "sphere") return Mesh::Sphere(0.5f, segments, 8);
-    if (shape == "cylinder") return Mesh::Cylinder(0.5f, 1.0f, segments);
-    if (shape == "cone") return Mesh::Cone(0.5f, 1.0f, segments);
-    if (shape == "capsule") return Mesh::Capsule(0.5f, 2.0f, segments, 3);
-    part["shape"].Fail("expected box, sphere, cylinder, cone or capsule");
-}
-
-Vec3 VecOr(const ContentNode& n, const char* key, Vec3 fallback) {
-    return n.Has(key) ? n[key].ToVec3() : fallback;
-}
-
 Look ReadLook(const ContentNode& model) {
     auto mesh = std::make_shared<Mesh>();
     Color emission = Color::Black();
@@ -123,7 +102,7 @@ Look ReadLook(const ContentNode& model) {
         Mat4 m = glm::translate(Mat4(1.0f), VecOr(part, "position", Vec3(0)));
         m = m * glm::mat4_cast(QuatFromEuler(VecOr(part, "euler", Vec3(0))));
         m = glm::scale(m, VecOr(part, "scale", Vec3(1)));
-        mesh->Append(Primitive(part), m, part.Has("color") ? part["color"].ToColor() : Color::White());
+        mesh->Append(ContentPrimitive(part, 12, 8), m, part.Has("color") ? part["color"].ToColor() : Color::White());
         if (part.Has("emission") && emission == Color::Black()) emission = part["emission"].ToColor();
     }
     return Look{mesh, std::make_shared<Material>(Color::White(), emission)};
@@ -377,20 +356,7 @@ Prefab HealthBarTemplate(const BarDef& bar) {
 Prefab DestroyedEffectTemplate(const EffectDef& fx) {
     return Prefab("EnemyDestroyedEffect", [fx](Scene& s) {
         GameObject* g = s.CreateObject("EnemyDestroyedEffect");
-        auto* ps = g->AddComponent<ParticleSystem>();
-        ps->main.duration = fx.duration;
-        ps->main.loop = false;
-        ps->main.startLifetime = fx.lifetime;
-        ps->main.startSpeed = fx.speed;
-        ps->main.startSize = fx.size;
-        ps->main.startColor = fx.colors;
-        ps->main.simulationSpace = ParticleSimulationSpace::World;
-        ps->emission.rateOverTime = FloatRange(0.0f);
-        ps->emission.SetBursts({ParticleBurst(0.0f, fx.burst)});
-        ps->shape.shapeType = ParticleShapeType::Sphere;
-        ps->shape.radius = 0.5f;
-        ps->overLifetime.fadeOut = true;
-        ps->renderer.additive = true;
+        AddBurst(*g, fx, ParticleShapeType::Sphere, 0.5f);
         g->AddComponent<EffectAutoDestroy>()->lifetime = fx.duration + fx.lifetime.max;
         return g;
     });

@@ -1,3 +1,4 @@
+#include "scene/ContentParts.h"
 #include "scene/WeaponsScene.h"
 
 #include <algorithm>
@@ -85,13 +86,14 @@ struct ShooterDef {
 };
 
 // A burst of sparks and a fireball that swells from fireballSize[0] to [1] and fades.
-struct BlastDef {
-    float duration = 0.7f;
-    int burst = 40;
-    FloatRange lifetime{0.35f, 0.7f};
-    FloatRange speed{6.0f, 13.0f};
-    FloatRange size{0.35f, 0.8f};
-    ColorRange colors;
+struct BlastDef : BurstDef {
+    BlastDef() {
+        duration = 0.7f;
+        burst = 40;
+        lifetime = FloatRange(0.35f, 0.7f);
+        speed = FloatRange(6.0f, 13.0f);
+        size = FloatRange(0.35f, 0.8f);
+    }
     Color fireball = Color(1, 0.55f, 0.17f, 0.8f);
     Vec2 fireballSize{1, 6};
 };
@@ -560,20 +562,7 @@ Prefab ShooterTemplate(const ShooterDef& d, const GunDef& gunDef, const Prefab& 
 Prefab BlastTemplate(const std::string& name, const BlastDef& fx) {
     return Prefab(name, [name, fx](Scene& s) {
         GameObject* g = s.CreateObject(name);
-        auto* ps = g->AddComponent<ParticleSystem>();
-        ps->main.duration = fx.duration;
-        ps->main.loop = false;
-        ps->main.startLifetime = fx.lifetime;
-        ps->main.startSpeed = fx.speed;
-        ps->main.startSize = fx.size;
-        ps->main.startColor = fx.colors;
-        ps->main.simulationSpace = ParticleSimulationSpace::World;
-        ps->emission.rateOverTime = FloatRange(0.0f);
-        ps->emission.SetBursts({ParticleBurst(0.0f, fx.burst)});
-        ps->shape.shapeType = ParticleShapeType::Hemisphere;
-        ps->shape.radius = 0.6f;
-        ps->overLifetime.fadeOut = true;
-        ps->renderer.additive = true;
+        AddBurst(*g, fx, ParticleShapeType::Hemisphere, 0.6f);
 
         GameObject* ball = s.CreateObject("Fireball", &g->transform());
         ball->transform().SetLocalPosition(Vec3(0, 0.5f, 0));

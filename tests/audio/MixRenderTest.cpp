@@ -1,8 +1,6 @@
 // The mix a listener hears: a minute of the real game played by the bot, rendered through the
 // same mixer with every clip synthesised, and each music track on its own.
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -20,23 +18,11 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/Mixer.h"
 #include "support/MixStats.h"
-
-extern char** environ;
+#include "support/RunProgram.h"
 
 namespace {
 
 constexpr int kRate = 48000;
-
-int RunProgram(std::vector<std::string> args) {
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return -1;
-    int status = -1;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
 
 // The samples of a 32-bit float WAV file as the game writes it.
 std::vector<float> ReadFloatWav(const std::filesystem::path& path) {
@@ -69,9 +55,11 @@ TEST(MixRender, AMinuteOfBotPlayIsCleanAndEvenlyLoud) {
     const auto dir = std::filesystem::temp_directory_path() / ("treadfire-mix-" + std::to_string(getpid()));
     std::filesystem::create_directories(dir);
     const auto wav = dir / "play.wav";
-    ASSERT_EQ(RunProgram({TREADFIRE_BINARY, "--headless", "--autoplay", "--seconds", "60", "--seed", "3", "--save-dir",
-                   dir.string(), "--log-level", "off", "--render-audio", wav.string()}),
-              0);
+    int status = 0;
+    RunProgram({TREADFIRE_BINARY, "--headless", "--autoplay", "--seconds", "60", "--seed", "3", "--save-dir",
+                dir.string(), "--log-level", "off", "--render-audio", wav.string()},
+               status);
+    ASSERT_EQ(ExitCode(status), 0);
     const std::vector<float> samples = ReadFloatWav(wav);
     std::filesystem::remove_all(dir);
     ASSERT_EQ(samples.size(), static_cast<size_t>(60 * kRate * 2));

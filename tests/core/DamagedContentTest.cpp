@@ -2,8 +2,6 @@
 // to built-in ones with the file and the reason in the log, and nesting deep enough to
 // exhaust a recursive reader is refused when the file is read.
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -15,9 +13,8 @@
 #include "platform/Application.h"
 #include "platform/Content.h"
 #include "platform/Log.h"
+#include "support/RunProgram.h"
 #include "support/World.h"
-
-extern char** environ;
 
 namespace {
 namespace fs = std::filesystem;
@@ -81,29 +78,6 @@ TEST(DamagedContent, SoundMusicAndLanguageFilesFallBackAndTheGamePlays) {
     }
 }
 
-int RunGame(std::vector<std::string> args, std::string& out) {
-    int pipeFd[2];
-    if (pipe(pipeFd) != 0) return -1;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, pipeFd[1], 1);
-    posix_spawn_file_actions_adddup2(&actions, pipeFd[1], 2);
-    posix_spawn_file_actions_addclose(&actions, pipeFd[0]);
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(pipeFd[1]);
-    char buf[4096];
-    for (ssize_t n; (n = read(pipeFd[0], buf, sizeof buf)) > 0;) out.append(buf, static_cast<size_t>(n));
-    close(pipeFd[0]);
-    int status = -1;
-    if (spawned == 0) waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
 TEST(CommandLine, ImpossibleValuesAreUsageErrorsWithAMessage) {
     struct Case {
         std::vector<std::string> args;
@@ -120,17 +94,17 @@ TEST(CommandLine, ImpossibleValuesAreUsageErrorsWithAMessage) {
     for (const Case& c : cases) {
         std::vector<std::string> args = {TREADFIRE_BINARY, "--headless", "--frames", "1", "--log-level", "off"};
         args.insert(args.end(), c.args.begin(), c.args.end());
-        std::string out;
-        EXPECT_EQ(RunGame(args, out), 2) << c.args.back() << ": " << out;
+        int status = 0;
+        const std::string out = RunProgram(args, status, true);
+        EXPECT_EQ(ExitCode(status), 2) << c.args.back() << ": " << out;
         EXPECT_NE(out.find(c.said), std::string::npos) << out;
     }
     const auto dir = fs::temp_directory_path() / ("treadfire-cli-" + std::to_string(getpid()));
-    std::string out;
-    EXPECT_EQ(RunGame({TREADFIRE_BINARY, "--headless", "--frames", "1", "--log-level", "off", "--seed",
-                   "18446744073709551615", "--save-dir", dir.string()},
-                  out),
-              0)
-        << out;
+    int status = 0;
+    const std::string out = RunProgram({TREADFIRE_BINARY, "--headless", "--frames", "1", "--log-level", "off", "--seed",
+                                        "18446744073709551615", "--save-dir", dir.string()},
+                                       status, true);
+    EXPECT_EQ(ExitCode(status), 0) << out;
     fs::remove_all(dir);
 }
 

@@ -1,6 +1,5 @@
 // The headless run's end-of-run summary, read the way a script reads it.
 #include <gtest/gtest.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -9,33 +8,9 @@
 #include <string>
 #include <vector>
 
-extern char** environ;
+#include "support/RunProgram.h"
 
 namespace {
-
-// Runs the program with these arguments (no shell) and returns its standard output.
-std::string RunProgram(std::vector<std::string> args, int& status) {
-    int out[2];
-    if (pipe(out) != 0) return "";
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-    posix_spawn_file_actions_addclose(&actions, out[0]);
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(out[1]);
-    std::string text;
-    char buf[4096];
-    for (ssize_t n; (n = read(out[0], buf, sizeof buf)) > 0;) text.append(buf, static_cast<size_t>(n));
-    close(out[0]);
-    status = -1;
-    if (spawned == 0) waitpid(pid, &status, 0);
-    return text;
-}
 
 TEST(HeadlessSummary, PrintsOneJsonObjectWithTheRunsFigures) {
     const auto dir =

@@ -1,7 +1,6 @@
 // The real program, launched on a save whose quit stamp is ten hours old: the idle page
 // opens at start-up and the autoplay bot collects the capped earnings.
 #include <gtest/gtest.h>
-#include <spawn.h>
 #include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -11,32 +10,9 @@
 #include <string>
 #include <vector>
 
-extern char** environ;
+#include "support/RunProgram.h"
 
 namespace {
-
-std::string RunProgram(std::vector<std::string> args, int& status) {
-    int out[2];
-    if (pipe(out) != 0) return "";
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-    posix_spawn_file_actions_addclose(&actions, out[0]);
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(out[1]);
-    std::string text;
-    char buf[4096];
-    for (ssize_t n; (n = read(out[0], buf, sizeof buf)) > 0;) text.append(buf, static_cast<size_t>(n));
-    close(out[0]);
-    status = -1;
-    if (spawned == 0) waitpid(pid, &status, 0);
-    return text;
-}
 
 TEST(IdleIncomeRun, TenHoursAwayOpensThePageAtStartUpAndPaysTheCap) {
     const auto dir = std::filesystem::temp_directory_path() / ("treadfire-idle-" + std::to_string(getpid()));

@@ -5,13 +5,10 @@
 
 void MasterBus::Reset(int sampleRate) {
     const double sr = sampleRate > 0 ? sampleRate : 48000;
-    hpR_ = static_cast<float>(std::exp(-2.0 * 3.141592653589793 * 20.0 / sr));
-    hp2R_ = static_cast<float>(std::exp(-2.0 * 3.141592653589793 * 40.0 / sr));
-    for (auto& a : in2_) a[0] = a[1] = 0.0f;
-    for (auto& a : out2_) a[0] = a[1] = 0.0f;
+    for (size_t k = 0; k < poles_.size(); ++k)
+        poles_[k] = Pole{static_cast<float>(std::exp(-2.0 * 3.141592653589793 * kPoleHz[k] / sr)), {}, {}};
     // The gain climbs back from full reduction in about 150 ms.
     releaseStep_ = static_cast<float>(1.0 / (0.15 * sr));
-    hpInL_ = hpInR_ = hpOutL_ = hpOutR_ = 0.0f;
     delay_.fill(0.0f);
     targets_.fill(1.0f);
     held_.fill(1.0f);
@@ -24,22 +21,14 @@ void MasterBus::Reset(int sampleRate) {
 void MasterBus::Process(float* s, size_t frames) {
     if (!enabled) return;
     for (size_t i = 0; i < frames; ++i) {
-        // DC blocker: y = x - x[-1] + R y[-1].
-        const float l = s[2 * i], r = s[2 * i + 1];
-        hpOutL_ = l - hpInL_ + hpR_ * hpOutL_;
-        hpOutR_ = r - hpInR_ + hpR_ * hpOutR_;
-        hpInL_ = l;
-        hpInR_ = r;
-        if (!std::isfinite(hpOutL_)) hpOutL_ = 0.0f;
-        if (!std::isfinite(hpOutR_)) hpOutR_ = 0.0f;
-        float stage[2] = {hpOutL_, hpOutR_};
-        for (int pole = 0; pole < 2; ++pole)
+        // DC blocker, pole after pole: y = x - x[-1] + R y[-1].
+        float stage[2] = {s[2 * i], s[2 * i + 1]};
+        for (Pole& p : poles_)
             for (int c = 0; c < 2; ++c) {
-                const float x = stage[c];
-                const float y = x - in2_[pole][c] + hp2R_ * out2_[pole][c];
-                in2_[pole][c] = x;
-                out2_[pole][c] = std::isfinite(y) ? y : 0.0f;
-                stage[c] = out2_[pole][c];
+                const float y = stage[c] - p.in[c] + p.r * p.out[c];
+                p.in[c] = stage[c];
+                p.out[c] = std::isfinite(y) ? y : 0.0f;
+                stage[c] = p.out[c];
             }
         const float l2 = stage[0], r2 = stage[1];
 

@@ -30,12 +30,15 @@ public:
     float currentGain() const { return lastGain_; }
 
 private:
-    float hpR_ = 0.9974f;
-    float hp2R_ = 0.9948f;
-    // The two extra 40 Hz poles, per channel: last input and output of each.
-    float in2_[2][2] = {}, out2_[2][2] = {};
+    // The DC blocker's one-pole high-passes (20, 40 and 40 Hz), each with its coefficient and,
+    // per channel, its last input and output.
+    struct Pole {
+        float r = 0.0f;
+        float in[2] = {}, out[2] = {};
+    };
+    static constexpr float kPoleHz[3] = {20.0f, 40.0f, 40.0f};
+    std::array<Pole, 3> poles_{};
     float releaseStep_ = 0.0001f;
-    float hpInL_ = 0, hpInR_ = 0, hpOutL_ = 0, hpOutR_ = 0;
     // Delay line of the signal and the window of held gains, both kLookAhead long.
     std::array<float, kLookAhead * 2> delay_{};
     std::array<float, kLookAhead> targets_{};

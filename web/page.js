@@ -83,8 +83,13 @@
     FS.syncfs(true, (err) => {
       if (err) console.warn('Treadfire: the stored save could not be read', err);
       saves.ready = true;
+      mark('save read back');
       module.removeRunDependency('treadfire-saves');
     });
+  }
+
+  function mark(step) {
+    (window.Module.treadfireMarks = window.Module.treadfireMarks || []).push([step, performance.now()]);
   }
 
   window.Module = {
@@ -119,7 +124,10 @@
           return WebAssembly.instantiateStreaming(
             new Response(counted, { headers: { 'Content-Type': 'application/wasm' } }), imports);
         })
-        .then((result) => receive(result.instance, result.module))
+        .then((result) => {
+          mark('wasm compiled');
+          receive(result.instance, result.module);
+        })
         .catch((e) => fail('Treadfire could not load: ' + (e && e.message ? e.message : e)));
       return {};
     },
@@ -140,6 +148,8 @@
   window.treadfire = {
     build,
     saves,
+    // Start-up steps as [name, milliseconds since navigation], the game's own among them.
+    startup: () => (window.Module.treadfireMarks || []).map(([name, ms]) => [name, Math.round(ms)]),
     state: () => JSON.parse(window.Module.UTF8ToString(window.Module._TreadfireDebugState())),
   };
 

@@ -16,7 +16,7 @@ std::map<std::string, std::vector<AudioClipPtr>>& Rendered() {
 template <class Make>
 const std::vector<AudioClipPtr>& Cached(const ContentFile& f, ClipData data, Make make) {
     const std::string key =
-        f.name() + (data == ClipData::Samples ? "\nsamples\n" : "\nlength\n") + f.Root().json().dump();
+        f.name() + (data == ClipData::Samples ? "\nsamples\n" : "\nlength\n") + f.Dump();
     auto& cache = Rendered();
     auto it = cache.find(key);
     if (it == cache.end()) it = cache.emplace(key, make(f.Root())).first;

@@ -217,5 +217,6 @@ std::vector<AudioClipPtr> Synth::LoadSounds(const ContentNode& root, ClipData da
         else
             out.push_back(AudioClip::LengthOnly(name, kSampleRate, FrameCount(sound)));
     }
+    root.RefuseUnreadFields();
     return out;
 }

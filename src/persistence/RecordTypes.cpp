@@ -2,12 +2,14 @@
 
 // fileVersion is written as 1 whatever the object holds: there is one format so far.
 // Every field is read with its valid range; a value outside it reads as the field's first
-// value (RecordData.h) and the store saves the record repaired.
+// value (RecordData.h) and the store saves the record repaired. A mission's goal, progress
+// and power-up are the exception: they are only sound together (progress within the goal),
+// so the mission checks them as a whole and starts afresh from a bad record
+// (Mission::CheckGoalAndProgress).
 
 #include "persistence/RecordNames.h"
 
 namespace {
-constexpr int32_t kIntMax = std::numeric_limits<int32_t>::max();
 constexpr float kVersionMax = 1000.0f;
 }  // namespace
 
@@ -57,8 +59,8 @@ void RecordType_MissionCollectCoinMagnetPowerUp::Read(RecordReader& r,
                                                       MissionCollectCoinMagnetPowerUpRecord& o) const {
     o.isCompleted = r.ReadBool();
     o.fileVersion = r.ReadFloatIn(0.0f, kVersionMax, 1.0f, "fileVersion");
-    o.progressAmount = r.ReadIntIn(0, kIntMax, 0, "progressAmount");
-    o.successAmount = r.ReadIntIn(0, kIntMax, 0, "successAmount");
+    o.progressAmount = r.ReadInt();
+    o.successAmount = r.ReadInt();
 }
 
 void RecordType_MissionCollectPowerUp::Write(const MissionCollectPowerUpRecord& o, RecordWriter& w) const {
@@ -72,9 +74,9 @@ void RecordType_MissionCollectPowerUp::Write(const MissionCollectPowerUpRecord& 
 void RecordType_MissionCollectPowerUp::Read(RecordReader& r, MissionCollectPowerUpRecord& o) const {
     o.isCompleted = r.ReadBool();
     o.fileVersion = r.ReadFloatIn(0.0f, kVersionMax, 1.0f, "fileVersion");
-    o.powerUpType = r.ReadEnumIn(0, RecordNames::kPowerUpTypeCount - 1, 0, "powerUpType");
-    o.successAmount = r.ReadIntIn(0, kIntMax, 0, "successAmount");
-    o.progressAmount = r.ReadIntIn(0, kIntMax, 0, "progressAmount");
+    o.powerUpType = r.ReadEnumValue();
+    o.successAmount = r.ReadInt();
+    o.progressAmount = r.ReadInt();
 }
 
 void RegisterGameRecordTypes() {

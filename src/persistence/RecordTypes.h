@@ -2,8 +2,6 @@
 // The writer/reader pair of every game record. Field orders are part of the save format:
 // changing one makes existing saves unreadable (they then read as missing and restart from
 // first values), so they never change.
-#include <limits>
-
 #include "persistence/RecordData.h"
 #include "platform/store/RecordStore.h"
 
@@ -35,8 +33,8 @@ public:
     void Read(RecordReader& r, T& o) const override {
         o.isCompleted = r.ReadBool();
         o.fileVersion = r.ReadFloatIn(0.0f, 1000.0f, 1.0f, "fileVersion");
-        o.successAmount = r.ReadIntIn(0, std::numeric_limits<int32_t>::max(), 0, "successAmount");
-        o.progressAmount = r.ReadIntIn(0, std::numeric_limits<int32_t>::max(), 0, "progressAmount");
+        o.successAmount = r.ReadInt();  // checked with the progress by the mission
+        o.progressAmount = r.ReadInt();
     }
 };
 

@@ -6,8 +6,11 @@
 #include "platform/Application.h"
 
 const nlohmann::json& ContentNode::json() const {
-    if (reads_) reads_->opaque.insert(value_);
     return *value_;
+}
+
+void ContentNode::TakeWhole() const {
+    if (reads_) reads_->opaque.insert(value_);
 }
 
 bool ContentNode::Has(const std::string& key) const {

@@ -45,8 +45,10 @@ public:
 
     const std::string& file() const { return file_; }
     const std::string& path() const { return path_; }
-    // The raw value, taken whole: its fields count as read.
+    // The raw value, for asking its type (reading through it is not seen by
+    // RefuseUnreadFields: a reader that takes a value whole says so with TakeWhole).
     const nlohmann::json& json() const;
+    void TakeWhole() const;
     // Asking about an optional field names it as one the reader knows.
     bool Has(const std::string& key) const;
 
@@ -58,7 +60,8 @@ public:
     // silently and its default used. The allowed keys count as read.
     void OnlyKeys(std::initializer_list<const char*> allowed) const;
     // Fails on the first field under this node that the reader never asked for (by [],
-    // Has, the fallback getters, OnlyKeys, Keys or json()): "unknown field", with its path.
+    // Has, the fallback getters, OnlyKeys or Keys, or under a TakeWhole): "unknown field",
+    // with its path.
     // Every reader calls it on what it has read, so a misspelt field never passes unseen.
     void RefuseUnreadFields() const;
     // Fails when a list holds more than `limit` things: "<count> <what>, at most <limit>".

@@ -78,6 +78,39 @@ void Toughen(EnemyBossSlime* s) {
     s->enemyHP = s->currentHealth = EnemyBoss::ScaleByLevel(s->maxHealth, GameManager::CurrentLevel());
 }
 
+// Counts 3,600 frames of a fight (a minute): each frame's wall time and allocations, the
+// tank's charge topped up ahead of each when `releases` (outside the count). Writes the
+// frame counters; with --trace prints the `stacksShown` most frequent allocating stacks.
+void CountFightFrames(benchmark::State& state, Engine& engine, bool releases, size_t stacksShown) {
+    std::vector<double> ms;
+    uint64_t allocs = 0, framesWithAllocs = 0;
+    if (tracing) AllocStacks::Record(true);
+    for (auto _ : state) {
+        for (int i = 0; i < 3600; ++i) {
+            KeepInPlay();
+            if (releases) GameManager::ExtraCharge(5);
+            AllocCounter::Scope scope;
+            const auto t0 = std::chrono::steady_clock::now();
+            engine.Frame(kFrame);
+            ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+            const uint64_t n = scope.Allocations();
+            allocs += n;
+            framesWithAllocs += n > 0;
+        }
+    }
+    AllocStacks::Record(false);
+    if (tracing) AllocStacks::Print(stacksShown);
+    std::sort(ms.begin(), ms.end());
+    auto pct = [&](double q) { return ms[std::min(ms.size() - 1, static_cast<size_t>(q * static_cast<double>(ms.size())))]; };
+    state.counters["p50Ms"] = pct(0.5);
+    state.counters["p99Ms"] = pct(0.99);
+    state.counters["maxMs"] = ms.back();
+    state.counters["frames"] = static_cast<double>(ms.size());
+    state.counters["allocsPerFrame"] = static_cast<double>(allocs) / static_cast<double>(ms.size());
+    state.counters["framesWithAllocs"] = static_cast<double>(framesWithAllocs);
+    state.counters["inPlay"] = GameManager::CurrentState() == GameState::PlayState ? 1 : 0;
+}
+
 void BM_HeaviestBossFight(benchmark::State& state) {
     const bool releases = state.range(0) != 0;
     BenchGame b("treadfire-boss-bench");
@@ -110,35 +143,9 @@ void BM_HeaviestBossFight(benchmark::State& state) {
         GameManager::ExtraCharge(5);
         engine.Frame(kFrame);
     }
-    std::vector<double> ms;
-    uint64_t allocs = 0, framesWithAllocs = 0;
-    if (tracing) AllocStacks::Record(true);
-    for (auto _ : state) {
-        for (int i = 0; i < 3600; ++i) {
-            KeepInPlay();
-            if (releases) GameManager::ExtraCharge(5);
-            AllocCounter::Scope scope;
-            const auto t0 = std::chrono::steady_clock::now();
-            engine.Frame(kFrame);
-            ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
-            const uint64_t n = scope.Allocations();
-            allocs += n;
-            framesWithAllocs += n > 0;
-        }
-    }
-    AllocStacks::Record(false);
-    if (tracing) AllocStacks::Print(40);
-    std::sort(ms.begin(), ms.end());
-    auto pct = [&](double q) { return ms[std::min(ms.size() - 1, static_cast<size_t>(q * static_cast<double>(ms.size())))]; };
-    state.counters["p50Ms"] = pct(0.5);
-    state.counters["p99Ms"] = pct(0.99);
-    state.counters["maxMs"] = ms.back();
-    state.counters["frames"] = static_cast<double>(ms.size());
-    state.counters["allocsPerFrame"] = static_cast<double>(allocs) / static_cast<double>(ms.size());
-    state.counters["framesWithAllocs"] = static_cast<double>(framesWithAllocs);
+    CountFightFrames(state, engine, releases, 40);
     state.counters["liveBullets"] = static_cast<double>(BulletEmitter::Get().liveCount());
     state.counters["pieces"] = static_cast<double>(Pieces(first).size());
-    state.counters["inPlay"] = GameManager::CurrentState() == GameState::PlayState ? 1 : 0;
 }
 // Arg 1: the tank's charge released whenever the bar fills; 0: its gun only.
 BENCHMARK(BM_HeaviestBossFight)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(1);
@@ -146,7 +153,7 @@ BENCHMARK(BM_HeaviestBossFight)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->
 // Every boss's fight at its own level (Boss N at level N), for the allocations each kind's
 // weapons and escorts make: the boss is given more HP than the tank can take, the tank its
 // gun only, and after 40 s of warming (every step of the longest cycle met twice) a minute
-// is counted. Counters: allocsPerFrame, framesWithAllocs, p99Ms.
+// is counted. Counters as the heaviest fight's, and bossAlive.
 void BM_EveryBossFight(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     BenchGame b("treadfire-boss-every-bench");
@@ -174,29 +181,8 @@ void BM_EveryBossFight(benchmark::State& state) {
         KeepInPlay();
         engine.Frame(kFrame);
     }
-    std::vector<double> ms;
-    uint64_t allocs = 0, framesWithAllocs = 0;
-    if (tracing) AllocStacks::Record(true);
-    for (auto _ : state) {
-        for (int i = 0; i < 3600; ++i) {
-            KeepInPlay();
-            AllocCounter::Scope scope;
-            const auto t0 = std::chrono::steady_clock::now();
-            engine.Frame(kFrame);
-            ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
-            const uint64_t a = scope.Allocations();
-            allocs += a;
-            framesWithAllocs += a > 0;
-        }
-    }
-    AllocStacks::Record(false);
-    if (tracing) AllocStacks::Print(12);
-    std::sort(ms.begin(), ms.end());
-    state.counters["p99Ms"] = ms[std::min(ms.size() - 1, static_cast<size_t>(0.99 * static_cast<double>(ms.size())))];
-    state.counters["allocsPerFrame"] = static_cast<double>(allocs) / static_cast<double>(ms.size());
-    state.counters["framesWithAllocs"] = static_cast<double>(framesWithAllocs);
+    CountFightFrames(state, engine, false, 12);
     state.counters["bossAlive"] = boss->gameObject().activeSelf() ? 1 : 0;
-    state.counters["inPlay"] = GameManager::CurrentState() == GameState::PlayState ? 1 : 0;
 }
 BENCHMARK(BM_EveryBossFight)->DenseRange(1, kBossTypeCount)->Unit(benchmark::kMillisecond)->Iterations(1);
 

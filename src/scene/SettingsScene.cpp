@@ -37,7 +37,8 @@ RectTransform* Page(const std::string& name, RectTransform* parent) {
 }
 
 Text* Title(RectTransform* page, const UiText& text) {
-    return Label(Node("Title", page, kTop, Vec2(0.0f, -260.0f), Vec2(760.0f, 140.0f)), text, 100.0f, kGold);
+    // Narrow enough to stay clear of the close button in the top-right corner.
+    return Label(Node("Title", page, kTop, Vec2(0.0f, -260.0f), Vec2(640.0f, 140.0f)), text, 100.0f, kGold);
 }
 
 // A row of the page: its name on the left; what it sets goes on the right.
@@ -191,14 +192,14 @@ GameObject* BuildCreditsPage(RectTransform* parent) {
                                          &CreditManager::OnPressVarnholdFacebook};
     for (size_t i = 0; i < credits.links.size() && i < 4; ++i) {
         manager->links[i] = credits.links[i].second;
-        const Vec2 pos(i % 2 == 0 ? -230.0f : 230.0f, 390.0f - 130.0f * static_cast<float>(i / 2));
+        const Vec2 pos(i % 2 == 0 ? -230.0f : 230.0f, 380.0f - 130.0f * static_cast<float>(i / 2));
         auto op = press[i];
         PlateButton("Link" + std::to_string(i), page, kBottom, pos, Vec2(430.0f, 110.0f), credits.links[i].first,
                     UiIcon::ArrowRight, kPurpleLook, [h, op] {
                         if (CreditManager* m = h.Get()) (m->*op)();
                     });
     }
-    PlateButton("BackButton", page, kBottom, Vec2(0.0f, 150.0f), Vec2(500.0f, 130.0f), T("BACK"), UiIcon::ArrowLeft,
+    PlateButton("BackButton", page, kBottom, Vec2(0.0f, 110.0f), Vec2(500.0f, 130.0f), T("BACK"), UiIcon::ArrowLeft,
                 kOrangeLook, [h] {
                     if (CreditManager* m = h.Get()) m->OnPressBackButton();
                 });

@@ -23,7 +23,9 @@
 #include "scene/PlayerScene.h"
 #include "scene/PowerUpScene.h"
 #include "scene/ScreensScene.h"
+#include "scene/WaveKindsCheck.h"
 #include "scene/WorldScene.h"
+#include "world/WorldContent.h"
 
 namespace {
 
@@ -110,4 +112,5 @@ void BuildGameScene(Scene& scene) {
     BuildEnemyScene(scene, *gm, *gm->masterPoolManagerInstance);
     BuildBulletPatterns(scene);
     BuildBossScene(scene, *gm, *gm->masterPoolManagerInstance);
+    CheckWaveKindsHavePools(WorldContent::Get(), *gm->masterPoolManagerInstance);
 }

@@ -40,9 +40,8 @@ namespace {
 //
 // The template that fills the pool of each enemy kind. The enemies' own scene part files
 // the normal kinds it builds and the bosses' part the boss kinds; this part adds the
-// placeholder. A normal kind with no template
-// has no pool: a wave of that kind finds nothing to place (the slot stays free and the wave
-// does not wait for it).
+// placeholder. Both content readers refuse a file that leaves a kind out, and the scene's
+// start-up check (WaveKindsCheck) names any wave field whose kind still has no pool.
 
 Prefab EnemyEmptyTemplate() {
     // The placeholder: it only takes up a slot.

@@ -94,6 +94,8 @@ void BuildGameScene(Scene& scene) {
 
     // Player side.
     BuildPlayerScene(scene, *gm);
+    // The road is drawn as wide as the player may steer.
+    DressGround(*gm->groundManagerInstance, gm->playerInstance->minX, gm->playerInstance->maxX);
 
     // Meta.
     // The mission manager is built with the screens (its banner is drawn on the canvas).

@@ -472,6 +472,7 @@ std::string WindowGame::OverlayText() const {
 std::unique_ptr<WindowGame> g_pageGame;
 
 void BrowserFrame(void*) {
+    const double start = emscripten_get_now();
     if (!g_pageGame->Frame()) {
         emscripten_cancel_main_loop();
         const int code = g_pageGame->Stop();
@@ -479,7 +480,7 @@ void BrowserFrame(void*) {
         WebPage::GameEnded(code);
         return;
     }
-    WebPage::AfterFrame();
+    WebPage::AfterFrame(emscripten_get_now() - start);
 }
 #endif
 }  // namespace

@@ -83,7 +83,7 @@ void EnemyBoss::Update() {
     const Vec3 d = target->position() - transform().position();
     if (glm::length(d) < 1e-4f) return;
     const float t = Mathf::Clamp01(Time::deltaTime() * 50.0f);
-    transform().SetRotation(glm::slerp(transform().rotation(), LookRotation(d), t));
+    transform().SetRotation(Mathf::Slerp(transform().rotation(), LookRotation(d), t));
 }
 
 void EnemyBoss::OnTriggerEnter(Collider& other) {

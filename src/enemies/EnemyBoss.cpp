@@ -22,7 +22,9 @@ Handle<EnemyBoss> EnemyBoss::current;
 // ---------------------------------------------------------------- creation and lives
 
 void EnemyBoss::OnAwakeFunction() {
-    myRenderer = GetComponentInChildren<MeshRenderer>();
+    // The boss wakes as it is taken into play, before its look counts as active: look among
+    // the inactive too (without it no hit blink and no red charge).
+    myRenderer = GetComponentInChildren<MeshRenderer>(true);
     templateScale_ = transform().localScale();
     templateGrowCount_ = numberOfGrowAfterDestroyed;
     // One controller per pattern, in order: controller i fires pattern i.

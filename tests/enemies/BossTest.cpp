@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "core/CONSTANTS.h"
 #include "core/GameManager.h"
 #include "core/MasterPoolManager.h"
 #include "enemies/BossType.h"
@@ -19,29 +20,9 @@
 #include "scene/BossScene.h"
 #include "ui/BossHealthBar.h"
 #include "support/World.h"
+#include "enemies/BossFixture.h"
 
 namespace {
-
-struct BossWorld : World {
-    BossWorld() { Step(4.0f); }  // the splash is over: the menu
-    template <class T = EnemyBoss>
-    T* Take(BossType type) {
-        GameObject* g = gm().masterPoolManagerInstance->GetBossEnemyType(type);
-        if (!g) return nullptr;
-        g->transform().SetPosition(Vec3(0, 0, 30));
-        g->SetActive(true);
-        return dynamic_cast<T*>(g->GetComponent<EnemyBoss>());
-    }
-    int ActiveCoins() {
-        int n = 0;
-        for (auto* list : {&gm().coinList, &gm().coinBigList, &gm().boltList})
-            for (auto& h : *list)
-                if (h && h->activeSelf()) ++n;
-        return n;
-    }
-    // Kills a boss piece outright (its HP and one more).
-    static void Kill(EnemyBoss& b) { b.ApplyDamage(b.currentHealth + 1, "1"); }
-};
 
 TEST(Boss, ARegrowingBossSurvivesItsFirstDeathAndDiesAtTheSecond) {
     BossWorld w;
@@ -176,6 +157,41 @@ TEST(Boss, TheSweepingBossKeepsItsTimetableAndTimeScaleZeroFreezesIt) {
     Time::SetTimeScale(1.0f);
     w.Step(2.0f);  // the repeat fires controller 0 again at 2 s into the next round
     EXPECT_EQ(c0->startCount(), 2);
+}
+
+TEST(Boss, OnlyPlayerAndSidekickBulletsHitOnContactTheShieldBallOnlyByStaying) {
+    // A boss in reach (entered, inside the enemy detector, standing still until 5 s) meets a
+    // bullet that stays in contact: what the first contact does, and whether it hurts later.
+    const struct {
+        const char* what;
+        int layer;
+        int damageOnContact;
+        bool hurtsWhileStaying;
+    } rows[] = {
+        {"player bullet", CONSTANTS::LAYER_BULLETS, 100, true},
+        {"sidekick bullet", CONSTANTS::LAYER_BULLETS_SIDEKICK, 100, true},
+        {"shield ball", CONSTANTS::LAYER_SHIELD_BULLETS, 0, true},
+        {"enemy disabler", CONSTANTS::LAYER_ENEMY_TRIGGER_DISABLER, 0, false},
+    };
+    BossWorld w;
+    EnemyBoss* boss = w.Take(BossType::Boss01);
+    ASSERT_NE(boss, nullptr);
+    w.Step(1.5f);
+    ASSERT_TRUE(boss->shootable);
+    auto dealt = [boss] { return boss->firstShot ? boss->enemyHP - boss->currentHealth : 0; };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.what);
+        const int before = dealt();
+        BossTestBullet* b = w.Bullet(boss->transform().position() + Vec3(0, 1, 0), r.layer, 100, 0.1f);
+        w.Frames(2);  // a fixed step of contact
+        EXPECT_EQ(dealt() - before, r.damageOnContact);
+        w.Step(0.5f);
+        EXPECT_EQ(dealt() - before > r.damageOnContact, r.hurtsWhileStaying);
+        EXPECT_TRUE(boss->gameObject().activeSelf()) << "the disabler leaves bosses alone";
+        Destroy(&b->gameObject());
+        w.Frames(2);
+    }
+    EXPECT_NEAR(boss->transform().position().x, 0.0f, 1e-4f) << "the boss stood still throughout";
 }
 
 TEST(Boss, TheHudShowsTheFightAndTheLevelClear) {

@@ -246,9 +246,11 @@ void ReadGuns(const ContentNode& list, WeaponsContent& c) {
 template <typename Def, typename TypeOf>
 void RequireEveryKind(const ContentNode& list, const std::map<std::string, NormalType>& kinds,
                       const std::vector<Def>& defs, TypeOf typeOf) {
-    for (const auto& [name, type] : kinds)
+    for (const auto& kind : kinds) {
+        const NormalType type = kind.second;
         if (std::none_of(defs.begin(), defs.end(), [&](const Def& d) { return typeOf(d) == type; }))
-            list.Fail("no template for " + name + " (every enemy kind needs one)");
+            list.Fail("no template for " + kind.first + " (every enemy kind needs one)");
+    }
 }
 
 void ReadShooters(const ContentNode& list, WeaponsContent& c) {

@@ -16,6 +16,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UiSystem.h"
 #include "support/World.h"
+#include "ui/BossHealthBar.h"
 #include "ui/CanvasManager.h"
 #include "ui/HUDMenuController.h"
 #include "ui/HudBand.h"
@@ -43,6 +44,10 @@ TEST(ReadableField, TheHudBandHoldsTheCountersLevelAndChargeBar) {
     EXPECT_GE(Bottom(*hud.pauseButton), limit);
     EXPECT_GE(hud.chargeBarImage->transform().parent()->gameObject().GetComponent<RectTransform>()->ScreenRect().yMin,
               limit);
+    // The boss bar takes the level label's place while a boss lives, so the band is as deep.
+    const BossHealthBar& boss = *hud.GetComponent<BossHealthBar>();
+    EXPECT_GE(boss.bar->GetComponent<RectTransform>()->ScreenRect().yMin, limit);
+    EXPECT_EQ(boss.givesWayToBar.Get(), &hud.levelText->gameObject());
 }
 
 TEST(ReadableField, EnemiesAreHittableOnlyBelowTheHudBand) {

@@ -3,7 +3,7 @@
 #include <functional>
 #include <string>
 
-#include "audio/BuiltInAudio.h"
+#include "audio/GameSounds.h"
 #include "audio/SoundManager.h"
 #include "audio/SoundMix.h"
 #include "core/CONSTANTS.h"
@@ -459,17 +459,16 @@ RectTransform* Iris(const std::string& name, RectTransform* ui, Color color, con
 }  // namespace
 
 void BuildSoundManager(Scene& scene) {
-    AudioLibrary& lib = Engine::Current().Module<AudioLibrary>();
-    // Synthesising every clip takes a moment. A run that hears nothing (headless, or a window
-    // without a sound device: its output is opened before the scene is built) gets
-    // length-only clips, so sources still play and end on the same clock as with a device.
-    if (lib.size() == 0) {
-        const Mixer* mixer = Engine::Current().FindModule<Mixer>();
-        // Headless runs that render their sound (--render-audio) open the output first too.
-        const bool heard = mixer && mixer->outputEnabled();
-        lib.LoadFromContent(heard ? ClipData::Samples : ClipData::LengthOnly, BuiltInSoundsJson(),
-                            BuiltInMusicJson());
-    }
+    // Synthesising every clip takes a moment, so it is not done here: a run that is heard
+    // gives every clip its length now and its samples when first played (or earlier, when
+    // there is time: AudioLibrary::MakePending). A run that hears nothing (headless, or a
+    // window without a sound device) gets length-only clips. Either way sources play and
+    // end on the same clock. The window program loads its clips before the scene is built
+    // (its sound output opens only after the first frame); headless runs that render their
+    // sound (--render-audio) open the output first.
+    const Mixer* mixer = Engine::Current().FindModule<Mixer>();
+    const bool heard = mixer && mixer->outputEnabled();
+    LoadGameSounds(heard ? ClipData::Deferred : ClipData::LengthOnly);
 
     SoundMix::FromContent().ApplyTo(Engine::Current().Module<Mixer>());
 

@@ -1,6 +1,7 @@
 // The browser build's figures, as the README quotes them (run after tools/web):
 //   node web/tests/measure.mjs
-// first frame after navigation at 360×640 on the local server (median of 5 fresh visits),
+// first frame after navigation at 360×640 on the local server (median of 5 fresh visits, with
+// the median time of each start-up step, and of 5 return visits),
 // bytes a first visit downloads (compressed, as sent), frames per second in play at 360×640
 // and 720×1280 in software WebGL, the game's own work per frame there, and game logic speed:
 // five simulated minutes of headless autoplay in wasm under Node against the native release build.
@@ -19,6 +20,8 @@ const figures = {};
 
 // First frame and download, each from a fresh profile (nothing cached).
 const firstFrames = [];
+const returnFrames = [];
+const steps = [];  // each visit's start-up steps, [name, ms since navigation]
 for (let i = 0; i < 5; i++) {
   const context = await browser.newContext({ viewport: { width: 360, height: 640 }, isMobile: true, hasTouch: true });
   const page = await context.newPage();
@@ -28,13 +31,25 @@ for (let i = 0; i < 5; i++) {
   cdp.on('Network.loadingFinished', (e) => { bytes += e.encodedDataLength; });
   await page.goto(server.url);
   firstFrames.push(await waitForFirstFrame(page));
+  steps.push(await page.evaluate(() => window.treadfire.startup()));
   // The service worker's own copy of the files comes on top of what the page fetched.
   await page.waitForFunction(() => navigator.serviceWorker.controller || navigator.serviceWorker.getRegistration().then((r) => r && r.active));
   if (i === 0) figures.pageDownloadKB = Math.round(bytes / 1024);
+  // A return visit: the files from the service worker's cache, the wasm's compiled code from
+  // the browser's code cache.
+  await page.waitForTimeout(1500);
+  await page.reload();
+  returnFrames.push(await waitForFirstFrame(page));
   await context.close();
 }
 figures.firstFrameMs = Math.round(median(firstFrames));
 figures.firstFrameAllMs = firstFrames.map(Math.round);
+figures.returnVisitFirstFrameMs = Math.round(median(returnFrames));
+// Where the time goes: each step's median duration (from the step before it).
+figures.firstFrameStepsMs = {};
+for (const [i, [name]] of steps[0].entries())
+  figures.firstFrameStepsMs[name] = Math.round(median(steps.map((s) => (s[i] ? s[i][1] - (i ? s[i - 1][1] : 0) : 0))));
+figures.loadAverageAtStart = Math.round(os.loadavg()[0] * 10) / 10;
 const build = JSON.parse(fs.readFileSync(path.join(process.env.TREADFIRE_SITE || path.join(root, 'build/web/site'), 'build.json'), 'utf8'));
 figures.buildCompressedKB = Math.round(build.gzipBytes / 1024);
 

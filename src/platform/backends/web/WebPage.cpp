@@ -27,6 +27,12 @@ EM_JS(void, TellPageFirstFrame, (), {
     if (Module['onFirstFrame']) Module['onFirstFrame']();
 });
 
+EM_JS(void, TellPageMark, (const char* step), {
+    (Module['treadfireMarks'] = Module['treadfireMarks'] || []).push([
+        UTF8ToString(step), performance.now()
+    ]);
+});
+
 EM_JS(void, TellPageGameEnded, (int code), {
     if (Module['onGameEnded']) Module['onGameEnded'](code);
 });
@@ -40,9 +46,11 @@ void InstallUrlOpener() {
 
 void AfterFrame(double frameMs) {
     // A running mean over about 60 frames: steady enough to read, quick to follow.
-    g_averageFrameMs = g_averageFrameMs == 0.0 ? frameMs : g_averageFrameMs + (frameMs - g_averageFrameMs) / 60.0;
+    g_averageFrameMs =
+        g_averageFrameMs == 0.0 ? frameMs : g_averageFrameMs + (frameMs - g_averageFrameMs) / 60.0;
     if (!g_firstFrameTold) {
         g_firstFrameTold = true;
+        Mark("first frame");
         TellPageFirstFrame();  // the loading cover can go: the game has drawn
     }
     SaveNow();
@@ -57,6 +65,10 @@ void SaveNow() {
     if (made == g_copiedCommits) return;
     g_copiedCommits = made;
     AskPageForSaveCopy();
+}
+
+void Mark(const char* step) {
+    TellPageMark(step);
 }
 
 void GameEnded(int exitCode) {

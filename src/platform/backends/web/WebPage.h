@@ -13,6 +13,9 @@ void AfterFrame(double frameMs);
 double AverageFrameMs();
 // At once (the page is going away or hiding): a copy when anything is left uncopied.
 void SaveNow();
+// Notes the moment a step of start-up ends (window.treadfire.startup() lists them, with the
+// milliseconds since navigation), so the time to the first frame can be taken apart.
+void Mark(const char* step);
 // Tells the page the game stopped (exit status), so it can say so instead of freezing.
 void GameEnded(int exitCode);
 }  // namespace WebPage

@@ -182,13 +182,7 @@ void EnemyBoss::SpawnEnemyWaves() {
 
 void EnemyBoss::SpawnEnemyWaves(int index) {
     if (index < 0 || static_cast<size_t>(index) >= enemyWaveTemplates.size()) return;
-    GameObject* wave = Instantiate(enemyWaveTemplates[static_cast<size_t>(index)], Vec3(0, 0, 24), Quat(1, 0, 0, 0));
-    if (!wave) return;
-    if (WaveManager* w = wave->GetComponent<WaveManager>()) {
-        MasterPoolManager* pools = nullptr;
-        if (GameManager* gm = GameManager::instance.Get()) pools = gm->masterPoolManagerInstance.Get();
-        w->SpawnEnemy(pools, true);
-    }
+    escorts_.Spawn(enemyWaveTemplates[static_cast<size_t>(index)], index, Vec3(0, 0, 24));
 }
 
 // ---------------------------------------------------------------- sequence helpers

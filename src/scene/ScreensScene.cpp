@@ -29,6 +29,7 @@
 #include "meta/IdleIncomeManager.h"
 #include "scene/MetaScene.h"
 #include "scene/MissionScene.h"
+#include "scene/ShopPageScene.h"
 #include "scene/UiKit.h"
 #include "scene/VehiclePageScene.h"
 #include "ui/BalanceLabels.h"
@@ -334,13 +335,18 @@ ResultManager* BuildResult(RectTransform* ui) {
                                            [h] {
                                                if (ResultManager* r = h.Get()) r->OnPressRestartButton();
                                            }));
-    tabs->buttonList.push_back(PlateButton("VehicleButton", tabsRoot, kBottom, Vec2(-180.0f, 75.0f),
-                                           Vec2(340.0f, 150.0f), T("VEHICLES"), UiIcon::Star, kOrangeLook,
+    tabs->buttonList.push_back(PlateButton("VehicleButton", tabsRoot, kBottom, Vec2(-330.0f, 75.0f),
+                                           Vec2(300.0f, 150.0f), T("VEHICLES"), UiIcon::Star, kOrangeLook,
                                            [h] {
                                                if (ResultManager* r = h.Get()) r->OnPressVehicleButton();
                                            }));
-    tabs->buttonList.push_back(PlateButton("HomeButton", tabsRoot, kBottom, Vec2(180.0f, 75.0f),
-                                           Vec2(340.0f, 150.0f), T("HOME"), UiIcon::ArrowLeft, kBlueLook,
+    tabs->buttonList.push_back(PlateButton("ShopButton", tabsRoot, kBottom, Vec2(0.0f, 75.0f),
+                                           Vec2(300.0f, 150.0f), T("SHOP"), UiIcon::Coin, kPurpleLook,
+                                           [h] {
+                                               if (ResultManager* r = h.Get()) r->OnPressShopButton();
+                                           }));
+    tabs->buttonList.push_back(PlateButton("HomeButton", tabsRoot, kBottom, Vec2(330.0f, 75.0f),
+                                           Vec2(300.0f, 150.0f), T("HOME"), UiIcon::ArrowLeft, kBlueLook,
                                            [h] {
                                                if (ResultManager* r = h.Get()) r->OnPressBackButton();
                                            }));
@@ -440,6 +446,7 @@ MasterMenuManager* BuildMasterMenu(RectTransform* ui, GameManager& gm) {
         if (Transform* holderT = page.transform().parent()) holderT->gameObject().SetActive(false);
     });
     master->m_UI_Idle_Income = BuildIdleIncomePage(holder, gm);
+    BuildShopPage(holder, gm);
     return master;
 }
 

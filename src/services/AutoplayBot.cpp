@@ -417,6 +417,14 @@ void AutoplayBot::Act() {
         }
         return;
     }
+    // The shop page comes up over whatever sent the bot there (a price it misread, say); it
+    // buys nothing there and leaves, which starts a new run.
+    const ButtonSeen leaveShop = FindButton("UI_Shop", "CloseButton");
+    if (leaveShop.visible) {
+        if (fingerDown_) FingerUp();
+        PressWhenReady(leaveShop, "leave shop");
+        return;
+    }
     if (!overPlay && ShopFrame()) {
         if (fingerDown_) FingerUp();
         return;

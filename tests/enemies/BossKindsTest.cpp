@@ -72,10 +72,9 @@ TEST(BossKinds, TheRammerHitsWhereThePlayerWasWhenItStoppedLooking) {
     PlayerController* player = GameManager::Player();
     ASSERT_NE(player, nullptr);
     Transform& p = player->transform();
-    const int waves = w.EscortWaves();
     p.SetPosition(Vec3(4, 0, 3));
     w.Step(1.1f);
-    EXPECT_EQ(w.EscortWaves(), waves + 1) << "escort wave 0 at 1 s";
+    EXPECT_EQ(boss->escorts().calls(), 1) << "escort wave 0 at 1 s";
     EXPECT_TRUE(boss->shouldLookAtPlayerTarget);
     w.Step(2.5f);  // 3.6 s
     EXPECT_EQ(Fired(*boss, 0), 1);
@@ -99,7 +98,7 @@ TEST(BossKinds, TheRammerHitsWhereThePlayerWasWhenItStoppedLooking) {
     EXPECT_NEAR(boss->transform().position().x, 0.0f, 1e-3f);
     EXPECT_NEAR(boss->transform().position().z, 20.0f, 1e-3f);
     w.Step(1.0f);
-    EXPECT_EQ(w.EscortWaves(), waves + 2) << "the next round calls its escort again";
+    EXPECT_EQ(boss->escorts().calls(), 2) << "the next round calls its escort again";
 }
 
 TEST(BossKinds, TheMissileCarrierFiresEveryLauncherThenSweeps) {
@@ -149,7 +148,6 @@ TEST(BossKinds, TheGridBossFencesTheFieldTwiceACycleAndPutsTheGridAwayWhenItGoes
     ASSERT_NE(grid, nullptr);
     ASSERT_FALSE(grid->bulletChildren.empty());
     BulletEnemyLaserGridChildren& bar = *grid->bulletChildren[0];
-    const int waves = w.EscortWaves();
     const struct {
         float at;
         bool live;
@@ -166,7 +164,7 @@ TEST(BossKinds, TheGridBossFencesTheFieldTwiceACycleAndPutsTheGridAwayWhenItGoes
         t = s.at;
         EXPECT_NEAR(boss->transform().position().x, 0.0f, 1e-3f) << "it holds the middle";
         EXPECT_EQ(bar.IsLive(), s.live);
-        EXPECT_EQ(w.EscortWaves() - waves, s.escorts);
+        EXPECT_EQ(boss->escorts().calls(), s.escorts);
         EXPECT_EQ(Fired(*boss, 0), s.fired0);
         EXPECT_EQ(Fired(*boss, 1), s.fired1);
     }

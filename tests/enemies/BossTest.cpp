@@ -19,6 +19,7 @@
 #include "player/HealthBarController.h"
 #include "scene/BossScene.h"
 #include "ui/BossHealthBar.h"
+#include "world/EnemyWaveManager.h"
 #include "support/World.h"
 #include "enemies/BossFixture.h"
 
@@ -192,6 +193,47 @@ TEST(Boss, OnlyPlayerAndSidekickBulletsHitOnContactTheShieldBallOnlyByStaying) {
         w.Frames(2);
     }
     EXPECT_NEAR(boss->transform().position().x, 0.0f, 1e-4f) << "the boss stood still throughout";
+}
+
+TEST(Boss, AnEscortWaveWhoseEnemiesAreAllGoneIsCalledInAgainNotMadeAnew) {
+    BossWorld w;
+    EnemyBoss* boss = w.Take(BossType::Boss07);  // escorts "row5" and "vee"
+    ASSERT_NE(boss, nullptr);
+    w.Step(1.5f);
+    auto enemiesOf = [](EnemyWaveManager* wave) {
+        std::vector<Enemy*> out;
+        for (Transform* t : wave->transform().children())
+            if (Enemy* e = t->gameObject().GetComponent<Enemy>())
+                if (t->gameObject().activeSelf() && e->waveParentInstance.Get() == wave) out.push_back(e);
+        return out;
+    };
+    auto newest = [&w] {
+        EnemyWaveManager* found = nullptr;
+        for (Transform* r : w.engine().scene().roots())
+            if (auto* m = r->gameObject().GetComponent<EnemyWaveManager>()) found = m;
+        return found;
+    };
+    const int before = w.EscortWaves();
+    boss->SpawnEnemyWaves(0);
+    EnemyWaveManager* first = newest();
+    ASSERT_NE(first, nullptr);
+    const std::vector<Enemy*> firstEnemies = enemiesOf(first);
+    ASSERT_FALSE(firstEnemies.empty());
+    const int count = first->numberOfEnemy;
+    boss->SpawnEnemyWaves(0);
+    EXPECT_EQ(w.EscortWaves(), before + 2) << "the first one's enemies are still about";
+    for (Enemy* e : firstEnemies) e->DestroyEnemy();
+    EXPECT_EQ(first->numberOfChildrenEnemyDestroyed, count) << "cleared";
+    boss->SpawnEnemyWaves(0);
+    EXPECT_EQ(w.EscortWaves(), before + 2) << "the spent copy came back";
+    const std::vector<Enemy*> again = enemiesOf(first);
+    EXPECT_EQ(static_cast<int>(again.size()), count);
+    EXPECT_EQ(first->numberOfEnemy, count);
+    EXPECT_EQ(first->numberOfChildrenEnemyDestroyed, 0);
+    for (Enemy* e : again) e->DestroyEnemy();
+    EXPECT_EQ(first->numberOfChildrenEnemyDestroyed, first->numberOfEnemy) << "its clear counts again";
+    boss->SpawnEnemyWaves(1);
+    EXPECT_EQ(w.EscortWaves(), before + 3) << "another escort is a copy of its own";
 }
 
 TEST(Boss, TheHudShowsTheFightAndTheLevelClear) {

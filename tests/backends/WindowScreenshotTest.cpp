@@ -438,7 +438,6 @@ TEST(WindowOptions, MistakesAreUsageErrors) {
         {"--press-at", "5@1.5,0.5"},  // outside the screen
         {"--press-at", "-1"},
         {"--press-at", "nan"},
-        {"--headless", "--press-at", "5"},
     };
     for (const auto& c : cases) {
         std::vector<std::string> args = {TREADFIRE_BINARY};

@@ -140,9 +140,9 @@ HUDMenuController* BuildHud(RectTransform* ui, GameManager& gm) {
     hud->coinBurstSFX = Clip("coin_burst");
     hud->chargeBarFullSFX = Clip("charge_full");
 
-    // The boss fight: a wide bar under the charge bar while a boss lives, and the banner
-    // when it falls.
-    RectTransform* bossBar = Node("BossBar", panel, kTop, Vec2(0.0f, -372.0f), Vec2(940.0f, 64.0f));
+    // The boss fight: a wide bar in the level label's place while a boss lives (the HUD's
+    // top band stays as deep), and the banner when it falls.
+    RectTransform* bossBar = Node("BossBar", panel, kTop, Vec2(0.0f, -205.0f), Vec2(940.0f, 64.0f));
     Paint(bossBar, kPill, UiShape::RoundedRect, 32.0f)->raycastTarget = false;
     RectTransform* bossFill = Node("Fill", bossBar, kCenter, Vec2(60.0f, 0.0f), Vec2(790.0f, 40.0f));
     Image* bossFillImage = Paint(bossFill, kRed, UiShape::RoundedRect, 20.0f);
@@ -157,6 +157,7 @@ HUDMenuController* BuildHud(RectTransform* ui, GameManager& gm) {
     bossHud->bar = &bossBar->gameObject();
     bossHud->fill = bossFillImage;
     bossHud->levelClear = &clear->gameObject();
+    bossHud->givesWayToBar = &hud->levelText->gameObject();
 
     RectTransform* tutorial = Full("TutorialOverlay", panel);
     hud->tutorialOverlay = Paint(tutorial, kInk.WithAlpha(0.5f));

@@ -135,7 +135,6 @@
     onFirstFrame: () => {
       window.treadfireFirstFrameMs = performance.now();
       cover.className = 'gone';
-      keepOfflineCopy();
     },
     onGameEnded: (code) => {
       if (code === 0) show('Treadfire has closed. Reload the page to play again.', '');
@@ -191,11 +190,11 @@
     startGame();
   }
 
-  // Offline and installable: the service worker keeps this build's files. It is registered
-  // once the game has drawn, so that its copy of the files does not hold up the start.
-  function keepOfflineCopy() {
-    if ('serviceWorker' in navigator && (location.protocol === 'https:' || location.hostname === 'localhost' ||
-                                         location.hostname === '127.0.0.1'))
+  // Offline and installable: the service worker keeps this build's files.
+  if ('serviceWorker' in navigator && (location.protocol === 'https:' || location.hostname === 'localhost' ||
+                                       location.hostname === '127.0.0.1')) {
+    window.addEventListener('load', () => {
       navigator.serviceWorker.register('sw.js').catch((e) => console.warn('Treadfire: no offline copy', e));
+    });
   }
 })();

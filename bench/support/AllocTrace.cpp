@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr int kDepth = 16;
+constexpr int kDepth = 20;
 constexpr int kSkip = 3;  // the tracer, Allocate and operator new
 constexpr size_t kPrinted = 30;
 
@@ -54,7 +54,9 @@ std::map<void*, std::string> Names(const std::vector<void*>& addresses) {
     char exe[4096] = "";
     const ssize_t len = readlink("/proc/self/exe", exe, sizeof exe - 1);
     if (len > 0) exe[len] = 0;
-    std::string command = std::string("addr2line -Cfe '") + exe + "'";
+    // -a starts each address's answer with the address; -i adds the frames inlined there
+    // (innermost first), which hold most of the interesting names in an optimised build.
+    std::string command = std::string("addr2line -aCfie '") + exe + "'";
     for (const auto& [a, offset] : own) {
         char buf[32];
         // The return address points after the call: one byte back names the calling line.
@@ -63,21 +65,37 @@ std::map<void*, std::string> Names(const std::vector<void*>& addresses) {
     }
     command += " 2>/dev/null";
     FILE* p = own.empty() || len <= 0 ? nullptr : popen(command.c_str(), "r");
-    for (const auto& [a, offset] : own) {
-        char fn[512] = "", where[512] = "";
-        if (p && std::fgets(fn, sizeof fn, p) && std::fgets(where, sizeof where, p)) {
-            fn[std::strcspn(fn, "\n")] = 0;
-            where[std::strcspn(where, "\n")] = 0;
-            // Keep the file name without its directories.
-            const char* file = std::strrchr(where, '/');
-            std::string name = fn;
-            if (name.size() > 150) name.resize(150);
-            if (file && std::strncmp(file, "/??", 3) != 0) name += std::string(" (") + (file + 1) + ")";
-            names[a] = name;
+    std::vector<std::string> answers;  // one per address, in order
+    char line[1024];
+    bool isFunction = true;
+    while (p && std::fgets(line, sizeof line, p)) {
+        line[std::strcspn(line, "\n")] = 0;
+        if (std::strncmp(line, "0x", 2) == 0) {
+            answers.emplace_back();
+            isFunction = true;
+            continue;
+        }
+        if (answers.empty()) continue;
+        std::string& answer = answers.back();
+        if (isFunction) {
+            std::string fn = line;
+            if (fn.size() > 110) fn.resize(110);
+            if (!answer.empty()) answer += "  <-inlined in- ";
+            answer += fn;
+        } else if (const char* file = std::strrchr(line, '/'); file && std::strncmp(file, "/??", 3) != 0) {
+            std::string where = file + 1;
+            if (const size_t d = where.find(" (discriminator"); d != std::string::npos) where.resize(d);
+            answer += " (" + where + ")";
+        }
+        isFunction = !isFunction;
+    }
+    for (size_t i = 0; i < own.size(); ++i) {
+        if (i < answers.size() && !answers[i].empty()) {
+            names[own[i].first] = answers[i];
         } else {
             char buf[32];
-            std::snprintf(buf, sizeof buf, "+0x%lx", static_cast<unsigned long>(offset));
-            names[a] = buf;
+            std::snprintf(buf, sizeof buf, "+0x%lx", static_cast<unsigned long>(own[i].second));
+            names[own[i].first] = buf;
         }
     }
     if (p) pclose(p);
@@ -131,7 +149,7 @@ void AllocTrace::StopAndPrint(const char* title) {
             const std::string& name = names.at(a);
             std::printf("    %s\n", name.c_str());
             // Frames below the engine's frame are the benchmark's own.
-            if (name.rfind("Engine::Frame", 0) == 0) break;
+            if (name.find("Engine::Frame") != std::string::npos) break;
         }
     }
     std::fflush(stdout);

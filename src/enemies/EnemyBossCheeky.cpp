@@ -15,8 +15,9 @@ void EnemyBossCheeky::ExtraFunctionOnEnable() {
     entry_ = Tweens::MoveZ(transform(), 20.0f, 0.5f);
     InvokeRepeating(kSpawnEscort, 1.0f, escortEvery, [this] {
         if (enemyWaveTemplates.empty()) return;
-        GameObject* wave = Instantiate(enemyWaveTemplates[0], Vec3(0, 0, 20), Quat(1, 0, 0, 0));
+        GameObject* wave = WaveManager::TakeInstance(enemyWaveTemplates[0]);
         if (!wave) return;
+        wave->transform().SetPositionAndRotation(Vec3(0, 0, 20), Quat(1, 0, 0, 0));
         if (WaveManager* w = wave->GetComponent<WaveManager>()) {
             MasterPoolManager* pools = nullptr;
             if (GameManager* gm = GameManager::instance.Get()) pools = gm->masterPoolManagerInstance.Get();

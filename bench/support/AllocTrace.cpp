@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr int kDepth = 20;
+constexpr int kDepth = 28;
 constexpr int kSkip = 3;  // the tracer, Allocate and operator new
 constexpr size_t kPrinted = 30;
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <cmath>
 
 #include "core/CONSTANTS.h"
@@ -378,8 +379,14 @@ void AutoplayBot::PlayFrame(const View& view) {
 
 void AutoplayBot::AfterLateUpdate() {
     const auto start = std::chrono::steady_clock::now();
+    timespec cpu0{}, cpu1{};
+    const bool cpu = clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpu0) == 0;
     Act();
     lastFrameMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    lastFrameCpuMs = cpu && clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpu1) == 0
+                         ? static_cast<double>(cpu1.tv_sec - cpu0.tv_sec) * 1e3 +
+                               static_cast<double>(cpu1.tv_nsec - cpu0.tv_nsec) * 1e-6
+                         : 0.0;
 }
 
 void AutoplayBot::Act() {

@@ -9,12 +9,14 @@
 #include <filesystem>
 #include <vector>
 
+#include "audio/GameSounds.h"
 #include "core/CONSTANTS.h"
 #include "core/GameManager.h"
 #include "core/GameState.h"
 #include "platform/Application.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
+#include "platform/audio/AudioLibrary.h"
 #include "platform/input/Input.h"
 #include "platform/store/Prefs.h"
 #include "platform/store/StoreModule.h"
@@ -161,6 +163,17 @@ void ClearFrame(int fbW, int fbH, const PixelRect& vp) {
     glViewport(vp.x, vp.y, vp.w, vp.h);
 }
 
+// Synthesis of the sounds after the first frame: a slice of each frame, small enough to
+// keep 60 frames a second in play on a phone.
+constexpr double kSynthesisSecondsPerFrame = 0.004;
+
+// The end of a step of start-up, for the page's timeline (nothing on a desktop).
+void StartupStep([[maybe_unused]] const char* step) {
+#ifdef __EMSCRIPTEN__
+    WebPage::Mark(step);
+#endif
+}
+
 // Seconds on a steady clock (the frame loop's own timeline).
 double NowSeconds() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
@@ -200,6 +213,7 @@ private:
     WindowInputRouter router_;
     AlOutput audio_;
     bool sound_ = false;
+    bool soundsPending_ = true;
     bool shooting_ = false;
     bool showOverlay_ = false;
     size_t nextPress_ = 0;  // into taps_
@@ -221,6 +235,7 @@ private:
 };
 
 bool WindowGame::Start() {
+    StartupStep("main");
     shooting_ = !opt_.screenshot.empty();
     WindowOptions wo;
     if (!opt_.windowSize.empty()) ParseWindowSize(opt_.windowSize, wo.width, wo.height);
@@ -236,6 +251,7 @@ bool WindowGame::Start() {
     // Something decent on screen while the content loads and the scene builds.
     ClearFrame(window_.framebufferWidth(), window_.framebufferHeight(), window_.gameViewport());
     window_.SwapBuffers();
+    StartupStep("window");
 
     EngineConfig cfg;
     cfg.seed = opt_.seed;
@@ -244,6 +260,7 @@ bool WindowGame::Start() {
     engine_ = std::make_unique<Engine>(cfg);
     engine_->Module<StoreModule>();  // the save is open (or set aside) before any component runs
     if (opt_.autoplay) engine_->Module<AutoplayBot>();
+    StartupStep("engine and save");
 
     if (!renderer_.Init() || !painter_.Init(FontPath())) {
         std::fprintf(stderr, "The OpenGL ES 2 renderer could not start; see the log above.\n");
@@ -251,6 +268,7 @@ bool WindowGame::Start() {
         return false;
     }
     overlay_.Init();
+    StartupStep("renderer");
     showOverlay_ = opt_.overlay;
     for (const std::string& text : opt_.pressAt) {
         ScriptedTap t;
@@ -258,8 +276,11 @@ bool WindowGame::Start() {
     }
     std::stable_sort(taps_.begin(), taps_.end(),
                      [](const ScriptedTap& a, const ScriptedTap& b) { return a.seconds < b.seconds; });
-    // A screenshot is a picture, not a performance: no sound device for it.
-    sound_ = !shooting_ && audio_.Open();
+    // A screenshot is a picture, not a performance: no sound for it. Otherwise the clips get
+    // their lengths now and their samples after the first frame, when the sound output
+    // opens too (a browser takes a while to make its audio context).
+    if (!shooting_) LoadGameSounds(ClipData::Deferred);
+    StartupStep("sound lengths");
 
     // A screenshot run never leaves the window; anything else opens links in the browser.
 #ifdef __EMSCRIPTEN__
@@ -274,6 +295,7 @@ bool WindowGame::Start() {
     }
     engine_->SetSceneBuilder(BuildGameScene);
     engine_->LoadScene();
+    StartupStep("scene");
 
     // With --screenshot every frame is exactly 1/60 s, so the same command gives the same
     // picture; otherwise the real time between frames drives the game.
@@ -351,6 +373,7 @@ bool WindowGame::Frame() {
     PressScriptedTaps(vp);
     router_.Steer(dt, GameManager::CurrentState() == GameState::PlayState, vp.w, vp.h);
     engine.Frame(dt);
+    if (frames_ == 0) StartupStep("first update");
     DrawFrame();
     ++frames_;
     if (shooting_ && engine.time().frameCount >= shotFrame_) {
@@ -365,7 +388,14 @@ bool WindowGame::Frame() {
         return false;
     }
     window_.SwapBuffers();
-    if (sound_) audio_.Pump();
+    if (frames_ == 1 && !shooting_) sound_ = audio_.Open();
+    if (sound_) {
+        audio_.Pump();
+        // The clips are synthesised a few milliseconds a frame (one played before its turn
+        // is made when it is first mixed).
+        if (soundsPending_)
+            soundsPending_ = engine.Module<AudioLibrary>().MakePending(kSynthesisSecondsPerFrame);
+    }
 
     if (opt_.frames >= 0 && static_cast<int64_t>(frames_) >= opt_.frames) return false;
     if (opt_.seconds >= 0 && NowSeconds() - startWall_ >= opt_.seconds) return false;
@@ -472,6 +502,7 @@ std::string WindowGame::OverlayText() const {
 std::unique_ptr<WindowGame> g_pageGame;
 
 void BrowserFrame(void*) {
+    const double start = emscripten_get_now();
     if (!g_pageGame->Frame()) {
         emscripten_cancel_main_loop();
         const int code = g_pageGame->Stop();
@@ -479,7 +510,7 @@ void BrowserFrame(void*) {
         WebPage::GameEnded(code);
         return;
     }
-    WebPage::AfterFrame();
+    WebPage::AfterFrame(emscripten_get_now() - start);
 }
 #endif
 }  // namespace

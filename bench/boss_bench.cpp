@@ -13,6 +13,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <vector>
 
@@ -20,6 +22,7 @@
 #include "core/GameManager.h"
 #include "core/MasterPoolManager.h"
 #include "enemies/BossType.h"
+#include "enemies/EnemyBoss.h"
 #include "enemies/EnemyBossSlime.h"
 #include "platform/Engine.h"
 #include "platform/emitter/BulletEmitter.h"
@@ -28,11 +31,13 @@
 #include "player/PlayerController.h"
 #include "scene/GameScene.h"
 #include "support/AllocCounter.h"
+#include "support/AllocStacks.h"
 #include "world/LevelManager.h"
 
 namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
+bool tracing = false;
 
 struct BenchGame {
     EngineConfig cfg;
@@ -73,6 +78,39 @@ void Toughen(EnemyBossSlime* s) {
     s->enemyHP = s->currentHealth = EnemyBoss::ScaleByLevel(s->maxHealth, GameManager::CurrentLevel());
 }
 
+// Counts 3,600 frames of a fight (a minute): each frame's wall time and allocations, the
+// tank's charge topped up ahead of each when `releases` (outside the count). Writes the
+// frame counters; with --trace prints the `stacksShown` most frequent allocating stacks.
+void CountFightFrames(benchmark::State& state, Engine& engine, bool releases, size_t stacksShown) {
+    std::vector<double> ms;
+    uint64_t allocs = 0, framesWithAllocs = 0;
+    if (tracing) AllocStacks::Record(true);
+    for (auto _ : state) {
+        for (int i = 0; i < 3600; ++i) {
+            KeepInPlay();
+            if (releases) GameManager::ExtraCharge(5);
+            AllocCounter::Scope scope;
+            const auto t0 = std::chrono::steady_clock::now();
+            engine.Frame(kFrame);
+            ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+            const uint64_t n = scope.Allocations();
+            allocs += n;
+            framesWithAllocs += n > 0;
+        }
+    }
+    AllocStacks::Record(false);
+    if (tracing) AllocStacks::Print(stacksShown);
+    std::sort(ms.begin(), ms.end());
+    auto pct = [&](double q) { return ms[std::min(ms.size() - 1, static_cast<size_t>(q * static_cast<double>(ms.size())))]; };
+    state.counters["p50Ms"] = pct(0.5);
+    state.counters["p99Ms"] = pct(0.99);
+    state.counters["maxMs"] = ms.back();
+    state.counters["frames"] = static_cast<double>(ms.size());
+    state.counters["allocsPerFrame"] = static_cast<double>(allocs) / static_cast<double>(ms.size());
+    state.counters["framesWithAllocs"] = static_cast<double>(framesWithAllocs);
+    state.counters["inPlay"] = GameManager::CurrentState() == GameState::PlayState ? 1 : 0;
+}
+
 void BM_HeaviestBossFight(benchmark::State& state) {
     const bool releases = state.range(0) != 0;
     BenchGame b("treadfire-boss-bench");
@@ -105,35 +143,48 @@ void BM_HeaviestBossFight(benchmark::State& state) {
         GameManager::ExtraCharge(5);
         engine.Frame(kFrame);
     }
-    std::vector<double> ms;
-    uint64_t allocs = 0, framesWithAllocs = 0;
-    for (auto _ : state) {
-        for (int i = 0; i < 3600; ++i) {
-            KeepInPlay();
-            if (releases) GameManager::ExtraCharge(5);
-            AllocCounter::Scope scope;
-            const auto t0 = std::chrono::steady_clock::now();
-            engine.Frame(kFrame);
-            ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
-            const uint64_t n = scope.Allocations();
-            allocs += n;
-            framesWithAllocs += n > 0;
-        }
-    }
-    std::sort(ms.begin(), ms.end());
-    auto pct = [&](double q) { return ms[std::min(ms.size() - 1, static_cast<size_t>(q * static_cast<double>(ms.size())))]; };
-    state.counters["p50Ms"] = pct(0.5);
-    state.counters["p99Ms"] = pct(0.99);
-    state.counters["maxMs"] = ms.back();
-    state.counters["frames"] = static_cast<double>(ms.size());
-    state.counters["allocsPerFrame"] = static_cast<double>(allocs) / static_cast<double>(ms.size());
-    state.counters["framesWithAllocs"] = static_cast<double>(framesWithAllocs);
+    CountFightFrames(state, engine, releases, 40);
     state.counters["liveBullets"] = static_cast<double>(BulletEmitter::Get().liveCount());
     state.counters["pieces"] = static_cast<double>(Pieces(first).size());
-    state.counters["inPlay"] = GameManager::CurrentState() == GameState::PlayState ? 1 : 0;
 }
 // Arg 1: the tank's charge released whenever the bar fills; 0: its gun only.
 BENCHMARK(BM_HeaviestBossFight)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Every boss's fight at its own level (Boss N at level N), for the allocations each kind's
+// weapons and escorts make: the boss is given more HP than the tank can take, the tank its
+// gun only, and after 40 s of warming (every step of the longest cycle met twice) a minute
+// is counted. Counters as the heaviest fight's, and bossAlive.
+void BM_EveryBossFight(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    BenchGame b("treadfire-boss-every-bench");
+    Prefs::SetInt(CONSTANTS::ACHIEVED_LEVEL, n);
+    LevelManager::bossWaveFirst = true;
+    b.engine->LoadScene();
+    Engine& engine = *b.engine;
+    engine.RunSeconds(4.0f);
+    GameManager::StartGame();
+    char name[8];
+    std::snprintf(name, sizeof name, "Boss%02d", n);
+    EnemyBoss* boss = nullptr;
+    for (int i = 0; i < 8 * 60 && !boss; ++i) {
+        KeepInPlay();
+        engine.Frame(kFrame);
+        if (GameObject* g = engine.scene().Find(name)) boss = g->GetComponent<EnemyBoss>();
+    }
+    if (!boss) {
+        state.SkipWithError("the boss did not come");
+        return;
+    }
+    boss->maxHealth = 100000000;
+    boss->enemyHP = boss->currentHealth = EnemyBoss::ScaleByLevel(boss->maxHealth, n);
+    for (int i = 0; i < 40 * 60; ++i) {
+        KeepInPlay();
+        engine.Frame(kFrame);
+    }
+    CountFightFrames(state, engine, false, 12);
+    state.counters["bossAlive"] = boss->gameObject().activeSelf() ? 1 : 0;
+}
+BENCHMARK(BM_EveryBossFight)->DenseRange(1, kBossTypeCount)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // One scene load with all 23 boss pools filled (and every other pool the scene makes).
 void BM_ReloadWithBossPools(benchmark::State& state) {
@@ -155,4 +206,19 @@ BENCHMARK(BM_ReloadWithBossPools)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+// `boss_bench --trace` also prints where the counted fight frames allocated.
+int main(int argc, char** argv) {
+    std::vector<char*> args;
+    for (int i = 0; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--trace") == 0) {
+            tracing = true;
+        } else {
+            args.push_back(argv[i]);
+        }
+    }
+    int n = static_cast<int>(args.size());
+    benchmark::Initialize(&n, args.data());
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -83,8 +83,13 @@
     FS.syncfs(true, (err) => {
       if (err) console.warn('Treadfire: the stored save could not be read', err);
       saves.ready = true;
+      mark('save read back');
       module.removeRunDependency('treadfire-saves');
     });
+  }
+
+  function mark(step) {
+    (window.Module.treadfireMarks = window.Module.treadfireMarks || []).push([step, performance.now()]);
   }
 
   window.Module = {
@@ -119,7 +124,10 @@
           return WebAssembly.instantiateStreaming(
             new Response(counted, { headers: { 'Content-Type': 'application/wasm' } }), imports);
         })
-        .then((result) => receive(result.instance, result.module))
+        .then((result) => {
+          mark('wasm compiled');
+          receive(result.instance, result.module);
+        })
         .catch((e) => fail('Treadfire could not load: ' + (e && e.message ? e.message : e)));
       return {};
     },
@@ -128,6 +136,7 @@
     onFirstFrame: () => {
       window.treadfireFirstFrameMs = performance.now();
       cover.className = 'gone';
+      keepOfflineCopy();
     },
     onGameEnded: (code) => {
       if (code === 0) show('Treadfire has closed. Reload the page to play again.', '');
@@ -140,6 +149,8 @@
   window.treadfire = {
     build,
     saves,
+    // Start-up steps as [name, milliseconds since navigation], the game's own among them.
+    startup: () => (window.Module.treadfireMarks || []).map(([name, ms]) => [name, Math.round(ms)]),
     state: () => JSON.parse(window.Module.UTF8ToString(window.Module._TreadfireDebugState())),
   };
 
@@ -181,11 +192,11 @@
     startGame();
   }
 
-  // Offline and installable: the service worker keeps this build's files.
-  if ('serviceWorker' in navigator && (location.protocol === 'https:' || location.hostname === 'localhost' ||
-                                       location.hostname === '127.0.0.1')) {
-    window.addEventListener('load', () => {
+  // Offline and installable: the service worker keeps this build's files. It is registered
+  // once the game has drawn, so that its copy of the files does not hold up the start.
+  function keepOfflineCopy() {
+    if ('serviceWorker' in navigator && (location.protocol === 'https:' || location.hostname === 'localhost' ||
+                                         location.hostname === '127.0.0.1'))
       navigator.serviceWorker.register('sw.js').catch((e) => console.warn('Treadfire: no offline copy', e));
-    });
   }
 })();

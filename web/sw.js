@@ -1,6 +1,6 @@
 // Treadfire's service worker: keeps this build's files so the game starts offline. The build
 // writes its version and file list in below; a new build is a new cache, filled when the page
-// is next opened online, and the old one is dropped once the new one is in charge.
+// is next opened online, in charge from the visit after, when the old cache is dropped.
 'use strict';
 const VERSION = '@VERSION@';
 const FILES = @FILES@;
@@ -9,7 +9,9 @@ const CACHE = 'treadfire-' + VERSION;
 self.addEventListener('install', (event) => {
   // Past the browser's HTTP cache: the files must be this build's, not an older one's.
   const requests = FILES.map((f) => new Request(f, { cache: 'reload' }));
-  event.waitUntil(caches.open(CACHE).then((cache) => cache.addAll(requests)).then(() => self.skipWaiting()));
+  // No skipWaiting: a page already running keeps the build it started with (its remaining
+  // fetches must not come from a newer one); the new build serves the next visit.
+  event.waitUntil(caches.open(CACHE).then((cache) => cache.addAll(requests)));
 });
 
 self.addEventListener('activate', (event) => {

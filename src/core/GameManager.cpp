@@ -12,6 +12,7 @@
 #include "enemies/CoinController.h"
 #include "enemies/ExtraScoreController.h"
 #include "meta/IdleIncomeManager.h"
+#include "meta/ShopPageManager.h"
 #include "meta/MissionManager.h"
 #include "persistence/DataSaved.h"
 #include "persistence/PrefsX.h"
@@ -472,6 +473,21 @@ void GameManager::HideMenuPage(Base_UI* page) {
     if (MasterMenuManager* menu = Ref(gm->masterMenuManagerInstance)) menu->gameObject().SetActive(false);
 }
 
+void GameManager::ShowShopPageWithNotEnoughCoinOrBolt(bool notEnoughCoins, bool notEnoughBolts) {
+    GameManager* gm = GM();
+    ShopPageManager* shop = gm ? Ref(gm->shopPageManagerInstance) : nullptr;
+    if (!shop) return;
+    // Over every other page of the master menu (the one that sent the player here included).
+    shop->transform().SetAsLastSibling();
+    ShowMenuPage(shop);
+    if (notEnoughCoins || notEnoughBolts) shop->AnimateNotEnoughCoinsOrBolts(notEnoughCoins, notEnoughBolts);
+}
+
+void GameManager::HideShopPage() {
+    GameManager* gm = GM();
+    if (ShopPageManager* shop = gm ? Ref(gm->shopPageManagerInstance) : nullptr) HideMenuPage(shop);
+}
+
 void GameManager::HidePage(Page page) {
     GameManager* gm = GM();
     if (!gm) return;
@@ -689,14 +705,20 @@ void GameManager::FinishedRewardingMission() {
     ShowResult(false);
 }
 
-bool GameManager::ReduceCoinByShouldOfferShop(int amount, bool) {
-    if (DataSaved::Get_Sum_Coin() < amount) return false;
+bool GameManager::ReduceCoinByShouldOfferShop(int amount, bool shouldOfferShop) {
+    if (DataSaved::Get_Sum_Coin() < amount) {
+        if (shouldOfferShop) ShowShopPageWithNotEnoughCoinOrBolt(true, false);
+        return false;
+    }
     DataSaved::Decrease_Coin(amount, true);
     return true;
 }
 
-bool GameManager::ReduceGemByShouldOfferShop(int amount, bool) {
-    if (DataSaved::Get_Sum_Gem() < amount) return false;
+bool GameManager::ReduceGemByShouldOfferShop(int amount, bool shouldOfferShop) {
+    if (DataSaved::Get_Sum_Gem() < amount) {
+        if (shouldOfferShop) ShowShopPageWithNotEnoughCoinOrBolt(false, true);
+        return false;
+    }
     DataSaved::Decrease_Gem(amount, true);
     return true;
 }

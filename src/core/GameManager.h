@@ -29,6 +29,7 @@ class SidekickManager;
 class PowerUpManager;
 class MissionManager;
 class IdleIncomeManager;
+class ShopPageManager;
 class VehicleManager;
 class TransitionScreenController;
 class SplashScreenController;
@@ -54,6 +55,7 @@ public:
     Handle<PowerUpManager> powerUpManagerInstance;
     Handle<MissionManager> missionManagerInstance;
     Handle<IdleIncomeManager> idleIncomeManagerInstance;
+    Handle<ShopPageManager> shopPageManagerInstance;
     Handle<VehicleManager> vehicleManagerInstance;
     Handle<TransitionScreenController> transitionScreenInstance;
     Handle<SplashScreenController> splashScreenInstance;
@@ -148,6 +150,10 @@ public:
     // the same menu state, camera and holder changes as the pages above.
     static void ShowMenuPage(Base_UI* page);
     static void HideMenuPage(Base_UI* page);
+    // The shop page over whatever is showing, flashing what the player lacks when a flag is
+    // set; a payment that offers the shop and falls short opens it this way.
+    static void ShowShopPageWithNotEnoughCoinOrBolt(bool notEnoughCoins, bool notEnoughBolts);
+    static void HideShopPage();
     static void HurtEffects();
     static void UpdateIdleTimeStamp();
     static void UpdateAllLocalNotification();
@@ -168,8 +174,6 @@ public:
     // --- empty in this version ---
     static void ShowPowerUpPage() {}
     static void HidePowerUpPage() {}
-    static void HideShopPage() {}
-    static void ShowShopPageWithNotEnoughCoinOrBolt(bool, bool) {}
     static void ShowSettingMenu() {}
     static void HideSettingMenu() {}
     static void ResetBadgeNotification() {}

@@ -31,7 +31,10 @@ void CoinController::Spawned() {
     ++spawnedCount;
     Tweens::Kill(&gameObject());
     Transform& t = transform();
-    const Vec3 end(Between(-8.0f, 8.0f), 0.0f, static_cast<float>(Random::Range(-9, -7)));
+    // Drawn in turn, never as two arguments of one call: compilers evaluate those in different
+    // orders, and the same seed must give the same run on every platform.
+    const float endX = Between(-8.0f, 8.0f);
+    const Vec3 end(endX, 0.0f, static_cast<float>(Random::Range(-9, -7)));
 
     Tweens::RotateBy(t, Vec3(0, 720, 0), Between(1.0f, 3.0f), Space::Self).SetEase(Ease::Linear).SetLoops(-1);
 

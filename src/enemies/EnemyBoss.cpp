@@ -22,7 +22,9 @@ Handle<EnemyBoss> EnemyBoss::current;
 // ---------------------------------------------------------------- creation and lives
 
 void EnemyBoss::OnAwakeFunction() {
-    myRenderer = GetComponentInChildren<MeshRenderer>();
+    // The boss wakes as it is taken into play, before its look counts as active: look among
+    // the inactive too (without it no hit blink and no red charge).
+    myRenderer = GetComponentInChildren<MeshRenderer>(true);
     templateScale_ = transform().localScale();
     templateGrowCount_ = numberOfGrowAfterDestroyed;
     // One controller per pattern, in order: controller i fires pattern i.
@@ -83,7 +85,7 @@ void EnemyBoss::Update() {
     const Vec3 d = target->position() - transform().position();
     if (glm::length(d) < 1e-4f) return;
     const float t = Mathf::Clamp01(Time::deltaTime() * 50.0f);
-    transform().SetRotation(glm::slerp(transform().rotation(), LookRotation(d), t));
+    transform().SetRotation(Mathf::Slerp(transform().rotation(), LookRotation(d), t));
 }
 
 void EnemyBoss::OnTriggerEnter(Collider& other) {
@@ -180,13 +182,7 @@ void EnemyBoss::SpawnEnemyWaves() {
 
 void EnemyBoss::SpawnEnemyWaves(int index) {
     if (index < 0 || static_cast<size_t>(index) >= enemyWaveTemplates.size()) return;
-    GameObject* wave = Instantiate(enemyWaveTemplates[static_cast<size_t>(index)], Vec3(0, 0, 24), Quat(1, 0, 0, 0));
-    if (!wave) return;
-    if (WaveManager* w = wave->GetComponent<WaveManager>()) {
-        MasterPoolManager* pools = nullptr;
-        if (GameManager* gm = GameManager::instance.Get()) pools = gm->masterPoolManagerInstance.Get();
-        w->SpawnEnemy(pools, true);
-    }
+    escorts_.Spawn(enemyWaveTemplates[static_cast<size_t>(index)], index, Vec3(0, 0, 24));
 }
 
 // ---------------------------------------------------------------- sequence helpers

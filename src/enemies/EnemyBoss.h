@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "enemies/Enemy.h"
+#include "enemies/EnemyBossEscorts.h"
 #include "platform/tween/Tween.h"
 
 class ShotController;
@@ -57,6 +58,7 @@ public:
     // Starts shot controller k; a missing one is a template error, logged once and skipped.
     void Fire(int k);
     bool IsGrowing() const { return growing_; }
+    const EnemyBossEscorts& escorts() const { return escorts_; }
     // The fraction of HP left (1 before the first hit of a life).
     float HealthFraction() const;
 
@@ -86,6 +88,7 @@ protected:
     // Ends the sequence at `seconds` (when nothing else runs that long).
     static void PadTo(Sequence& s, float seconds);
 
+    EnemyBossEscorts escorts_;
     Vec3 templateScale_{1, 1, 1};
     int templateGrowCount_ = 0;
 

@@ -1,11 +1,9 @@
 #include "enemies/EnemyBossCheeky.h"
 
 #include "core/GameManager.h"
-#include "core/MasterPoolManager.h"
 #include "platform/Random.h"
 #include "platform/tween/Tweens.h"
 #include "player/HealthBarController.h"
-#include "world/WaveManager.h"
 
 void EnemyBossCheeky::ExtraFunctionOnEnable() {
     hitThreshold = 0.9f;
@@ -15,14 +13,7 @@ void EnemyBossCheeky::ExtraFunctionOnEnable() {
     entry_ = Tweens::MoveZ(transform(), 20.0f, 0.5f);
     InvokeRepeating(kSpawnEscort, 1.0f, escortEvery, [this] {
         if (enemyWaveTemplates.empty()) return;
-        GameObject* wave = WaveManager::TakeInstance(enemyWaveTemplates[0]);
-        if (!wave) return;
-        wave->transform().SetPositionAndRotation(Vec3(0, 0, 20), Quat(1, 0, 0, 0));
-        if (WaveManager* w = wave->GetComponent<WaveManager>()) {
-            MasterPoolManager* pools = nullptr;
-            if (GameManager* gm = GameManager::instance.Get()) pools = gm->masterPoolManagerInstance.Get();
-            w->SpawnEnemy(pools, true);
-        }
+        escorts_.Spawn(enemyWaveTemplates[0], 0, Vec3(0, 0, 20));
     });
 }
 

@@ -4,6 +4,7 @@
 // when the last needed slime is gone ("EventBossSlimeDestroyed").
 #include <vector>
 
+#include "enemies/EnemyBossEscorts.h"
 #include "platform/GameObject.h"
 #include "platform/Prefab.h"
 
@@ -21,4 +22,5 @@ public:
 
 private:
     void SlimeBossDestroyed();
+    EnemyBossEscorts escorts_;
 };

@@ -3,6 +3,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "enemies/EnemyGunController.h"
+#include "platform/Math.h"
 #include "platform/Time.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/tween/Ease.h"
@@ -83,7 +84,7 @@ void EnemyShoot::Update() {
         if (glm::length(d) > 1e-4f) want = LookRotation(glm::normalize(d));
     }
     const float k = Mathf::Clamp01(Time::deltaTime() * 10.0f);
-    transform().SetRotation(glm::slerp(transform().rotation(), want, k));
+    transform().SetRotation(Mathf::Slerp(transform().rotation(), want, k));
 }
 
 void EnemyShoot::OnDisable() {

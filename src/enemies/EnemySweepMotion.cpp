@@ -11,11 +11,11 @@ Vec3 EnemySweepMotion::PositionAt(float phase, float seconds) const {
     Vec3 p = anchor;
     p.z -= descentSpeed * seconds;
     if (shape == Shape::Sweep) {
-        p.x += width * std::sin(a);
+        p.x += width * Mathf::Sin(a);
     } else {
         // Round: starts at the top of its circle and goes clockwise as seen from above.
-        p.x += width * std::sin(a);
-        p.z += width * (std::cos(a) - 1.0f);
+        p.x += width * Mathf::Sin(a);
+        p.z += width * (Mathf::Cos(a) - 1.0f);
     }
     return p;
 }

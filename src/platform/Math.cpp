@@ -15,10 +15,10 @@ Quat QuatFromEuler(const Vec3& d) {
     // A turn about y alone (spins, headings) is the y quaternion: the x and z ones are the
     // identity, so the full product gives the same value.
     if (d.x == 0.0f && d.z == 0.0f)
-        return glm::normalize(glm::angleAxis(d.y * Mathf::Deg2Rad, Vec3(0, 1, 0)));
-    const Quat qx = glm::angleAxis(d.x * Mathf::Deg2Rad, Vec3(1, 0, 0));
-    const Quat qy = glm::angleAxis(d.y * Mathf::Deg2Rad, Vec3(0, 1, 0));
-    const Quat qz = glm::angleAxis(d.z * Mathf::Deg2Rad, Vec3(0, 0, 1));
+        return glm::normalize(Mathf::AngleAxis(d.y * Mathf::Deg2Rad, Vec3(0, 1, 0)));
+    const Quat qx = Mathf::AngleAxis(d.x * Mathf::Deg2Rad, Vec3(1, 0, 0));
+    const Quat qy = Mathf::AngleAxis(d.y * Mathf::Deg2Rad, Vec3(0, 1, 0));
+    const Quat qz = Mathf::AngleAxis(d.z * Mathf::Deg2Rad, Vec3(0, 0, 1));
     return glm::normalize(qy * qx * qz);
 }
 
@@ -37,12 +37,12 @@ Vec3 EulerFromQuat(const Quat& qIn) {
     float x, y, z;
     if (std::fabs(sinX) > 0.9999f) {
         x = std::copysign(Mathf::PI / 2, sinX);
-        y = std::atan2(-m[0][2], m[0][0]);
+        y = Mathf::Atan2(-m[0][2], m[0][0]);
         z = 0.0f;
     } else {
-        x = std::asin(Mathf::Clamp(sinX, -1.0f, 1.0f));
-        y = std::atan2(m[2][0], m[2][2]);
-        z = std::atan2(m[0][1], m[1][1]);
+        x = Mathf::Asin(Mathf::Clamp(sinX, -1.0f, 1.0f));
+        y = Mathf::Atan2(m[2][0], m[2][2]);
+        z = Mathf::Atan2(m[0][1], m[1][1]);
     }
     return {WrapDegrees(x * Mathf::Rad2Deg), WrapDegrees(y * Mathf::Rad2Deg),
             WrapDegrees(z * Mathf::Rad2Deg)};

@@ -69,6 +69,42 @@ inline float PingPong(float t, float length) {
 inline float Sign(float v) {
     return v >= 0.0f ? 1.0f : -1.0f;
 }
+
+// sin, cos, tan, asin, acos, atan, atan2, exp, exp2, log, pow and cbrt that give the same
+// bits on every platform (MathFunctions.cpp). Everything that reaches the game's state uses
+// these, never the C library's (whose results differ between libraries and CPUs); sqrt,
+// floor, fmod and the like are exact everywhere and stay std's.
+double Sin(double x);
+double Cos(double x);
+double Tan(double x);
+double Asin(double x);
+double Acos(double x);
+double Atan(double x);
+double Atan2(double y, double x);
+double Exp(double x);
+double Exp2(double x);
+double Log(double x);
+double Pow(double x, double y);
+double Cbrt(double x);
+float Sin(float x);
+float Cos(float x);
+float Tan(float x);
+float Asin(float x);
+float Acos(float x);
+float Atan(float x);
+float Atan2(float y, float x);
+float Exp(float x);
+float Exp2(float x);
+float Log(float x);
+float Pow(float x, float y);
+float Cbrt(float x);
+// glm's angleAxis (axis taken as given, unit length expected), slerp, angle, axis and
+// perspective (right-handed, clip z in −1 … 1), on the functions above.
+Quat AngleAxis(float radians, const Vec3& axis);
+Quat Slerp(const Quat& a, const Quat& b, float t);
+float QuatAngle(const Quat& q);
+Vec3 QuatAxis(const Quat& q);
+Mat4 Perspective(float fovyRadians, float aspect, float zNear, float zFar);
 }  // namespace Mathf
 
 // Rotation from Euler angles in degrees, applied z, then x, then y (roll, pitch, yaw).

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/GameObject.h"
+#include "platform/Math.h"
 #include "platform/Scene.h"
 
 namespace {
@@ -110,7 +111,7 @@ void Transform::Rotate(const Vec3& eulerDegrees, Space relativeTo) {
 }
 
 void Transform::Rotate(const Vec3& axis, float degrees, Space relativeTo) {
-    const Quat q = glm::angleAxis(degrees * Mathf::Deg2Rad, glm::normalize(axis));
+    const Quat q = Mathf::AngleAxis(degrees * Mathf::Deg2Rad, glm::normalize(axis));
     if (relativeTo == Space::Self)
         SetLocalRotation(localRotation_ * q);
     else

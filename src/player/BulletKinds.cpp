@@ -4,6 +4,7 @@
 
 #include "core/CONSTANTS.h"
 #include "core/GameManager.h"
+#include "platform/Math.h"
 #include "platform/Random.h"
 #include "platform/Time.h"
 #include "platform/physics/Collider.h"
@@ -148,7 +149,7 @@ void BulletHoming::Update() {
         if (glm::length(d) > 1e-6f) {
             lastKnownDirection = glm::normalize(d);
             const Quat to = LookRotation(lastKnownDirection);
-            transform().SetRotation(glm::slerp(transform().rotation(), to, Mathf::Clamp01(dt * 45.0f)));
+            transform().SetRotation(Mathf::Slerp(transform().rotation(), to, Mathf::Clamp01(dt * 45.0f)));
         }
     }
     transform().SetPosition(transform().position() + lastKnownDirection * 37.5f * dt);

@@ -19,7 +19,7 @@ void DebrisBurst::Start() {
         const float bearing = 6.2831853f * (static_cast<float>(i) + 0.4f * next()) / static_cast<float>(n);
         const float reach = distance * (0.6f + 0.6f * next());
         const Vec3 from = piece.position();
-        const Vec3 to = from + Vec3(std::sin(bearing) * reach, 0.0f, std::cos(bearing) * reach);
+        const Vec3 to = from + Vec3(Mathf::Sin(bearing) * reach, 0.0f, Mathf::Cos(bearing) * reach);
         Tweens::Jump(piece, Vec3(to.x, 0.2f, to.z), height * (0.6f + 0.6f * next()), 1, flight)
             .SetEase(Ease::Linear);
         Tweens::RotateBy(piece, Vec3(360.0f * next(), 540.0f * next(), 360.0f * next()), flight);

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/GameManager.h"
+#include "platform/Math.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/tween/Tweens.h"
 #include "player/Bullet.h"
@@ -68,8 +69,11 @@ void GunMissileStraight::Shoot() {
 
 void GunMiniGun::Shoot() {
     PlayShotSound();
-    Bullet* b =
-        PlaceBullet(Vec3(Random::Range(minX, maxX), Random::Range(1.2f, 1.3f), Random::Range(1.2f, 1.8f)));
+    // One draw per statement (argument order differs between compilers; runs must not).
+    const float x = Random::Range(minX, maxX);
+    const float y = Random::Range(1.2f, 1.3f);
+    const float z = Random::Range(1.2f, 1.8f);
+    Bullet* b = PlaceBullet(Vec3(x, y, z));
     PickTargetIfNeeded();
     if (b) FlyStraight(*b);
 }
@@ -209,7 +213,7 @@ void GunThrower::Shoot() {
 
 Vec3 GunWide::GetPositionWithAngle(Vec3 center, float radius, int ang) {
     const float a = static_cast<float>(ang) * Mathf::Deg2Rad;
-    return center + radius * Vec3(std::sin(a), 0.0f, std::cos(a));
+    return center + radius * Vec3(Mathf::Sin(a), 0.0f, Mathf::Cos(a));
 }
 
 void SendAlongAngle(GunController&, Bullet& b, float yaw, float duration) {

@@ -23,7 +23,7 @@ void PowerUpAuraController::LateUpdate() {
     Show(magnetAura, magnet);
     if (GameObject* ring = magnetAura.Get(); ring && magnet) {
         pulse_ += Time::deltaTime();
-        const float s = 1.0f + 0.04f * std::sin(pulse_ * 6.0f);
+        const float s = 1.0f + 0.04f * Mathf::Sin(pulse_ * 6.0f);
         ring->transform().SetLocalScale(Vec3(s, 1.0f, s));
     }
 }

@@ -5,12 +5,13 @@
 #include "persistence/RecordNames.h"
 #include "persistence/RecordTypes.h"
 #include "platform/Log.h"
+#include "platform/Math.h"
 #include "player/SaturatingInt.h"
 
 namespace {
 
 int Cost(float base, int level, float price) {
-    return SaturatingInt(std::floor(std::pow(base, static_cast<float>(level)) * price));
+    return SaturatingInt(std::floor(Mathf::Pow(base, static_cast<float>(level)) * price));
 }
 
 // Levels a damaged record may hold are brought into this range (no play reaches its top).

@@ -16,12 +16,17 @@
 #include "enemies/BulletEnemy.h"
 #include "enemies/EffectAutoDestroy.h"
 #include "enemies/EnemyBoss.h"
+#include "enemies/EnemyBossAngry.h"
 #include "enemies/EnemyBossCheeky.h"
 #include "enemies/EnemyBossCopter.h"
+#include "enemies/EnemyBossLazerGrid.h"
 #include "enemies/EnemyBossLeftRight.h"
+#include "enemies/EnemyBossMissiles.h"
 #include "enemies/EnemyBossSlime.h"
 #include "enemies/EnemyBossSlimeWaveSpawner.h"
 #include "enemies/EnemyBossSway.h"
+#include "enemies/EnemyBossTargetPlayer.h"
+#include "enemies/EnemyGunMissile.h"
 #include "platform/Content.h"
 #include "platform/Log.h"
 #include "platform/Scene.h"
@@ -32,7 +37,9 @@
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
+#include "scene/EnemyKinds.h"
 #include "scene/EnemyScene.h"
+#include "scene/WeaponsScene.h"
 #include "scene/WorldScene.h"
 #include "world/WorldContent.h"
 
@@ -178,6 +185,10 @@ const std::vector<KindInfo>& Kinds() {
         Kind<EnemyBossSway>("EnemyBossSway"),
         Kind<EnemyBossCheeky>("EnemyBossCheeky"),
         Kind<EnemyBossSlime>("EnemyBossSlime"),
+        Kind<EnemyBossAngry>("EnemyBossAngry"),
+        Kind<EnemyBossTargetPlayer>("EnemyBossTargetPlayer"),
+        Kind<EnemyBossMissiles>("EnemyBossMissiles"),
+        Kind<EnemyBossLazerGrid>("EnemyBossLazerGrid"),
     };
     return kinds;
 }
@@ -217,6 +228,7 @@ struct BossDef {
     std::vector<std::string> destroyedSFX;
     int minCoinWhenHit = 1, maxCoinWhenHit = 3;
     float escortEvery = 5.0f;
+    std::vector<Vec3> missileLaunchers;  // EnemyBossMissiles: where each launcher sits
     SlimeDef slime;
     Look look;
 };
@@ -267,7 +279,7 @@ BossDef ReadBoss(const std::string& name, const ContentNode& b, const PatternLib
                  const std::map<std::string, WaveDef>& waves) {
     b.OnlyKeys({"kind", "maxHealth", "scoreValue", "coinDrop", "collider", "healthBarOffset", "scale",
                 "shouldLoopShoot", "numberOfGrowAfterDestroyed", "shotPatterns", "escortWaves", "destroyedSFX",
-                "coinWhenHit", "escortEvery", "slime", "model", "emission"});
+                "coinWhenHit", "escortEvery", "slime", "missileLaunchers", "model", "emission"});
     BossDef d;
     d.name = name;
     d.kind = b["kind"].String();
@@ -323,6 +335,13 @@ BossDef ReadBoss(const std::string& name, const ContentNode& b, const PatternLib
         d.maxCoinWhenHit = c[1].IntIn(d.minCoinWhenHit, 50);
     }
     if (b.Has("escortEvery")) d.escortEvery = b["escortEvery"].FloatIn(0.5f, 120.0f);
+    if (d.kind == "EnemyBossMissiles") {
+        d.missileLaunchers = Vectors(b["missileLaunchers"]);
+        if (d.missileLaunchers.empty())
+            b["missileLaunchers"].Fail("EnemyBossMissiles fires its launchers but " + name + " has none");
+    } else if (b.Has("missileLaunchers")) {
+        b["missileLaunchers"].Fail("only an EnemyBossMissiles carries launchers");
+    }
     if (d.kind == "EnemyBossSlime") {
         const ContentNode sl = b["slime"];
         sl.OnlyKeys({"slimeIteration", "numberOfFinalSlimeNeedToBeDestroyed", "coinDropMultiplicationForEachIteration",
@@ -472,8 +491,14 @@ Prefab MakeBossPrefab(const BossDef& d, Prefab healthBar, Prefab effect, Prefab 
     const std::vector<AudioClipPtr> destroyedSFX = AudioLibrary::Clips(d.destroyedSFX);
     const std::vector<Prefab> escorts = WaveTemplates(d.escortWaves);
     const KindInfo* kind = FindKind(d.kind);
-    return Prefab(d.name, [d, kind, healthBar, effect, blast, destroyedSFX, escorts, spawner,
-                           childTemplate](Scene& s) {
+    // The weapons some kinds carry: the charge warning (the charging enemy's, scaled up on
+    // the boss), missile launchers, the laser grid.
+    const bool charges = d.kind == "EnemyBossAngry" || d.kind == "EnemyBossTargetPlayer";
+    const Prefab charge = charges ? MakeKindParts(NormalType::EnemyAngry, EnemyKindDef{}).chargeWarning : Prefab();
+    const Prefab launcher = d.missileLaunchers.empty() ? Prefab() : MissileLauncherTemplate();
+    const Prefab grid = d.kind == "EnemyBossLazerGrid" ? LaserGridTemplate() : Prefab();
+    return Prefab(d.name, [d, kind, healthBar, effect, blast, destroyedSFX, escorts, spawner, childTemplate, charge,
+                           launcher, grid](Scene& s) {
         GameObject* g = s.CreateObject(d.name);
         g->SetLayer(CONSTANTS::LAYER_ENEMY_BOSS);
         g->AddComponent<BoxCollider>(d.colliderSize)->SetCenter(d.colliderCenter);
@@ -513,6 +538,17 @@ Prefab MakeBossPrefab(const BossDef& d, Prefab healthBar, Prefab effect, Prefab 
             slime->enemyBossWaveSpawnerTemplate = spawner;
             if (childTemplate) slime->bossSlimeTemplate = childTemplate();
         }
+        if (auto* charging = dynamic_cast<EnemyBossCharging*>(boss)) charging->enemyAngryChargeTemplate = charge;
+        if (auto* missiles = dynamic_cast<EnemyBossMissiles*>(boss)) {
+            for (const Vec3& at : d.missileLaunchers) {
+                GameObject* tube = launcher.Build(s);
+                if (!tube) continue;
+                tube->transform().SetParent(&model->transform(), false);
+                tube->transform().SetLocalPosition(at);
+                if (auto* gun = tube->GetComponent<EnemyGunMissile>()) missiles->missileLaunchers.emplace_back(gun);
+            }
+        }
+        if (auto* lazer = dynamic_cast<EnemyBossLazerGrid*>(boss)) lazer->laserGridTemplate = grid;
         g->transform().SetLocalEulerAngles(Vec3(0, 180, 0));
         // Built asleep: a boss wakes (controllers made, sequence built, a slime's spawner
         // brought) only when its wave takes it into play, not when its pool is filled.

@@ -564,7 +564,7 @@ void BuildMagnetFollower(Scene& scene, GameManager& gm) {
         for (int k = 0; k < 24; ++k) {
             const float a = static_cast<float>(k) * 15.0f;
             b.Add(Mesh::Box(Vec3(1)),
-                  Vec3(std::sin(a * Mathf::Deg2Rad) * r, 0.0f, std::cos(a * Mathf::Deg2Rad) * r),
+                  Vec3(Mathf::Sin(a * Mathf::Deg2Rad) * r, 0.0f, Mathf::Cos(a * Mathf::Deg2Rad) * r),
                   Color::White(), Vec3(0.0f, a, 0.0f), Vec3(r * 0.2f, 0.08f, 0.25f));
         }
         rim->AddComponent<MeshRenderer>(b.BuildShared(), edge);

@@ -3,7 +3,7 @@
 #include <functional>
 #include <string>
 
-#include "audio/BuiltInAudio.h"
+#include "audio/GameSounds.h"
 #include "audio/SoundManager.h"
 #include "audio/SoundMix.h"
 #include "core/CONSTANTS.h"
@@ -29,6 +29,7 @@
 #include "meta/IdleIncomeManager.h"
 #include "scene/MetaScene.h"
 #include "scene/MissionScene.h"
+#include "scene/ShopPageScene.h"
 #include "scene/UiKit.h"
 #include "scene/VehiclePageScene.h"
 #include "ui/BalanceLabels.h"
@@ -333,13 +334,18 @@ ResultManager* BuildResult(RectTransform* ui) {
                                            [h] {
                                                if (ResultManager* r = h.Get()) r->OnPressRestartButton();
                                            }));
-    tabs->buttonList.push_back(PlateButton("VehicleButton", tabsRoot, kBottom, Vec2(-180.0f, 75.0f),
-                                           Vec2(340.0f, 150.0f), T("VEHICLES"), UiIcon::Star, kOrangeLook,
+    tabs->buttonList.push_back(PlateButton("VehicleButton", tabsRoot, kBottom, Vec2(-330.0f, 75.0f),
+                                           Vec2(300.0f, 150.0f), T("VEHICLES"), UiIcon::Star, kOrangeLook,
                                            [h] {
                                                if (ResultManager* r = h.Get()) r->OnPressVehicleButton();
                                            }));
-    tabs->buttonList.push_back(PlateButton("HomeButton", tabsRoot, kBottom, Vec2(180.0f, 75.0f),
-                                           Vec2(340.0f, 150.0f), T("HOME"), UiIcon::ArrowLeft, kBlueLook,
+    tabs->buttonList.push_back(PlateButton("ShopButton", tabsRoot, kBottom, Vec2(0.0f, 75.0f),
+                                           Vec2(300.0f, 150.0f), T("SHOP"), UiIcon::Coin, kPurpleLook,
+                                           [h] {
+                                               if (ResultManager* r = h.Get()) r->OnPressShopButton();
+                                           }));
+    tabs->buttonList.push_back(PlateButton("HomeButton", tabsRoot, kBottom, Vec2(330.0f, 75.0f),
+                                           Vec2(300.0f, 150.0f), T("HOME"), UiIcon::ArrowLeft, kBlueLook,
                                            [h] {
                                                if (ResultManager* r = h.Get()) r->OnPressBackButton();
                                            }));
@@ -439,6 +445,7 @@ MasterMenuManager* BuildMasterMenu(RectTransform* ui, GameManager& gm) {
         if (Transform* holderT = page.transform().parent()) holderT->gameObject().SetActive(false);
     });
     master->m_UI_Idle_Income = BuildIdleIncomePage(holder, gm);
+    BuildShopPage(holder, gm);
     return master;
 }
 
@@ -458,17 +465,16 @@ RectTransform* Iris(const std::string& name, RectTransform* ui, Color color, con
 }  // namespace
 
 void BuildSoundManager(Scene& scene) {
-    AudioLibrary& lib = Engine::Current().Module<AudioLibrary>();
-    // Synthesising every clip takes a moment. A run that hears nothing (headless, or a window
-    // without a sound device: its output is opened before the scene is built) gets
-    // length-only clips, so sources still play and end on the same clock as with a device.
-    if (lib.size() == 0) {
-        const Mixer* mixer = Engine::Current().FindModule<Mixer>();
-        // Headless runs that render their sound (--render-audio) open the output first too.
-        const bool heard = mixer && mixer->outputEnabled();
-        lib.LoadFromContent(heard ? ClipData::Samples : ClipData::LengthOnly, BuiltInSoundsJson(),
-                            BuiltInMusicJson());
-    }
+    // Synthesising every clip takes a moment, so it is not done here: a run that is heard
+    // gives every clip its length now and its samples when first played (or earlier, when
+    // there is time: AudioLibrary::MakePending). A run that hears nothing (headless, or a
+    // window without a sound device) gets length-only clips. Either way sources play and
+    // end on the same clock. The window program loads its clips before the scene is built
+    // (its sound output opens only after the first frame); headless runs that render their
+    // sound (--render-audio) open the output first.
+    const Mixer* mixer = Engine::Current().FindModule<Mixer>();
+    const bool heard = mixer && mixer->outputEnabled();
+    LoadGameSounds(heard ? ClipData::Deferred : ClipData::LengthOnly);
 
     SoundMix::FromContent().ApplyTo(Engine::Current().Module<Mixer>());
 

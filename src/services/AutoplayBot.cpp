@@ -13,6 +13,7 @@
 #include "enemies/EnemyAngryChargeController.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
+#include "platform/Math.h"
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Button.h"
@@ -330,8 +331,8 @@ float AutoplayBot::ChooseTargetX(const View& view) {
             if (ahead < 3.0f) continue;
             const float dx = e.position.x - x;
             const float arrives = ahead / std::max(-e.velocity.z, 1.0f);
-            const float urgency = 1.0f + 2.0f * std::exp(-arrives / 2.5f);
-            score += urgency * 100.0f / (1.0f + ahead * 0.05f) * std::exp(-dx * dx / (2.0f * 0.8f * 0.8f));
+            const float urgency = 1.0f + 2.0f * Mathf::Exp(-arrives / 2.5f);
+            score += urgency * 100.0f / (1.0f + ahead * 0.05f) * Mathf::Exp(-dx * dx / (2.0f * 0.8f * 0.8f));
         }
         // Small moves are cheaper, and a goal once chosen is kept unless something is better.
         score -= kMoveCost * std::fabs(x - v.x);
@@ -421,6 +422,14 @@ void AutoplayBot::Act() {
                 ++continuesDeclined;
             }
         }
+        return;
+    }
+    // The shop page comes up over whatever sent the bot there (a price it misread, say); it
+    // buys nothing there and leaves, which starts a new run.
+    const ButtonSeen leaveShop = FindButton("UI_Shop", "CloseButton");
+    if (leaveShop.visible) {
+        if (fingerDown_) FingerUp();
+        PressWhenReady(leaveShop, "leave shop");
         return;
     }
     if (!overPlay && ShopFrame()) {

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "core/CONSTANTS.h"
 #include "core/GameManager.h"
 #include "core/MasterPoolManager.h"
 #include "enemies/BossType.h"
@@ -18,30 +19,11 @@
 #include "player/HealthBarController.h"
 #include "scene/BossScene.h"
 #include "ui/BossHealthBar.h"
+#include "world/EnemyWaveManager.h"
 #include "support/World.h"
+#include "enemies/BossFixture.h"
 
 namespace {
-
-struct BossWorld : World {
-    BossWorld() { Step(4.0f); }  // the splash is over: the menu
-    template <class T = EnemyBoss>
-    T* Take(BossType type) {
-        GameObject* g = gm().masterPoolManagerInstance->GetBossEnemyType(type);
-        if (!g) return nullptr;
-        g->transform().SetPosition(Vec3(0, 0, 30));
-        g->SetActive(true);
-        return dynamic_cast<T*>(g->GetComponent<EnemyBoss>());
-    }
-    int ActiveCoins() {
-        int n = 0;
-        for (auto* list : {&gm().coinList, &gm().coinBigList, &gm().boltList})
-            for (auto& h : *list)
-                if (h && h->activeSelf()) ++n;
-        return n;
-    }
-    // Kills a boss piece outright (its HP and one more).
-    static void Kill(EnemyBoss& b) { b.ApplyDamage(b.currentHealth + 1, "1"); }
-};
 
 TEST(Boss, ARegrowingBossSurvivesItsFirstDeathAndDiesAtTheSecond) {
     BossWorld w;
@@ -176,6 +158,82 @@ TEST(Boss, TheSweepingBossKeepsItsTimetableAndTimeScaleZeroFreezesIt) {
     Time::SetTimeScale(1.0f);
     w.Step(2.0f);  // the repeat fires controller 0 again at 2 s into the next round
     EXPECT_EQ(c0->startCount(), 2);
+}
+
+TEST(Boss, OnlyPlayerAndSidekickBulletsHitOnContactTheShieldBallOnlyByStaying) {
+    // A boss in reach (entered, inside the enemy detector, standing still until 5 s) meets a
+    // bullet that stays in contact: what the first contact does, and whether it hurts later.
+    const struct {
+        const char* what;
+        int layer;
+        int damageOnContact;
+        bool hurtsWhileStaying;
+    } rows[] = {
+        {"player bullet", CONSTANTS::LAYER_BULLETS, 100, true},
+        {"sidekick bullet", CONSTANTS::LAYER_BULLETS_SIDEKICK, 100, true},
+        {"shield ball", CONSTANTS::LAYER_SHIELD_BULLETS, 0, true},
+        {"enemy disabler", CONSTANTS::LAYER_ENEMY_TRIGGER_DISABLER, 0, false},
+    };
+    BossWorld w;
+    EnemyBoss* boss = w.Take(BossType::Boss01);
+    ASSERT_NE(boss, nullptr);
+    w.Step(1.5f);
+    ASSERT_TRUE(boss->shootable);
+    auto dealt = [boss] { return boss->firstShot ? boss->enemyHP - boss->currentHealth : 0; };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.what);
+        const int before = dealt();
+        BossTestBullet* b = w.Bullet(boss->transform().position() + Vec3(0, 1, 0), r.layer, 100, 0.1f);
+        w.Frames(2);  // a fixed step of contact
+        EXPECT_EQ(dealt() - before, r.damageOnContact);
+        w.Step(0.5f);
+        EXPECT_EQ(dealt() - before > r.damageOnContact, r.hurtsWhileStaying);
+        EXPECT_TRUE(boss->gameObject().activeSelf()) << "the disabler leaves bosses alone";
+        Destroy(&b->gameObject());
+        w.Frames(2);
+    }
+    EXPECT_NEAR(boss->transform().position().x, 0.0f, 1e-4f) << "the boss stood still throughout";
+}
+
+TEST(Boss, AnEscortWaveWhoseEnemiesAreAllGoneIsCalledInAgainNotMadeAnew) {
+    BossWorld w;
+    EnemyBoss* boss = w.Take(BossType::Boss07);  // escorts "row5" and "vee"
+    ASSERT_NE(boss, nullptr);
+    w.Step(1.5f);
+    auto enemiesOf = [](EnemyWaveManager* wave) {
+        std::vector<Enemy*> out;
+        for (Transform* t : wave->transform().children())
+            if (Enemy* e = t->gameObject().GetComponent<Enemy>())
+                if (t->gameObject().activeSelf() && e->waveParentInstance.Get() == wave) out.push_back(e);
+        return out;
+    };
+    auto newest = [&w] {
+        EnemyWaveManager* found = nullptr;
+        for (Transform* r : w.engine().scene().roots())
+            if (auto* m = r->gameObject().GetComponent<EnemyWaveManager>()) found = m;
+        return found;
+    };
+    const int before = w.EscortWaves();
+    boss->SpawnEnemyWaves(0);
+    EnemyWaveManager* first = newest();
+    ASSERT_NE(first, nullptr);
+    const std::vector<Enemy*> firstEnemies = enemiesOf(first);
+    ASSERT_FALSE(firstEnemies.empty());
+    const int count = first->numberOfEnemy;
+    boss->SpawnEnemyWaves(0);
+    EXPECT_EQ(w.EscortWaves(), before + 2) << "the first one's enemies are still about";
+    for (Enemy* e : firstEnemies) e->DestroyEnemy();
+    EXPECT_EQ(first->numberOfChildrenEnemyDestroyed, count) << "cleared";
+    boss->SpawnEnemyWaves(0);
+    EXPECT_EQ(w.EscortWaves(), before + 2) << "the spent copy came back";
+    const std::vector<Enemy*> again = enemiesOf(first);
+    EXPECT_EQ(static_cast<int>(again.size()), count);
+    EXPECT_EQ(first->numberOfEnemy, count);
+    EXPECT_EQ(first->numberOfChildrenEnemyDestroyed, 0);
+    for (Enemy* e : again) e->DestroyEnemy();
+    EXPECT_EQ(first->numberOfChildrenEnemyDestroyed, first->numberOfEnemy) << "its clear counts again";
+    boss->SpawnEnemyWaves(1);
+    EXPECT_EQ(w.EscortWaves(), before + 3) << "another escort is a copy of its own";
 }
 
 TEST(Boss, TheHudShowsTheFightAndTheLevelClear) {

@@ -14,6 +14,7 @@
 #include "core/CONSTANTS.h"
 #include "core/EventManager.h"
 #include "core/GameManager.h"
+#include "meta/ShopPageManager.h"
 #include "persistence/DataSaved.h"
 #include "persistence/RecordData.h"
 #include "platform/Application.h"
@@ -156,6 +157,13 @@ TEST(PowerUpPage, APurchaseWithoutEnoughCoinsChangesNothing) {
     EXPECT_EQ(DataSaved::Get_Sum_Coin(), rapid.powerUpUpgradeCost[0] - 1);
     EXPECT_EQ(w.Level(0), "LEVEL 1");
     EXPECT_EQ(coinEvents, 0);
+    // The payment offers the shop, which comes up over the page; back to the page.
+    ShopPageManager* shop = w.gm().shopPageManagerInstance.Get();
+    ASSERT_NE(shop, nullptr);
+    EXPECT_TRUE(shop->gameObject().activeInHierarchy());
+    GameManager::HideShopPage();
+    w.page().ShowPage();
+    w.Step(0.1f);
     DataSaved::Set_Sum_Coin(rapid.powerUpUpgradeCost[0], true);
     w.Buy(0);
     EXPECT_EQ(rapid.level, 1);

@@ -2,6 +2,7 @@
 // and a dodge. The bot only queues touches; the tests do the killing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "core/CONSTANTS.h"
@@ -140,12 +141,17 @@ TEST(AutoplayBot, SteersOutOfTheWayOfAnEnemyBullet) {
         auto* b = g->AddComponent<BulletEnemy>();
         b->damage = 5000;
         b->shootRate = 1.0f;
+        // How far the tank is from the shot's line while the shot crosses its row (once past,
+        // the bot may go back to where it was).
+        float closest = 1e9f;
         while (g->activeSelf() && g->transform().position().z > -4.0f) {
             g->transform().SetPosition(g->transform().position() + Vec3(0, 0, -20.0f * World::kFrame));
             w.Frames(1);
+            if (std::fabs(g->transform().position().z - player.transform().position().z) < 1.5f)
+                closest = std::min(closest, std::fabs(player.transform().position().x - aimX));
         }
         EXPECT_TRUE(g->activeSelf()) << "shot " << shot << " hit the tank";
-        EXPECT_GT(std::fabs(player.transform().position().x - aimX), 1.4f) << "shot " << shot;
+        EXPECT_GT(closest, 1.4f) << "shot " << shot;
         Destroy(g);
         w.Step(0.5f);
     }

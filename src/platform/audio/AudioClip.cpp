@@ -24,10 +24,37 @@ std::shared_ptr<const AudioClip> AudioClip::LengthOnly(std::string name, int fre
     return clip;
 }
 
+std::shared_ptr<const AudioClip> AudioClip::Deferred(std::string name, int frequency, size_t frames,
+                                                     std::unique_ptr<SampleMaker> maker) {
+    auto clip = std::make_shared<AudioClip>(std::move(name), 1, frequency, std::vector<float>());
+    clip->frames_ = clip->frequency_ == frequency ? frames : 0;
+    if (clip->frames_ > 0) clip->maker_ = std::move(maker);
+    return clip;
+}
+
+bool AudioClip::MakeSome(int steps) const {
+    for (int i = 0; maker_ && i < steps; ++i) {
+        if (!maker_->Step()) continue;
+        samples_ = maker_->Take();
+        maker_.reset();
+        if (samples_.size() != frames_) {  // the length already told must hold
+            Debug::LogError("Audio clip '" + name_ + "': made " + std::to_string(samples_.size()) +
+                            " samples where its length is " + std::to_string(frames_));
+            samples_.resize(frames_, 0.0f);
+        }
+    }
+    return !maker_;
+}
+
+void AudioClip::Finish() const {
+    while (!MakeSome(64)) {
+    }
+}
+
 void AudioClip::SampleAt(double frame, bool wrap, float& left, float& right) const {
     left = right = 0.0f;
     const size_t n = frameCount();
-    if (n == 0 || samples_.empty()) return;
+    if (n == 0 || samples().empty()) return;
     if (wrap) {
         frame = std::fmod(frame, static_cast<double>(n));
         if (frame < 0) frame += static_cast<double>(n);

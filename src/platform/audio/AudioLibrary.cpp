@@ -1,5 +1,8 @@
 #include "platform/audio/AudioLibrary.h"
 
+#include <algorithm>
+#include <chrono>
+
 #include "platform/Content.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
@@ -15,8 +18,10 @@ std::map<std::string, std::vector<AudioClipPtr>>& Rendered() {
 
 template <class Make>
 const std::vector<AudioClipPtr>& Cached(const ContentFile& f, ClipData data, Make make) {
-    const std::string key =
-        f.name() + (data == ClipData::Samples ? "\nsamples\n" : "\nlength\n") + f.Root().json().dump();
+    const char* kind = data == ClipData::Samples    ? "\nsamples\n"
+                       : data == ClipData::Deferred ? "\ndeferred\n"
+                                                    : "\nlength\n";
+    const std::string key = f.name() + kind + f.Root().json().dump();
     auto& cache = Rendered();
     auto it = cache.find(key);
     if (it == cache.end()) it = cache.emplace(key, make(f.Root())).first;
@@ -55,8 +60,32 @@ void AudioLibrary::AddMusic(const ContentNode& root) {
 
 void AudioLibrary::Add(AudioClipPtr clip) {
     if (!clip) return;
+    if (clip->pending()) {
+        auto at = std::upper_bound(
+            pending_.begin(), pending_.end(), clip,
+            [](const AudioClipPtr& a, const AudioClipPtr& b) { return a->frameCount() < b->frameCount(); });
+        pending_.insert(at, clip);
+    }
     const std::string name = clip->name();
     clips_[name] = std::move(clip);
+}
+
+bool AudioLibrary::MakePending(double seconds) {
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point until =
+        Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+    size_t done = 0;
+    for (bool first = true; done < pending_.size(); first = false) {
+        if (!first && Clock::now() >= until) break;
+        if (pending_[done]->MakeSome(1)) ++done;
+    }
+    pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(done));
+    return !pending_.empty();
+}
+
+size_t AudioLibrary::pendingCount() const {
+    return static_cast<size_t>(
+        std::count_if(pending_.begin(), pending_.end(), [](const AudioClipPtr& c) { return c->pending(); }));
 }
 
 AudioClipPtr AudioLibrary::Get(const std::string& name) const {

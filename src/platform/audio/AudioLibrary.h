@@ -22,7 +22,9 @@ public:
     explicit AudioLibrary(Engine& engine);
 
     // Reads content/sounds.json and content/music.json. LengthOnly (headless runs) checks
-    // the same content and gives every clip its true length without synthesising it.
+    // the same content and gives every clip its true length without synthesising it;
+    // Deferred gives every clip its length and synthesises it later (MakePending, or when
+    // first played).
     // A file that cannot be used is logged with its file, field and reason, and the given
     // fallback document (JSON text; empty: none) is loaded in its place.
     void LoadFromContent(ClipData data = ClipData::Samples, const std::string& soundsFallback = "",
@@ -39,6 +41,12 @@ public:
     std::vector<std::string> Names() const;
     size_t size() const { return clips_.size(); }
 
+    // Synthesises deferred clips for about `seconds` (at least one step when any is left),
+    // shortest clips first: effects are asked for soonest and cost least, music comes last.
+    // False once every clip is made.
+    bool MakePending(double seconds);
+    size_t pendingCount() const;
+
     // Shorthand for Engine::Current().Module<AudioLibrary>().Get(name).
     static AudioClipPtr Clip(const std::string& name);
     // Shorthand for Engine::Current().Module<AudioLibrary>().GetAll(names).
@@ -46,5 +54,6 @@ public:
 
 private:
     std::map<std::string, AudioClipPtr> clips_;
+    std::vector<AudioClipPtr> pending_;  // deferred clips, shortest first (some may be made by now)
     mutable std::set<std::string> warned_;
 };

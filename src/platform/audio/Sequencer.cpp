@@ -24,6 +24,40 @@ struct Note {
     float hz = 0.0f;  // 0: the instrument's own frequency
 };
 
+// A track made one note per step into a looping mix (notes ringing past the end wrap to
+// the front), then scaled so that it cannot clip.
+class TrackMaker : public SampleMaker {
+public:
+    TrackMaker(size_t frames, float volume) : frames_(frames), volume_(volume) {}
+    void Add(const SynthVoice& voice, size_t offset) { notes_.push_back({voice, offset}); }
+
+    bool Step() override {
+        if (next_ == 0 && mix_.empty()) mix_.assign(frames_, 0.0f);
+        if (next_ < notes_.size()) {
+            Synth::RenderVoice(notes_[next_].voice, mix_, notes_[next_].offset, true);
+            ++next_;
+        }
+        if (next_ < notes_.size()) return false;
+        float peak = 0.0f;
+        for (float s : mix_) peak = std::max(peak, std::fabs(s));
+        const float gain = (peak > 0.9f ? 0.9f / peak : 1.0f) * volume_;
+        for (float& s : mix_) s *= gain;
+        return true;
+    }
+    std::vector<float> Take() override { return std::move(mix_); }
+
+private:
+    struct Placed {
+        SynthVoice voice;
+        size_t offset;
+    };
+    std::vector<Placed> notes_;
+    std::vector<float> mix_;
+    size_t frames_;
+    float volume_;
+    size_t next_ = 0;
+};
+
 std::vector<std::string> Tokens(const std::string& row) {
     std::vector<std::string> out;
     std::istringstream in(row);
@@ -144,10 +178,10 @@ AudioClipPtr Sequencer::RenderTrack(const ContentNode& track, const std::string&
                        std::to_string(static_cast<int>(kMaxTrackSeconds)) + " seconds");
     }
 
-    const size_t frames = static_cast<size_t>(std::llround(totalSteps * step * Synth::kSampleRate));
-    if (data == ClipData::LengthOnly)
-        return AudioClip::LengthOnly(name, Synth::kSampleRate, std::max<size_t>(frames, 1));
-    std::vector<float> mix(std::max<size_t>(frames, 1), 0.0f);
+    const size_t frames =
+        std::max<size_t>(static_cast<size_t>(std::llround(totalSteps * step * Synth::kSampleRate)), 1);
+    if (data == ClipData::LengthOnly) return AudioClip::LengthOnly(name, Synth::kSampleRate, frames);
+    auto score = std::make_unique<TrackMaker>(frames, volume);
     uint32_t noteIndex = 0;
     for (const auto& [pattern, firstStep] : placed) {
         for (const auto& [iname, notes] : pattern->notes) {
@@ -158,15 +192,15 @@ AudioClipPtr Sequencer::RenderTrack(const ContentNode& track, const std::string&
                 if (!(n.hz == 0 && in.hasDuration)) v.duration = static_cast<float>(n.steps * step * in.gate);
                 v.seed = in.voice.seed + 7919u * ++noteIndex;
                 const double at = (firstStep + n.step) * step;
-                Synth::RenderVoice(v, mix, static_cast<size_t>(std::llround(at * Synth::kSampleRate)), true);
+                score->Add(v, static_cast<size_t>(std::llround(at * Synth::kSampleRate)));
             }
         }
     }
-    float peak = 0.0f;
-    for (float s : mix) peak = std::max(peak, std::fabs(s));
-    const float gain = (peak > 0.9f ? 0.9f / peak : 1.0f) * volume;
-    for (float& s : mix) s *= gain;
-    return std::make_shared<AudioClip>(name, 1, Synth::kSampleRate, std::move(mix));
+    if (data == ClipData::Deferred)
+        return AudioClip::Deferred(name, Synth::kSampleRate, frames, std::move(score));
+    while (!score->Step()) {
+    }
+    return std::make_shared<AudioClip>(name, 1, Synth::kSampleRate, score->Take());
 }
 
 std::vector<AudioClipPtr> Sequencer::LoadMusic(const ContentNode& root, ClipData data) {

@@ -1,6 +1,6 @@
 #pragma once
-// Turns the patterns of content/music.json into looping music clips, rendered once at
-// start with the Synth. A track:
+// Turns the patterns of content/music.json into looping music clips, rendered once with the
+// Synth (at load, or note by note later for deferred clips). A track:
 //   { "tempo": beats per minute, "stepsPerBeat": 4, "volume": 0..1,
 //     "instruments": { "lead": voice (frequency/duration optional, plus "gate" 0.05..1:
 //                      the part of its steps a note sounds), ... },
@@ -20,7 +20,8 @@
 class Sequencer {
 public:
     // One track from its JSON node; `name` names the clip and seeds the noise.
-    // LengthOnly checks the track the same way and gives a length-only clip of its length.
+    // LengthOnly checks the track the same way and gives a length-only clip of its length;
+    // Deferred checks it and gives a clip that renders itself one note per step.
     static AudioClipPtr RenderTrack(const ContentNode& track, const std::string& name,
                                     ClipData data = ClipData::Samples);
     // Every track under "tracks" of a music.json document.

@@ -200,22 +200,50 @@ size_t Synth::FrameCount(const SynthSound& sound) {
     return std::max<size_t>(1, static_cast<size_t>(std::llround(span * kSampleRate)));
 }
 
+namespace {
+// A sound made one layer per step, then scaled by its volume.
+class SoundMaker : public SampleMaker {
+public:
+    explicit SoundMaker(SynthSound sound) : sound_(std::move(sound)) {}
+
+    bool Step() override {
+        if (next_ == 0 && samples_.empty()) samples_.assign(Synth::FrameCount(sound_), 0.0f);
+        if (next_ < sound_.layers.size())
+            Synth::RenderVoice(sound_.layers[next_++], samples_, 0, sound_.loop);
+        if (next_ < sound_.layers.size()) return false;
+        for (float& s : samples_) s = std::clamp(s * sound_.volume, -1.0f, 1.0f);
+        return true;
+    }
+    std::vector<float> Take() override { return std::move(samples_); }
+
+private:
+    SynthSound sound_;
+    std::vector<float> samples_;
+    size_t next_ = 0;
+};
+}  // namespace
+
 AudioClipPtr Synth::Render(const std::string& name, const SynthSound& sound) {
-    std::vector<float> samples(FrameCount(sound), 0.0f);
-    for (const SynthVoice& v : sound.layers) RenderVoice(v, samples, 0, sound.loop);
-    for (float& s : samples) s = std::clamp(s * sound.volume, -1.0f, 1.0f);
-    return std::make_shared<AudioClip>(name, 1, kSampleRate, std::move(samples));
+    SoundMaker maker(sound);
+    while (!maker.Step()) {
+    }
+    return std::make_shared<AudioClip>(name, 1, kSampleRate, maker.Take());
 }
 
 std::vector<AudioClipPtr> Synth::LoadSounds(const ContentNode& root, ClipData data) {
     const ContentNode sounds = root["sounds"];
     std::vector<AudioClipPtr> out;
     for (const std::string& name : sounds.Keys()) {
-        const SynthSound sound = ParseSound(sounds[name], name);
-        if (data == ClipData::Samples)
+        SynthSound sound = ParseSound(sounds[name], name);
+        if (data == ClipData::Samples) {
             out.push_back(Render(name, sound));
-        else
+        } else if (data == ClipData::Deferred) {
+            const size_t frames = FrameCount(sound);
+            out.push_back(AudioClip::Deferred(name, kSampleRate, frames,
+                                              std::make_unique<SoundMaker>(std::move(sound))));
+        } else {
             out.push_back(AudioClip::LengthOnly(name, kSampleRate, FrameCount(sound)));
+        }
     }
     return out;
 }

@@ -67,7 +67,8 @@ public:
     static size_t FrameCount(const SynthSound& sound);
 
     // Every entry under "sounds" of a sounds.json document, in name order. LengthOnly
-    // checks the entries the same way but renders nothing.
+    // checks the entries the same way but renders nothing; Deferred checks them and leaves
+    // the rendering to the clips (made one layer at a time).
     static std::vector<AudioClipPtr> LoadSounds(const ContentNode& root, ClipData data = ClipData::Samples);
 
     static uint32_t SeedFor(const std::string& name);

@@ -4,6 +4,7 @@
 
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
+#include "platform/Math.h"
 #include "platform/Random.h"
 #include "platform/Time.h"
 #include "platform/emitter/ShotPattern.h"
@@ -12,7 +13,7 @@ namespace {
 
 Vec2 HeadingDir(float degrees) {
     const float r = degrees * Mathf::Deg2Rad;
-    return Vec2(std::sin(r), -std::cos(r));
+    return Vec2(Mathf::Sin(r), -Mathf::Cos(r));
 }
 
 Quat HeadingRotation(MovementPlane plane, Vec2 dir) {
@@ -110,7 +111,7 @@ bool BulletEmitter::Advance(Live& b, float dt) const {
 void BulletEmitter::Place(const Live& b) const {
     Vec2 p = b.base;
     if (b.waveAmp != 0.0f) {
-        const float sway = b.waveAmp * std::sin(b.waveOmega * b.age);
+        const float sway = b.waveAmp * Mathf::Sin(b.waveOmega * b.age);
         p += Vec2(-b.dir.y, b.dir.x) * sway;
     }
     GameObject* g = b.object.Unchecked();

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/GameObject.h"
+#include "platform/Math.h"
 #include "platform/Random.h"
 #include "platform/Time.h"
 
@@ -146,7 +147,7 @@ float ShotController::FacingDegrees() const {
     const float u = f.x;
     const float v = plane == MovementPlane::XZ ? f.z : f.y;
     if (std::fabs(u) < 1e-6f && std::fabs(v) < 1e-6f) return 0.0f;
-    return std::atan2(u, -v) * Mathf::Rad2Deg;
+    return Mathf::Atan2(u, -v) * Mathf::Rad2Deg;
 }
 
 void ShotController::Fire(const ShotFire& fire, float headStart) {
@@ -161,7 +162,7 @@ void ShotController::Fire(const ShotFire& fire, float headStart) {
                 const Vec3 d = target->transform().position() - origin;
                 const float u = d.x;
                 const float v = plane == MovementPlane::XZ ? d.z : d.y;
-                if (std::fabs(u) > 1e-4f || std::fabs(v) > 1e-4f) base += std::atan2(u, -v) * Mathf::Rad2Deg;
+                if (std::fabs(u) > 1e-4f || std::fabs(v) > 1e-4f) base += Mathf::Atan2(u, -v) * Mathf::Rad2Deg;
             }
             break;
         }

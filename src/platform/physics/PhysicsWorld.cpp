@@ -216,8 +216,14 @@ void PhysicsWorld::Step() {
 void PhysicsWorld::SortContacts() {
     const size_t n = current_.size();
     if (n < 64) {
-        std::sort(current_.begin(), current_.end(),
-                  [](const Contact& x, const Contact& y) { return x.key < y.key; });
+        // Insertion sort: stable like the radix passes, so equal keys (were the broadphase
+        // ever to report a pair twice) keep one order on every platform; no allocation.
+        for (size_t i = 1; i < n; ++i) {
+            const Contact c = current_[i];
+            size_t j = i;
+            for (; j > 0 && current_[j - 1].key > c.key; --j) current_[j] = current_[j - 1];
+            current_[j] = c;
+        }
         return;
     }
     const int bits = 32 - __builtin_clz(nextSerial_ | 1u);

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/GameObject.h"
+#include "platform/Math.h"
 
 bool Ray::IntersectHorizontalPlane(float y, Vec3& hit) const {
     if (std::fabs(direction.y) < 1e-8f) return false;
@@ -63,7 +64,7 @@ Mat4 Camera::projectionMatrix() const {
         return glm::ortho(-w, w, -h, h, nearP, farP);
     }
     const float fov = Mathf::Clamp(fieldOfView, 0.01f, 179.0f) * Mathf::Deg2Rad;
-    return glm::perspective(fov, aspect(), nearP, farP);
+    return Mathf::Perspective(fov, aspect(), nearP, farP);
 }
 
 Vec3 Camera::WorldToViewportPoint(const Vec3& world) const {
@@ -81,7 +82,7 @@ Vec3 Camera::ViewportToWorldPoint(const Vec3& v) const {
     if (orthographic)
         halfH = orthographicSize;
     else
-        halfH = v.z * std::tan(Mathf::Clamp(fieldOfView, 0.01f, 179.0f) * Mathf::Deg2Rad * 0.5f);
+        halfH = v.z * Mathf::Tan(Mathf::Clamp(fieldOfView, 0.01f, 179.0f) * Mathf::Deg2Rad * 0.5f);
     const float halfW = halfH * aspect();
     return t.position() + t.right() * (ndcX * halfW) + t.up() * (ndcY * halfH) + t.forward() * v.z;
 }

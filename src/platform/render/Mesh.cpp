@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/Math.h"
+
 namespace {
 uint64_t NextMeshId() {
     static uint64_t next = 1;
@@ -10,7 +12,7 @@ uint64_t NextMeshId() {
 }
 
 Vec3 Ring(float radius, float angle, float y) {
-    return {radius * std::cos(angle), y, radius * std::sin(angle)};
+    return {radius * Mathf::Cos(angle), y, radius * Mathf::Sin(angle)};
 }
 }  // namespace
 
@@ -137,8 +139,8 @@ Mesh Mesh::Sphere(float radius, int segments, int rings) {
     auto point = [&](int ring, int seg) {
         const float theta = Mathf::PI * static_cast<float>(ring) / static_cast<float>(rings);  // from +y down
         const float phi = 2.0f * Mathf::PI * static_cast<float>(seg) / static_cast<float>(segments);
-        return Vec3(radius * std::sin(theta) * std::cos(phi), radius * std::cos(theta),
-                    radius * std::sin(theta) * std::sin(phi));
+        return Vec3(radius * Mathf::Sin(theta) * Mathf::Cos(phi), radius * Mathf::Cos(theta),
+                    radius * Mathf::Sin(theta) * Mathf::Sin(phi));
     };
     for (int r = 0; r < rings; ++r)
         for (int s = 0; s < segments; ++s) {
@@ -199,12 +201,12 @@ Mesh Mesh::Capsule(float radius, float height, int segments, int capRings) {
     std::vector<std::pair<float, float>> rows;  // (ring radius, y)
     for (int r = 0; r <= capRings; ++r) {
         const float theta = 0.5f * Mathf::PI * static_cast<float>(r) / static_cast<float>(capRings);
-        rows.push_back({radius * std::sin(theta), half + radius * std::cos(theta)});
+        rows.push_back({radius * Mathf::Sin(theta), half + radius * Mathf::Cos(theta)});
     }
     for (int r = 0; r <= capRings; ++r) {
         const float theta =
             0.5f * Mathf::PI + 0.5f * Mathf::PI * static_cast<float>(r) / static_cast<float>(capRings);
-        rows.push_back({radius * std::sin(theta), -half + radius * std::cos(theta)});
+        rows.push_back({radius * Mathf::Sin(theta), -half + radius * Mathf::Cos(theta)});
     }
     for (size_t r = 0; r + 1 < rows.size(); ++r)
         for (int s = 0; s < segments; ++s) {

@@ -6,6 +6,7 @@
 
 #include "platform/GameObject.h"
 #include "platform/Log.h"
+#include "platform/Math.h"
 
 namespace {
 constexpr float kGravity = 9.81f;
@@ -14,13 +15,13 @@ Vec3 RandomUnitVector(RandomSource& rng) {
     const float z = rng.Range(-1.0f, 1.0f);
     const float phi = rng.Range(0.0f, 2.0f * Mathf::PI);
     const float r = std::sqrt(std::max(0.0f, 1.0f - z * z));
-    return {r * std::cos(phi), r * std::sin(phi), z};
+    return {r * Mathf::Cos(phi), r * Mathf::Sin(phi), z};
 }
 
 Vec2 RandomInDisc(RandomSource& rng) {
     const float r = std::sqrt(rng.Value());
     const float phi = rng.Range(0.0f, 2.0f * Mathf::PI);
-    return {r * std::cos(phi), r * std::sin(phi)};
+    return {r * Mathf::Cos(phi), r * Mathf::Sin(phi)};
 }
 }  // namespace
 
@@ -151,20 +152,26 @@ void ParticleSystem::EmitOne() {
             case ParticleShapeType::Hemisphere: {
                 dir = RandomUnitVector(rng_);
                 if (shape.shapeType == ParticleShapeType::Hemisphere) dir.z = std::fabs(dir.z);
-                pos = dir * (shape.radius * std::cbrt(rng_.Value()));
+                pos = dir * (shape.radius * Mathf::Cbrt(rng_.Value()));
                 break;
             }
             case ParticleShapeType::Cone: {
                 const Vec2 d = RandomInDisc(rng_);
-                const float spread = std::tan(Mathf::Clamp(shape.angle, 0.0f, 89.0f) * Mathf::Deg2Rad);
+                const float spread = Mathf::Tan(Mathf::Clamp(shape.angle, 0.0f, 89.0f) * Mathf::Deg2Rad);
                 pos = Vec3(d * shape.radius, 0.0f);
                 dir = glm::normalize(Vec3(d * spread, 1.0f));
                 break;
             }
             case ParticleShapeType::Box:
-                pos = Vec3(rng_.Range(-0.5f, 0.5f), rng_.Range(-0.5f, 0.5f), rng_.Range(-0.5f, 0.5f)) *
-                      shape.boxSize;
+            {
+                // One draw per statement: the order of a call's arguments differs between
+                // compilers, and the same seed must give the same effect everywhere.
+                const float x = rng_.Range(-0.5f, 0.5f);
+                const float y = rng_.Range(-0.5f, 0.5f);
+                const float z = rng_.Range(-0.5f, 0.5f);
+                pos = Vec3(x, y, z) * shape.boxSize;
                 break;
+            }
         }
     }
     Particle p;

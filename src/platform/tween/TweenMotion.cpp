@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/Engine.h"
+#include "platform/Math.h"
 #include "platform/tween/TweenCore.h"
 #include "platform/tween/Tweens.h"
 
@@ -262,10 +263,14 @@ std::vector<Vec3> ShakeOffsets(float duration, Vec3 strength, int vibrato, float
     randomness = std::clamp(randomness, 0.0f, 180.0f);
     auto turn = [&](const Vec3& d) {
         if (randomness <= 0.0f) return d;
-        Vec3 axis(rng.Range(-1.0f, 1.0f), rng.Range(-1.0f, 1.0f), rng.Range(-1.0f, 1.0f));
+        // Drawn in turn: a call's arguments are evaluated in a different order by each compiler.
+        Vec3 axis;
+        axis.x = rng.Range(-1.0f, 1.0f);
+        axis.y = rng.Range(-1.0f, 1.0f);
+        axis.z = rng.Range(-1.0f, 1.0f);
         if (glm::length(axis) < 1e-3f) axis = Vec3(0, 1, 0);
         const float angle = rng.Range(-randomness, randomness) * Mathf::Deg2Rad;
-        return glm::normalize(glm::angleAxis(angle, glm::normalize(axis)) * d);
+        return glm::normalize(Mathf::AngleAxis(angle, glm::normalize(axis)) * d);
     };
     // Unit direction scaled so that, unturned, every axis moves by its full strength.
     const float root3 = std::sqrt(3.0f);

@@ -2,6 +2,7 @@
 
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
+#include "platform/Math.h"
 #include "platform/tween/TweenCore.h"
 #include "platform/tween/TweenManager.h"
 
@@ -39,7 +40,7 @@ protected:
     void Render(double t, int loop) override {
         float e = Eased(t);
         if (loopType == LoopType::Incremental && loop > 0) e += static_cast<float>(loop);
-        Quat q = e >= 0.0f && e <= 1.0f ? glm::slerp(start_, end_, e) : Extrapolate(e);
+        Quat q = e >= 0.0f && e <= 1.0f ? Mathf::Slerp(start_, end_, e) : Extrapolate(e);
         if (local_)
             t_->SetLocalRotation(q);
         else
@@ -50,9 +51,9 @@ private:
     // Overshooting curves (back, elastic) and incremental loops go past the end.
     Quat Extrapolate(float e) const {
         const Quat delta = end_ * glm::inverse(start_);
-        const float angle = glm::angle(delta);
-        const Vec3 axis = angle > 1e-6f ? glm::axis(delta) : Vec3(0, 1, 0);
-        return glm::normalize(glm::angleAxis(angle * e, axis) * start_);
+        const float angle = Mathf::QuatAngle(delta);
+        const Vec3 axis = angle > 1e-6f ? Mathf::QuatAxis(delta) : Vec3(0, 1, 0);
+        return glm::normalize(Mathf::AngleAxis(angle * e, axis) * start_);
     }
     Transform* t_;
     Quat start_{1, 0, 0, 0}, end_;

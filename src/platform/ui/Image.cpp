@@ -1,5 +1,6 @@
 #include "platform/ui/Image.h"
 
+#include "platform/Math.h"
 #include "platform/ui/UiDrawList.h"
 
 namespace {
@@ -20,7 +21,7 @@ std::vector<Part> IconParts(UiIcon icon) {
     using P = UiPrimitive;
     std::vector<Part> out;
     auto arrow = [&](float deg) {
-        const float c = std::cos(deg * kDeg), s = std::sin(deg * kDeg);
+        const float c = Mathf::Cos(deg * kDeg), s = Mathf::Sin(deg * kDeg);
         auto rot = [&](Vec2 v) { return Vec2(c * v.x - s * v.y, s * v.x + c * v.y); };
         out.push_back({P::Rect, rot({-0.25f, 0.0f}), {0.45f, 0.13f}, deg});
         out.push_back({P::Triangle, rot({0.4f, 0.0f}), {0.4f, 0.5f}, deg});
@@ -67,7 +68,7 @@ std::vector<Part> IconParts(UiIcon icon) {
             for (int k = 0; k < 8; ++k) {
                 const float a = static_cast<float>(k) * 45.0f;
                 out.push_back(
-                    {P::Rect, Vec2(std::cos(a * kDeg), std::sin(a * kDeg)) * 0.72f, {0.2f, 0.16f}, a});
+                    {P::Rect, Vec2(Mathf::Cos(a * kDeg), Mathf::Sin(a * kDeg)) * 0.72f, {0.2f, 0.16f}, a});
             }
             out.push_back({P::Ring, {0, 0}, {0.65f, 0.65f}, 0, 0.35f});
             break;
@@ -85,7 +86,7 @@ std::vector<Part> IconParts(UiIcon icon) {
             for (int k = 0; k < 5; ++k) {
                 const float a = 90.0f + static_cast<float>(k) * 72.0f;
                 out.push_back(
-                    {P::Triangle, Vec2(std::cos(a * kDeg), std::sin(a * kDeg)) * 0.55f, {0.42f, 0.3f}, a});
+                    {P::Triangle, Vec2(Mathf::Cos(a * kDeg), Mathf::Sin(a * kDeg)) * 0.55f, {0.42f, 0.3f}, a});
             }
             out.push_back({P::Ellipse, {0, 0}, {0.42f, 0.42f}});
             break;

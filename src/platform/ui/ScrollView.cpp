@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/Math.h"
 #include "platform/Time.h"
 
 namespace {
@@ -146,7 +147,7 @@ void ScrollView::LateUpdate() {
                 pos[a] = SmoothDamp(pos[a], pos[a] + offset[a], speed, elasticity, dt);
                 velocity[a] = std::fabs(speed) < 1 ? 0 : speed;
             } else if (inertia) {
-                velocity[a] *= std::pow(decelerationRate, dt);
+                velocity[a] *= Mathf::Pow(decelerationRate, dt);
                 if (std::fabs(velocity[a]) < 1) velocity[a] = 0;
                 pos[a] += velocity[a] * dt;
             } else {

@@ -2,6 +2,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "platform/Math.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Outline.h"
@@ -124,7 +125,7 @@ void UiDrawList::AddShape(const Mat4& world, Vec2 center, Vec2 half, float angle
     const Vec2 grown = half + Vec2(aa, aa);
     const Vec2 frame[4] = {
         {-grown.x, -grown.y}, {-grown.x, grown.y}, {grown.x, grown.y}, {grown.x, -grown.y}};
-    const float c = std::cos(angle), s = std::sin(angle);
+    const float c = Mathf::Cos(angle), s = Mathf::Sin(angle);
     Vec2 corners[4];
     for (int i = 0; i < 4; ++i)
         corners[i] = center + Vec2(c * frame[i].x - s * frame[i].y, s * frame[i].x + c * frame[i].y);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/Content.h"
@@ -275,6 +276,56 @@ TEST(AudioLibrary, LengthOnlyClipsMatchTheRenderedLengths) {
     EXPECT_THROW(Sequencer::LoadMusic(music.Root(), ClipData::LengthOnly), ContentError);
     EXPECT_THROW(Synth::LoadSounds(Doc(R"({"sounds": {"x": {"wave": "hum"}}})").Root(), ClipData::LengthOnly),
                  ContentError);
+}
+
+// The window program loads deferred clips: lengths at once, samples later in small steps
+// (shortest clips first) or when first read; whichever way, the samples are the ones made
+// at load.
+TEST(AudioLibrary, DeferredClipsAreMadeInStepsShortestFirstWithTheSameSamples) {
+    Engine rendered;
+    AudioLibrary& full = rendered.Module<AudioLibrary>();
+    full.LoadFromContent();
+    Engine window;
+    AudioLibrary& lib = window.Module<AudioLibrary>();
+    lib.LoadFromContent(ClipData::Deferred);
+    ASSERT_EQ(lib.Names(), full.Names());
+    ASSERT_EQ(lib.pendingCount(), lib.size());
+    for (const std::string& name : full.Names()) {
+        EXPECT_EQ(lib.Get(name)->frameCount(), full.Get(name)->frameCount()) << name;
+        EXPECT_TRUE(lib.Get(name)->hasSamples()) << name;
+    }
+    // Steps of no time at all: one voice or note each, so the work is spread thin.
+    std::vector<std::string> madeInOrder;
+    int calls = 0;
+    for (bool more = true; more; ++calls) {
+        more = lib.MakePending(0.0);
+        for (const std::string& name : lib.Names())
+            if (!lib.Get(name)->pending() &&
+                std::find(madeInOrder.begin(), madeInOrder.end(), name) == madeInOrder.end())
+                madeInOrder.push_back(name);
+        ASSERT_LT(calls, 100000);
+    }
+    EXPECT_GT(calls, static_cast<int>(lib.size()) * 2);
+    ASSERT_EQ(madeInOrder.size(), lib.size());
+    for (size_t i = 1; i < madeInOrder.size(); ++i)
+        EXPECT_LE(lib.Get(madeInOrder[i - 1])->frameCount(), lib.Get(madeInOrder[i])->frameCount());
+    // The music, longest of all, comes last.
+    const std::vector<std::string> lastTwo(madeInOrder.end() - 2, madeInOrder.end());
+    EXPECT_TRUE(std::find(lastTwo.begin(), lastTwo.end(), "main_theme") != lastTwo.end());
+    EXPECT_TRUE(std::find(lastTwo.begin(), lastTwo.end(), "boss_theme") != lastTwo.end());
+    for (const std::string& name : full.Names())
+        EXPECT_EQ(lib.Get(name)->samples(), full.Get(name)->samples()) << name;
+
+    // One read before its turn (a source mixing it) makes it there and then, the same again.
+    const std::string text = R"({"sounds": {"chord": {"layers": [
+        {"wave": "square", "frequency": 440, "duration": 0.1}, {"wave": "noise", "frequency": 900, "duration": 0.2}]}}})";
+    const AudioClipPtr later = Synth::LoadSounds(Doc(text).Root(), ClipData::Deferred)[0];
+    ASSERT_TRUE(later->pending());
+    float l = 0, r = 0;
+    later->SampleAt(2000.0, false, l, r);
+    EXPECT_FALSE(later->pending());
+    EXPECT_EQ(later->samples(), Synth::LoadSounds(Doc(text).Root())[0]->samples());
+    EXPECT_NE(l, 0.0f);
 }
 
 }  // namespace

@@ -92,6 +92,8 @@ bool WebWindow::Open(const WindowOptions&) {
     attrs.preserveDrawingBuffer = EM_FALSE;
     attrs.majorVersion = 1;
     attrs.minorVersion = 0;
+    // The renderer needs no WebGL extension; enabling them all costs start-up time.
+    attrs.enableExtensionsByDefault = EM_FALSE;
     const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE ctx = emscripten_webgl_create_context(kCanvas, &attrs);
     if (ctx <= 0) {
         Debug::LogError("Cannot create a WebGL 1 context on the page's canvas");

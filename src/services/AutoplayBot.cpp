@@ -425,8 +425,10 @@ void AutoplayBot::Act() {
         return;
     }
     // The shop page comes up over whatever sent the bot there (a price it misread, say); it
-    // buys nothing there and leaves, which starts a new run.
-    const ButtonSeen leaveShop = FindButton("UI_Shop", "CloseButton");
+    // buys nothing there and leaves, which starts a new run. It is a menu page: in play the
+    // look (a walk of the scene by name) is not made.
+    const ButtonSeen leaveShop =
+        state == GameState::PlayState ? ButtonSeen{} : FindButton("UI_Shop", "CloseButton");
     if (leaveShop.visible) {
         if (fingerDown_) FingerUp();
         PressWhenReady(leaveShop, "leave shop");

@@ -89,14 +89,8 @@ void GameManager::Awake() {
     MakeCumulative(powerUpDropProbability);
     if (CanvasManager* canvas = Ref(canvasInstance)) canvas->ShowMainMenu(true);
     StartPoolingPickUpObjects();
+    // In range: the scene's build checked every saved value first (SaveValueCheck).
     numberOfPrestige = Prefs::GetInt(CONSTANTS::NUMBER_OF_PLAYER_PRESTIGE, 0);
-    // A negative count (a damaged or edited save) would make every hit worth nothing or less.
-    if (numberOfPrestige < 0) {
-        Debug::LogWarning(std::string("Save value ") + CONSTANTS::NUMBER_OF_PLAYER_PRESTIGE + " = " +
-                          std::to_string(numberOfPrestige) + " is below 0; 0 is used and saved");
-        numberOfPrestige = 0;
-        Prefs::SetInt(CONSTANTS::NUMBER_OF_PLAYER_PRESTIGE, 0);
-    }
     strengthMultiplier = static_cast<float>(numberOfPrestige) * 0.5f + 1.0f;
 }
 

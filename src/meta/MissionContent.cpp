@@ -169,6 +169,7 @@ MissionContent MissionContent::Read(const ContentNode& root) {
         MissionTemplateDef def;
         try {
             def = ReadTemplate(list[i]);
+            list[i].RefuseUnreadFields();
             if (auto it = names.find(def.name); it != names.end())
                 list[i]["name"].Fail("\"" + def.name + "\" is already the name of templates[" +
                                      std::to_string(it->second) + "]");
@@ -185,6 +186,7 @@ MissionContent MissionContent::Read(const ContentNode& root) {
     if (std::none_of(c.templates.begin(), c.templates.end(),
                      [](const MissionTemplateDef& d) { return d.valid && d.offered; }))
         list.Fail("no template can be handed out");
+    banner.RefuseUnreadFields();
     return c;
 }
 

@@ -5,11 +5,18 @@
 // mission kinds keep theirs in the Mission base).
 //
 // Enum fields are kept as their 32-bit value here; the game's enum converts with a cast.
+// Each field has a valid range, checked when the record is read (RecordTypes.cpp): a value
+// outside it reads as the field's first value below.
 #include <cstdint>
+#include <limits>
 
 // Vehicle progress, record name = the vehicle ID's name ("Tank01" …).
 struct VehicleInfoRecord {
     using RecordData = VehicleInfoRecord;
+    // Far above any level play reaches (each upgrade past level 120 or so costs every coin
+    // a balance can hold), low enough that stats and costs stay in range.
+    static constexpr int32_t kMaxLevel = 1000;
+    static constexpr int32_t kMaxLives = 1000;
     float fileVersion = 1.0f;
     int32_t vehicleLevel = 1;
     int32_t remainingLife = 3;
@@ -30,6 +37,7 @@ struct VehicleInfoRecord {
 // Power-up level, record name = the PowerUpType's name ("RapidFire" …).
 struct PowerUpInfoRecord {
     using RecordData = PowerUpInfoRecord;
+    static constexpr int32_t kMaxLevel = 9;  // levels 0..9
     int32_t level = 0;
     float fileVersion = 1.0f;
 };

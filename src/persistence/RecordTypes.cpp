@@ -1,6 +1,17 @@
 #include "persistence/RecordTypes.h"
 
 // fileVersion is written as 1 whatever the object holds: there is one format so far.
+// Every field is read with its valid range; a value outside it reads as the field's first
+// value (RecordData.h) and the store saves the record repaired. A mission's goal, progress
+// and power-up are the exception: they are only sound together (progress within the goal),
+// so the mission checks them as a whole and starts afresh from a bad record
+// (Mission::CheckGoalAndProgress).
+
+#include "persistence/RecordNames.h"
+
+namespace {
+constexpr float kVersionMax = 1000.0f;
+}  // namespace
 
 void RecordType_VehicleInfo::Write(const VehicleInfoRecord& o, RecordWriter& w) const {
     w.WriteFloat(1.0f);
@@ -14,13 +25,15 @@ void RecordType_VehicleInfo::Write(const VehicleInfoRecord& o, RecordWriter& w) 
 }
 
 void RecordType_VehicleInfo::Read(RecordReader& r, VehicleInfoRecord& o) const {
-    o.fileVersion = r.ReadFloat();
-    o.vehicleLevel = r.ReadInt();
-    o.remainingLife = r.ReadInt();
-    o.attackLevel = r.ReadInt();
-    o.chargeLevel = r.ReadInt();
-    o.hpLevel = r.ReadInt();
-    o.teamPosition = r.ReadInt();
+    const VehicleInfoRecord first;
+    constexpr int32_t kMax = VehicleInfoRecord::kMaxLevel;
+    o.fileVersion = r.ReadFloatIn(0.0f, kVersionMax, 1.0f, "fileVersion");
+    o.vehicleLevel = r.ReadIntIn(0, 3 * kMax + 1, first.vehicleLevel, "vehicleLevel");
+    o.remainingLife = r.ReadIntIn(0, VehicleInfoRecord::kMaxLives, first.remainingLife, "remainingLife");
+    o.attackLevel = r.ReadIntIn(0, kMax, first.attackLevel, "attackLevel");
+    o.chargeLevel = r.ReadIntIn(0, kMax, first.chargeLevel, "chargeLevel");
+    o.hpLevel = r.ReadIntIn(0, kMax, first.hpLevel, "hpLevel");
+    o.teamPosition = r.ReadIntIn(-1, RecordNames::kVehicleCount - 1, first.teamPosition, "teamPosition");
     o.isUnlocked = r.ReadBool();
 }
 
@@ -30,8 +43,8 @@ void RecordType_PowerUpInfo::Write(const PowerUpInfoRecord& o, RecordWriter& w) 
 }
 
 void RecordType_PowerUpInfo::Read(RecordReader& r, PowerUpInfoRecord& o) const {
-    o.level = r.ReadInt();
-    o.fileVersion = r.ReadFloat();
+    o.level = r.ReadIntIn(0, PowerUpInfoRecord::kMaxLevel, 0, "level");
+    o.fileVersion = r.ReadFloatIn(0.0f, kVersionMax, 1.0f, "fileVersion");
 }
 
 void RecordType_MissionCollectCoinMagnetPowerUp::Write(const MissionCollectCoinMagnetPowerUpRecord& o,
@@ -45,7 +58,7 @@ void RecordType_MissionCollectCoinMagnetPowerUp::Write(const MissionCollectCoinM
 void RecordType_MissionCollectCoinMagnetPowerUp::Read(RecordReader& r,
                                                       MissionCollectCoinMagnetPowerUpRecord& o) const {
     o.isCompleted = r.ReadBool();
-    o.fileVersion = r.ReadFloat();
+    o.fileVersion = r.ReadFloatIn(0.0f, kVersionMax, 1.0f, "fileVersion");
     o.progressAmount = r.ReadInt();
     o.successAmount = r.ReadInt();
 }
@@ -60,7 +73,7 @@ void RecordType_MissionCollectPowerUp::Write(const MissionCollectPowerUpRecord& 
 
 void RecordType_MissionCollectPowerUp::Read(RecordReader& r, MissionCollectPowerUpRecord& o) const {
     o.isCompleted = r.ReadBool();
-    o.fileVersion = r.ReadFloat();
+    o.fileVersion = r.ReadFloatIn(0.0f, kVersionMax, 1.0f, "fileVersion");
     o.powerUpType = r.ReadEnumValue();
     o.successAmount = r.ReadInt();
     o.progressAmount = r.ReadInt();

@@ -32,8 +32,8 @@ public:
     }
     void Read(RecordReader& r, T& o) const override {
         o.isCompleted = r.ReadBool();
-        o.fileVersion = r.ReadFloat();
-        o.successAmount = r.ReadInt();
+        o.fileVersion = r.ReadFloatIn(0.0f, 1000.0f, 1.0f, "fileVersion");
+        o.successAmount = r.ReadInt();  // checked with the progress by the mission
         o.progressAmount = r.ReadInt();
     }
 };

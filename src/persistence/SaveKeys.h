@@ -5,6 +5,8 @@
 //   PrefsX   - a bool stored as int 1/0 under the plain key
 //   UtilGame - under the stretched key (child "none"), flushed on every write
 // Time stamps are strings of file-time ticks (see SaveTimeStamp).
+#include <cstdint>
+#include <limits>
 #include <string>
 
 namespace SaveKeys {
@@ -60,34 +62,51 @@ inline std::string StartCountdownTimeKey(int slot) {
 enum class Path { Direct, PrefsX, UtilGame };
 enum class Type { Int, Float, Bool, TimeStamp };
 
+// Every key's valid range and the default a value outside it is replaced by
+// (SaveValueCheck). Bools are ints 0 or 1; slot values and time stamps have no default
+// (they are removed and read as missing) and must not lie later than the trusted clock's now by more than
+// kStampFutureMargin (they are brought back to now).
 struct KeyInfo {
     const char* key;  // slot keys carry their prefix only
     Type type;
     Path path;
     bool isRead;  // false: written for the record, never read back
+    double lo = 0.0;
+    double hi = 0.0;
+    double def = 0.0;
+    bool slotted = false;  // the prefix of "<prefix><slot>" keys
 };
+
+inline constexpr double kIntMax = std::numeric_limits<int32_t>::max();
+inline constexpr int64_t kStampFutureMargin = 86400LL * 10'000'000;  // a day of file-time ticks
+// Far above any level or prestige play reaches, low enough that the level arithmetic and the
+// strength multiplier stay in range.
+inline constexpr double kHighestLevel = 1'000'000;
+inline constexpr double kMostPrestiges = 1'000'000;
 
 // The table in one place, for checks that walk every key.
 inline constexpr KeyInfo kTable[] = {
-    {KEY_COIN, Type::Int, Path::UtilGame, true},
-    {KEY_GEM, Type::Int, Path::UtilGame, true},
-    {KEY_STATUS_SOUND, Type::Bool, Path::UtilGame, true},
-    {KEY_STATUS_MUSIC, Type::Bool, Path::UtilGame, true},
-    {MUSIC_ON_PREF, Type::Bool, Path::PrefsX, true},
-    {SFX_ON_PREF, Type::Bool, Path::PrefsX, true},
-    {SHADOW_PREFERENCE, Type::Bool, Path::PrefsX, true},
-    {JOYSTICK_SENSITIVITY, Type::Float, Path::Direct, true},
+    {KEY_COIN, Type::Int, Path::UtilGame, true, 0, kIntMax, KEY_COIN_DEFAULT},
+    {KEY_GEM, Type::Int, Path::UtilGame, true, 0, kIntMax, KEY_GEM_DEFAULT},
+    {KEY_STATUS_SOUND, Type::Bool, Path::UtilGame, true, 0, 1, KEY_STATUS_SOUND_DEFAULT},
+    {KEY_STATUS_MUSIC, Type::Bool, Path::UtilGame, true, 0, 1, KEY_STATUS_MUSIC_DEFAULT},
+    {MUSIC_ON_PREF, Type::Bool, Path::PrefsX, true, 0, 1, MUSIC_ON_PREF_DEFAULT},
+    {SFX_ON_PREF, Type::Bool, Path::PrefsX, true, 0, 1, SFX_ON_PREF_DEFAULT},
+    {SHADOW_PREFERENCE, Type::Bool, Path::PrefsX, true, 0, 1, SHADOW_PREFERENCE_DEFAULT},
+    {JOYSTICK_SENSITIVITY, Type::Float, Path::Direct, true, 0.001, 100, JOYSTICK_SENSITIVITY_DEFAULT},
     {QUIT_TIME_STAMP, Type::TimeStamp, Path::Direct, true},
-    {SHOULD_SEND_IDLE_LOCAL_NOTIFICATION, Type::Bool, Path::PrefsX, true},
-    {PLAY_TIME_IN_SECONDS, Type::Float, Path::Direct, false},
-    {LATEST_VERSION_PLAYED, Type::Float, Path::Direct, false},
-    {ACHIEVED_LEVEL, Type::Int, Path::Direct, true},
-    {PLAYER_PRESTIGE_COUNT, Type::Int, Path::Direct, true},
-    {MAIN_VEHICLE_PREFS, Type::Int, Path::Direct, true},
-    {HAS_COMPLETED_TUTORIAL, Type::Bool, Path::Direct, false},
-    {NUMBER_OF_MISSION_COMPLETED, Type::Int, Path::Direct, true},
-    {MISSION_PREFIX, Type::Int, Path::Direct, true},
-    {START_COUNTDOWN_TIME_PREFIX, Type::TimeStamp, Path::Direct, true},
+    {SHOULD_SEND_IDLE_LOCAL_NOTIFICATION, Type::Bool, Path::PrefsX, true, 0, 1,
+     SHOULD_SEND_IDLE_LOCAL_NOTIFICATION_DEFAULT},
+    {PLAY_TIME_IN_SECONDS, Type::Float, Path::Direct, false, 0, 1e12, PLAY_TIME_IN_SECONDS_DEFAULT},
+    {LATEST_VERSION_PLAYED, Type::Float, Path::Direct, false, 0, 1e6, LATEST_VERSION_PLAYED_VALUE},
+    {ACHIEVED_LEVEL, Type::Int, Path::Direct, true, 1, kHighestLevel, ACHIEVED_LEVEL_DEFAULT},
+    {PLAYER_PRESTIGE_COUNT, Type::Int, Path::Direct, true, 0, kMostPrestiges, PLAYER_PRESTIGE_COUNT_DEFAULT},
+    {MAIN_VEHICLE_PREFS, Type::Int, Path::Direct, true, 0, 9, MAIN_VEHICLE_PREFS_DEFAULT},
+    {HAS_COMPLETED_TUTORIAL, Type::Bool, Path::Direct, false, 0, 1, 1},
+    {NUMBER_OF_MISSION_COMPLETED, Type::Int, Path::Direct, true, 0, kIntMax, NUMBER_OF_MISSION_COMPLETED_DEFAULT},
+    // A template index; whether the template can still be used is the mission manager's check.
+    {MISSION_PREFIX, Type::Int, Path::Direct, true, 0, 100000, 0, true},
+    {START_COUNTDOWN_TIME_PREFIX, Type::TimeStamp, Path::Direct, true, 0, 0, 0, true},
 };
 
 }  // namespace SaveKeys

@@ -5,19 +5,36 @@
 
 #include "platform/Application.h"
 
+const nlohmann::json& ContentNode::json() const {
+    return *value_;
+}
+
+void ContentNode::TakeWhole() const {
+    if (reads_) reads_->opaque.insert(value_);
+}
+
+bool ContentNode::Has(const std::string& key) const {
+    if (!value_->is_object()) return false;
+    auto it = value_->find(key);
+    if (it == value_->end()) return false;
+    Seen(&*it);
+    return true;
+}
+
 ContentNode ContentNode::operator[](const std::string& key) const {
     const std::string p = path_.empty() ? key : path_ + "." + key;
     if (!value_->is_object()) Fail("expected an object");
     auto it = value_->find(key);
     if (it == value_->end()) ContentNode(file_, p, value_).Fail("missing");
-    return ContentNode(file_, p, &*it);
+    Seen(&*it);
+    return ContentNode(file_, p, &*it, reads_);
 }
 
 ContentNode ContentNode::operator[](size_t index) const {
     if (!value_->is_array()) Fail("expected an array");
     const std::string p = path_ + "[" + std::to_string(index) + "]";
     if (index >= value_->size()) ContentNode(file_, p, value_).Fail("missing");
-    return ContentNode(file_, p, &(*value_)[index]);
+    return ContentNode(file_, p, &(*value_)[index], reads_);
 }
 
 size_t ContentNode::size() const {
@@ -28,16 +45,40 @@ size_t ContentNode::size() const {
 std::vector<std::string> ContentNode::Keys() const {
     if (!value_->is_object()) Fail("expected an object");
     std::vector<std::string> out;
-    for (auto it = value_->begin(); it != value_->end(); ++it) out.push_back(it.key());
+    for (auto it = value_->begin(); it != value_->end(); ++it) {
+        out.push_back(it.key());
+        Seen(&*it);
+    }
     return out;
 }
 
 void ContentNode::OnlyKeys(std::initializer_list<const char*> allowed) const {
-    for (const std::string& key : Keys()) {
+    if (!value_->is_object()) Fail("expected an object");
+    for (auto it = value_->begin(); it != value_->end(); ++it) {
         bool known = false;
-        for (const char* a : allowed) known = known || key == a;
-        if (!known) (*this)[key].Fail("unknown field");
+        for (const char* a : allowed) known = known || it.key() == a;
+        if (!known) ContentNode(file_, path_.empty() ? it.key() : path_ + "." + it.key(), &*it).Fail("unknown field");
+        Seen(&*it);
     }
+}
+
+void ContentNode::RefuseUnreadFields() const {
+    if (!reads_ || reads_->opaque.count(value_)) return;
+    if (value_->is_object()) {
+        for (auto it = value_->begin(); it != value_->end(); ++it) {
+            const ContentNode member(file_, path_.empty() ? it.key() : path_ + "." + it.key(), &*it, reads_);
+            if (!reads_->seen.count(&*it)) member.Fail("unknown field");
+            member.RefuseUnreadFields();
+        }
+    } else if (value_->is_array()) {
+        for (size_t i = 0; i < value_->size(); ++i)
+            ContentNode(file_, path_ + "[" + std::to_string(i) + "]", &(*value_)[i], reads_).RefuseUnreadFields();
+    }
+}
+
+void ContentNode::AtMost(size_t count, size_t limit, const char* what) const {
+    if (count > limit)
+        Fail(std::to_string(count) + " " + what + ", at most " + std::to_string(limit));
 }
 
 int ContentNode::Int() const {

@@ -3,9 +3,11 @@
 // malformed value raises ContentError naming the file, the field and the reason, which
 // start-up reports before exiting; nothing here crashes on bad data.
 #include <initializer_list>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/Math.h"
@@ -15,25 +17,55 @@ public:
     explicit ContentError(const std::string& what) : std::runtime_error(what) {}
 };
 
+// Limits on how much one content file may ask for. Content is outside input: without them
+// a wave of 20,000 rows or a pattern of a million bullets would be built and played. Every
+// reader checks its lists against these with ContentNode::AtMost.
+namespace ContentLimits {
+inline constexpr size_t kSlotsPerWave = 400;    // enemies one wave places
+inline constexpr size_t kWavesPerGroup = 64;    // waves of one group
+inline constexpr size_t kGroupsPerLevel = 64;   // wave groups of one level
+inline constexpr size_t kModelParts = 64;       // primitives of one model
+inline constexpr size_t kPatternBullets = 20000;  // bullets one run of a shot pattern fires
+inline constexpr size_t kPathPoints = 64;       // points of one flight path
+inline constexpr size_t kGroundSegments = 64;   // pieces of one ground look
+}  // namespace ContentLimits
+
+// Which fields of a file its reader has looked at (ContentNode::RefuseUnreadFields).
+struct ContentReads {
+    std::unordered_set<const nlohmann::json*> seen;    // member values the reader asked for
+    std::unordered_set<const nlohmann::json*> opaque;  // values the reader took whole
+};
+
 // A JSON value with the path that led to it, for messages like
 // "content/waves.json: levels[3].groups[0].delay: expected a number".
 class ContentNode {
 public:
-    ContentNode(std::string file, std::string path, const nlohmann::json* value)
-        : file_(std::move(file)), path_(std::move(path)), value_(value) {}
+    ContentNode(std::string file, std::string path, const nlohmann::json* value, ContentReads* reads = nullptr)
+        : file_(std::move(file)), path_(std::move(path)), value_(value), reads_(reads) {}
 
     const std::string& file() const { return file_; }
     const std::string& path() const { return path_; }
-    const nlohmann::json& json() const { return *value_; }
-    bool Has(const std::string& key) const { return value_->is_object() && value_->contains(key); }
+    // The raw value, for asking its type (reading through it is not seen by
+    // RefuseUnreadFields: a reader that takes a value whole says so with TakeWhole).
+    const nlohmann::json& json() const;
+    void TakeWhole() const;
+    // Asking about an optional field names it as one the reader knows.
+    bool Has(const std::string& key) const;
 
     ContentNode operator[](const std::string& key) const;  // required member
     ContentNode operator[](size_t index) const;            // required element
     size_t size() const;                                   // array length (must be an array)
-    std::vector<std::string> Keys() const;                 // object keys (must be an object)
+    std::vector<std::string> Keys() const;                 // object keys (must be an object); all count as read
     // Fails on a key not in `allowed`: a misspelt optional field would otherwise be ignored
-    // silently and its default used.
+    // silently and its default used. The allowed keys count as read.
     void OnlyKeys(std::initializer_list<const char*> allowed) const;
+    // Fails on the first field under this node that the reader never asked for (by [],
+    // Has, the fallback getters, OnlyKeys or Keys, or under a TakeWhole): "unknown field",
+    // with its path.
+    // Every reader calls it on what it has read, so a misspelt field never passes unseen.
+    void RefuseUnreadFields() const;
+    // Fails when a list holds more than `limit` things: "<count> <what>, at most <limit>".
+    void AtMost(size_t count, size_t limit, const char* what) const;
 
     int Int() const;
     float Float() const;
@@ -60,9 +92,13 @@ public:
     [[noreturn]] void Fail(const std::string& reason) const;
 
 private:
+    void Seen(const nlohmann::json* member) const {
+        if (reads_) reads_->seen.insert(member);
+    }
     std::string file_;
     std::string path_;
     const nlohmann::json* value_;
+    ContentReads* reads_;
 };
 
 // A parsed content file; keeps the document alive for its nodes.
@@ -73,10 +109,13 @@ public:
     // `relative` is under content/, e.g. "vehicles.json".
     static ContentFile Load(const std::string& relative);
     static ContentFile FromText(const std::string& name, const std::string& text);
-    ContentNode Root() const { return ContentNode(name_, "", &doc_); }
+    ContentNode Root() const { return ContentNode(name_, "", &doc_, reads_.get()); }
     const std::string& name() const { return name_; }
+    // The whole document as compact text (a key for caches; reads nothing).
+    std::string Dump() const { return doc_.dump(); }
 
 private:
     std::string name_;
     nlohmann::json doc_;
+    std::unique_ptr<ContentReads> reads_ = std::make_unique<ContentReads>();
 };

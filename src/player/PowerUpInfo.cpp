@@ -9,14 +9,8 @@ void PowerUpInfo::LoadProgress() {
     if (!RecordStore::IsRegistered<PowerUpInfoRecord>()) RegisterGameRecordTypes();
     savedFileName = RecordNames::PowerUp(static_cast<int>(powerUpType));
     PowerUpInfoRecord& data = *this;
-    if (!LoadOrCreateRecord(savedFileName, data, [](PowerUpInfoRecord& r) { r = PowerUpInfoRecord{}; }))
-        return;
-    if (level >= 0 && level <= kMaxLevel) return;
-    const int fixed = level < 0 ? 0 : kMaxLevel;
-    Debug::LogWarning("record " + savedFileName + ": level " + std::to_string(level) + " is outside 0.." +
-                      std::to_string(kMaxLevel) + "; using " + std::to_string(fixed));
-    level = fixed;
-    SaveProgress();
+    // A level outside 0..kMaxLevel reads as 0 and the record is saved repaired (RecordTypes.cpp).
+    LoadOrCreateRecord(savedFileName, data, [](PowerUpInfoRecord& r) { r = PowerUpInfoRecord{}; });
 }
 
 void PowerUpInfo::SaveProgress() {

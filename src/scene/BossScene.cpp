@@ -55,14 +55,14 @@ struct Look {
 // (wings, pods and guns come in pairs).
 std::shared_ptr<Mesh> ReadModel(const ContentNode& model) {
     auto mesh = std::make_shared<Mesh>();
-    if (model.size() == 0) model.Fail("a model needs at least one part");
-    for (size_t i = 0; i < model.size(); ++i) {
+    const size_t parts = ModelPartCount(model);
+    for (size_t i = 0; i < parts; ++i) {
         const ContentNode part = model[i];
         part.OnlyKeys({"shape", "segments", "position", "euler", "scale", "color", "mirror"});
         const Mesh primitive = ContentPrimitive(part, 10, 6);
-        const Vec3 position = VecOr(part, "position", Vec3(0));
+        const Vec3 position = PartPosition(part);
         const Vec3 euler = VecOr(part, "euler", Vec3(0));
-        const Vec3 scale = VecOr(part, "scale", Vec3(1));
+        const Vec3 scale = PartScale(part);
         const Color color = part.Has("color") ? part["color"].ToColor() : Color::White();
         const bool mirror = part.Has("mirror") && part["mirror"].Bool();
         for (int side = 0; side < (mirror ? 2 : 1); ++side) {
@@ -119,6 +119,7 @@ std::unique_ptr<PatternContent> ParsePatterns(const ContentFile& file) {
     if (names.empty()) bullets.Fail("at least one bullet kind is needed");
     c->library = PatternLibrary::Read(file, names);
     if (c->library.empty()) root["patterns"].Fail("at least one pattern is needed");
+    root.RefuseUnreadFields();
     return c;
 }
 
@@ -423,6 +424,7 @@ std::unique_ptr<BossContent> ParseBosses(const ContentFile& file, bool strict) {
         const ContentNode colors = fx["colors"];
         if (colors.size() != 2) colors.Fail("expected two colours");
         c->blast.colors = ColorRange(colors[0].ToColor(), colors[1].ToColor());
+        fx.RefuseUnreadFields();
         const ContentNode list = root["bosses"];
         for (const std::string& key : list.Keys()) {
             BossType type;
@@ -432,6 +434,7 @@ std::unique_ptr<BossContent> ParseBosses(const ContentFile& file, bool strict) {
             }
             try {
                 c->bosses[static_cast<size_t>(type)] = ReadBoss(key, list[key], patterns, waves);
+                list[key].RefuseUnreadFields();
                 read[static_cast<size_t>(type)] = true;
             } catch (const ContentError& e) {
                 fault(e.what());

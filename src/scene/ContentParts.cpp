@@ -17,6 +17,29 @@ Vec3 VecOr(const ContentNode& n, const char* key, Vec3 fallback) {
     return n.Has(key) ? n[key].ToVec3() : fallback;
 }
 
+Vec3 PartPosition(const ContentNode& part, const char* key) {
+    if (!part.Has(key)) return Vec3(0);
+    const ContentNode n = part[key];
+    if (!n.json().is_array() || n.size() != 3) n.Fail("expected [x, y, z]");
+    return {n[0].FloatIn(-kPartReach, kPartReach), n[1].FloatIn(-kPartReach, kPartReach),
+            n[2].FloatIn(-kPartReach, kPartReach)};
+}
+
+Vec3 PartScale(const ContentNode& part, const char* key) {
+    if (!part.Has(key)) return Vec3(1);
+    const ContentNode n = part[key];
+    if (!n.json().is_array() || n.size() != 3) n.Fail("expected [x, y, z]");
+    return {n[0].FloatIn(kPartScaleMin, kPartScaleMax), n[1].FloatIn(kPartScaleMin, kPartScaleMax),
+            n[2].FloatIn(kPartScaleMin, kPartScaleMax)};
+}
+
+size_t ModelPartCount(const ContentNode& model) {
+    const size_t n = model.size();
+    if (n == 0) model.Fail("a model needs at least one part");
+    model.AtMost(n, ContentLimits::kModelParts, "model parts");
+    return n;
+}
+
 ParticleSystem* AddBurst(GameObject& g, const BurstDef& fx, ParticleShapeType shape, float radius) {
     auto* ps = g.AddComponent<ParticleSystem>();
     ps->main.duration = fx.duration;

@@ -15,6 +15,17 @@ Mesh ContentPrimitive(const ContentNode& part, int defaultSegments, int sphereRi
 // The vector at `key`, or `fallback` when the node has none.
 Vec3 VecOr(const ContentNode& n, const char* key, Vec3 fallback);
 
+// A model part's place and size, checked the same way by every model reader: a position
+// within kPartReach of the model's origin, a scale from kPartScaleMin to kPartScaleMax in
+// each axis (no flat, mirrored or endless parts: "mirror" is the way to mirror one).
+inline constexpr float kPartReach = 1000.0f;
+inline constexpr float kPartScaleMin = 0.001f;
+inline constexpr float kPartScaleMax = 1000.0f;
+Vec3 PartPosition(const ContentNode& part, const char* key = "position");
+Vec3 PartScale(const ContentNode& part, const char* key = "scale");
+// The number of parts of a model: at least one, at most ContentLimits::kModelParts.
+size_t ModelPartCount(const ContentNode& model);
+
 // One burst of particles at start, flying out and fading, additive, in world space.
 struct BurstDef {
     float duration = 0.6f;

@@ -147,7 +147,7 @@ void ReadKindFields(NormalType type, const ContentNode& k, EnemyKindDef& d) {
         case NormalType::EnemyGalagaBonus: {
             const ContentNode path = k["path"];
             if (path.size() < 2) path.Fail("a path needs at least two points");
-            if (path.size() > 64) path.Fail("at most 64 points");
+            path.AtMost(path.size(), ContentLimits::kPathPoints, "points");
             for (size_t i = 0; i < path.size(); ++i) {
                 const ContentNode p = path[i];
                 if (p.json().is_array() && p.size() == 2)

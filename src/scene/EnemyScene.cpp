@@ -96,12 +96,12 @@ struct EnemyContent {
 Look ReadLook(const ContentNode& model) {
     auto mesh = std::make_shared<Mesh>();
     Color emission = Color::Black();
-    if (model.size() == 0) model.Fail("a model needs at least one part");
-    for (size_t i = 0; i < model.size(); ++i) {
+    const size_t parts = ModelPartCount(model);
+    for (size_t i = 0; i < parts; ++i) {
         const ContentNode part = model[i];
-        Mat4 m = glm::translate(Mat4(1.0f), VecOr(part, "position", Vec3(0)));
+        Mat4 m = glm::translate(Mat4(1.0f), PartPosition(part));
         m = m * glm::mat4_cast(QuatFromEuler(VecOr(part, "euler", Vec3(0))));
-        m = glm::scale(m, VecOr(part, "scale", Vec3(1)));
+        m = glm::scale(m, PartScale(part));
         mesh->Append(ContentPrimitive(part, 12, 8), m, part.Has("color") ? part["color"].ToColor() : Color::White());
         if (part.Has("emission") && emission == Color::Black()) emission = part["emission"].ToColor();
     }
@@ -222,6 +222,7 @@ std::unique_ptr<EnemyContent> Parse(const ContentFile& enemies, const ContentFil
     ReadEnemies(enemies.Root(), *c);
     ReadPickups(pickups.Root(), *c);
     ReadPopups(popups.Root(), *c);
+    for (const ContentFile* f : {&enemies, &pickups, &popups}) f->Root().RefuseUnreadFields();
     return c;
 }
 

@@ -13,6 +13,7 @@
 #include "enemies/ExtraScoreController.h"
 #include "meta/IdleIncomeManager.h"
 #include "persistence/DataSaved.h"
+#include "persistence/SaveValueCheck.h"
 #include "platform/Scene.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Camera.h"
@@ -66,6 +67,8 @@ Prefab ExtraScoreTemplate() {
 }  // namespace
 
 void BuildGameScene(Scene& scene) {
+    // Saved values are outside input: each is brought into its range before anything reads it.
+    SaveValueCheck::Run();
     SetLayerMatrix();
 
     // The game controller first: its creation step must run before every other gameplay

@@ -113,11 +113,10 @@ IdleIncomeManager* BuildIdleIncomePage(RectTransform* holder, GameManager& gm) {
     auto* idle = page->gameObject().AddComponent<IdleIncomeManager>();
     try {
         const ContentFile file = ContentFile::Load("idle.json");
-        const ContentNode root = file.Root();
-        root.OnlyKeys({"baseCoinEarningPerSecond", "baseBoltEarningPerMinute", "maxAwayHour"});
-        idle->baseCoinEarningPerSecond = root["baseCoinEarningPerSecond"].FloatIn(0.0f, 1000.0f);
-        idle->baseBoltEarningPerMinute = root["baseBoltEarningPerMinute"].FloatIn(0.0f, 1000.0f);
-        idle->maxAwayHour = root["maxAwayHour"].IntIn(0, 24 * 30);
+        const IdleRates rates = ReadIdleRates(file.Root());
+        idle->baseCoinEarningPerSecond = rates.baseCoinEarningPerSecond;
+        idle->baseBoltEarningPerMinute = rates.baseBoltEarningPerMinute;
+        idle->maxAwayHour = rates.maxAwayHour;
     } catch (const ContentError& e) {
         Debug::LogError(std::string(e.what()) + " (paying the built-in idle rates instead)");
         idle->baseCoinEarningPerSecond = 0.05f;
@@ -192,11 +191,7 @@ void BuildNextStepCards(RectTransform* steps, NextStepManager& manager) {
     std::vector<std::string> tips;
     try {
         const ContentFile file = ContentFile::Load("nextsteps.json");
-        const ContentNode root = file.Root();
-        root.OnlyKeys({"tips"});
-        const ContentNode list = root["tips"];
-        for (size_t i = 0; i < list.size(); ++i) tips.push_back(list[i].String());
-        if (tips.empty()) list.Fail("must hold at least one tip");
+        tips = ReadNextStepTips(file.Root());
     } catch (const ContentError& e) {
         Debug::LogError(std::string(e.what()) + " (showing the built-in tip instead)");
         tips = {"Missions pay coins and bolts at the end of a run"};
@@ -253,4 +248,24 @@ void BuildNextStepCards(RectTransform* steps, NextStepManager& manager) {
     }
     // The manager collects its cards when it is created, which comes after this build.
     (void)manager;
+}
+
+IdleRates ReadIdleRates(const ContentNode& root) {
+    IdleRates r;
+    root.OnlyKeys({"baseCoinEarningPerSecond", "baseBoltEarningPerMinute", "maxAwayHour"});
+    r.baseCoinEarningPerSecond = root["baseCoinEarningPerSecond"].FloatIn(0.0f, 1000.0f);
+    r.baseBoltEarningPerMinute = root["baseBoltEarningPerMinute"].FloatIn(0.0f, 1000.0f);
+    r.maxAwayHour = root["maxAwayHour"].IntIn(0, 24 * 30);
+    root.RefuseUnreadFields();
+    return r;
+}
+
+std::vector<std::string> ReadNextStepTips(const ContentNode& root) {
+    root.OnlyKeys({"tips"});
+    const ContentNode list = root["tips"];
+    std::vector<std::string> tips;
+    for (size_t i = 0; i < list.size(); ++i) tips.push_back(list[i].String());
+    if (tips.empty()) list.Fail("must hold at least one tip");
+    root.RefuseUnreadFields();
+    return tips;
 }

@@ -32,6 +32,7 @@
 #include "player/PlayerSound.h"
 #include "player/Vehicle.h"
 #include "player/VehicleManager.h"
+#include "scene/ContentParts.h"
 
 namespace {
 
@@ -61,10 +62,12 @@ Vec3 Vec3Or(const ContentNode& n, const char* key, Vec3 fallback) {
 // A list of parts ({shape, pos, size, rot, color}) as one mesh.
 std::shared_ptr<const Mesh> BuildModel(const ContentNode& parts, const std::string& name) {
     MeshBuilder b(name);
-    for (size_t i = 0; i < parts.size(); ++i) {
+    const size_t count = ModelPartCount(parts);
+    for (size_t i = 0; i < count; ++i) {
         const ContentNode p = parts[i];
-        b.Add(UnitShape(p, p["shape"].String()), Vec3Or(p, "pos", Vec3(0)), p["color"].ToColor(),
-              Vec3Or(p, "rot", Vec3(0)), Vec3Or(p, "size", Vec3(1)));
+        p.OnlyKeys({"shape", "pos", "size", "rot", "color"});
+        b.Add(UnitShape(p, p["shape"].String()), PartPosition(p, "pos"), p["color"].ToColor(),
+              Vec3Or(p, "rot", Vec3(0)), PartScale(p, "size"));
     }
     return b.BuildShared();
 }
@@ -208,6 +211,7 @@ public:
     }
 
     const ContentFile& vehicles() const { return vehicles_; }
+    const ContentFile& guns() const { return guns_; }
 
 private:
     struct GunSettings {
@@ -247,7 +251,7 @@ private:
         const std::string shape = n["shape"].String();
         if (shape != "none") {
             MeshBuilder b(name);
-            b.Add(UnitShape(n["shape"], shape), Vec3(0), Color::White(), Vec3(0), Vec3Or(n, "size", Vec3(1)));
+            b.Add(UnitShape(n["shape"], shape), Vec3(0), Color::White(), Vec3(0), PartScale(n, "size"));
             d.mesh = b.BuildShared();
             const Color emission = n.Has("emission") ? n["emission"].ToColor() : Color::Black();
             d.material = std::make_shared<Material>(n["color"].ToColor(), emission);
@@ -540,6 +544,8 @@ PlayerContent ReadPlayerContent(ContentFile vehicles, ContentFile guns) {
     PlayerContent c;
     c.roster = ReadVehicles(lib);
     c.tuning = ReadTuning(lib.vehicles().Root()["player"]);
+    lib.vehicles().Root().RefuseUnreadFields();
+    lib.guns().Root().RefuseUnreadFields();
     return c;
 }
 

@@ -38,6 +38,7 @@
 #include "player/PowerUpTwinBee.h"
 #include "player/SidekickController.h"
 #include "player/SidekickManager.h"
+#include "scene/ContentParts.h"
 #include "scene/UiKit.h"
 #include "ui/CanvasManager.h"
 #include "ui/MainMenuController.h"
@@ -96,9 +97,9 @@ const char* NameOf(PowerUpType t) {
 }
 
 std::vector<Part> ReadParts(const ContentNode& list, bool allowVehicleColor) {
-    if (list.size() == 0) list.Fail("a look needs at least one part");
+    const size_t parts = ModelPartCount(list);
     std::vector<Part> out;
-    for (size_t i = 0; i < list.size(); ++i) {
+    for (size_t i = 0; i < parts; ++i) {
         const ContentNode n = list[i];
         n.OnlyKeys({"shape", "segments", "position", "euler", "scale", "color", "emission"});
         Part p;
@@ -107,9 +108,9 @@ std::vector<Part> ReadParts(const ContentNode& list, bool allowVehicleColor) {
             p.shape != "capsule")
             n["shape"].Fail("expected box, sphere, cylinder, cone or capsule");
         if (n.Has("segments")) p.segments = n["segments"].IntIn(3, 64);
-        if (n.Has("position")) p.position = n["position"].ToVec3();
+        p.position = PartPosition(n);
         if (n.Has("euler")) p.euler = n["euler"].ToVec3();
-        if (n.Has("scale")) p.scale = n["scale"].ToVec3();
+        p.scale = PartScale(n);
         if (n.Has("color")) {
             if (allowVehicleColor && n["color"].json().is_string() && n["color"].String() == "@vehicle")
                 p.vehicleColor = true;
@@ -204,6 +205,7 @@ PowerUpContent Parse(const ContentFile& file) {
         const nlohmann::json keyText = key;
         (void)TypeNamed(ContentNode(file.name(), "looks." + key, &keyText));
     }
+    root.RefuseUnreadFields();
     return c;
 }
 

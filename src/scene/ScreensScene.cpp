@@ -12,6 +12,7 @@
 #include "meta/PrestigeScreenController.h"
 #include "persistence/DataSaved.h"
 #include "platform/Engine.h"
+#include "platform/store/StoreModule.h"
 #include "platform/Scene.h"
 #include "platform/audio/AudioLibrary.h"
 #include "platform/audio/Mixer.h"
@@ -190,6 +191,11 @@ MainMenuController* BuildMainMenu(RectTransform* ui, MasterMenuManager* master) 
     RectTransform* title = Node("Title", panel, kTop, Vec2(0.0f, -420.0f), Vec2(1000.0f, 200.0f));
     Label(title, "TREADFIRE", 160.0f, kGold);
     Label(Node("Hint", panel, kCenter, Vec2(0.0f, -330.0f), Vec2(900.0f, 100.0f)), T("TAP TO PLAY"), 64.0f);
+    // A save that cannot be written (a full disk, a read-only folder) is played from a copy:
+    // the player is told where they start, rather than finding the progress gone later.
+    if (Engine::Current().Module<StoreModule>().database().readOnly())
+        Label(Node("SaveNotice", panel, kCenter, Vec2(0.0f, 390.0f), Vec2(1000.0f, 80.0f)),
+              T("Progress cannot be saved on this device"), 44.0f, kGold);
 
     // Navigation along the bottom, big enough for a thumb.
     RectTransform* tabsRoot =

@@ -49,19 +49,11 @@ const Color kNameColors[] = {Color::FromHex(0x7CFC7C), Color::FromHex(0x6FD3FF),
                              Color::FromHex(0xFF8A50), Color::FromHex(0x9EE7FF), Color::FromHex(0xFF80AB),
                              Color::FromHex(0xFFB74D)};
 
-struct PrestigeValues {
-    int baseRewardBolt = 100;
-    int levelRequirement = 20;
-};
-
 PrestigeValues ReadPrestigeValues() {
     PrestigeValues v;
     try {
         const ContentFile file = ContentFile::Load("prestige.json");
-        const ContentNode root = file.Root();
-        root.OnlyKeys({"baseRewardBolt", "levelRequirement"});
-        v.baseRewardBolt = root["baseRewardBolt"].IntIn(0, 1000000000);
-        v.levelRequirement = root["levelRequirement"].IntIn(1, 100000);
+        v = ReadPrestigeValues(file.Root());
     } catch (const ContentError& e) {
         Debug::LogError(std::string(e.what()) + " (prestige uses its built-in values instead)");
         v = PrestigeValues{};
@@ -364,4 +356,13 @@ void AddVehicleUpgradeBadge(GameObject& button, GameManager& gm) {
     badge->gameObject().SetLayerRecursively(CONSTANTS::UILAYER);
     roster->notificationBadge.emplace_back(&badge->gameObject());
     roster->UpdateNotificationBadge();
+}
+
+PrestigeValues ReadPrestigeValues(const ContentNode& root) {
+    PrestigeValues v;
+    root.OnlyKeys({"baseRewardBolt", "levelRequirement"});
+    v.baseRewardBolt = root["baseRewardBolt"].IntIn(0, 1000000000);
+    v.levelRequirement = root["levelRequirement"].IntIn(1, 100000);
+    root.RefuseUnreadFields();
+    return v;
 }

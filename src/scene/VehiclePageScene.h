@@ -8,6 +8,15 @@ class PrestigeScreenController;
 class RectTransform;
 class VehiclePageController;
 
+class ContentNode;
+
+struct PrestigeValues {
+    int baseRewardBolt = 100;
+    int levelRequirement = 20;
+};
+// Reads content/prestige.json's document; raises ContentError for a bad one.
+PrestigeValues ReadPrestigeValues(const ContentNode& root);
+
 VehiclePageController* BuildVehiclePage(RectTransform* holder, GameManager& gm);
 PrestigeScreenController* BuildPrestigePage(RectTransform* holder);
 // A badge on a button, shown by the vehicle roster while an upgrade is affordable.

@@ -386,6 +386,7 @@ std::unique_ptr<WeaponsContent> Parse(const ContentFile& file) {
     ReadGrid(root["laserGrid"], c->laserGrid);
     ReadExplosion(root["bombExplosion"], c->bombExplosion);
     ReadDisabler(root["bulletDisabler"], *c);
+    root.RefuseUnreadFields();
     return c;
 }
 

@@ -61,11 +61,13 @@ std::vector<Vec3> ReadGrid(const ContentNode& grid, Vec2 cell) {
             slots.emplace_back(x, 0.0f, z);
         }
     }
+    grid.AtMost(slots.size(), ContentLimits::kSlotsPerWave, "slots");
     return slots;
 }
 
 std::vector<Vec3> ReadSlots(const ContentNode& list) {
     std::vector<Vec3> slots;
+    list.AtMost(list.size(), ContentLimits::kSlotsPerWave, "slots");
     for (size_t i = 0; i < list.size(); ++i) {
         const ContentNode s = list[i];
         if (s.json().is_array() && s.size() == 2)
@@ -129,7 +131,8 @@ WaveDef ReadWave(const std::string& name, const ContentNode& n, Vec2 defaultCell
     w.delayNextWave = n.Has("delayNextWave") ? n["delayNextWave"].FloatIn(0.0f, 1000000.0f) : 0.0f;
     w.extraScoreWhenWaveCleared =
         n.Has("extraScoreWhenWaveCleared") ? n["extraScoreWhenWaveCleared"].IntIn(0, 1000000) : 0;
-    w.numberOfEnemy = n.Has("numberOfEnemy") ? n["numberOfEnemy"].IntIn(0, 1000) : 0;
+    w.numberOfEnemy =
+        n.Has("numberOfEnemy") ? n["numberOfEnemy"].IntIn(0, static_cast<int>(ContentLimits::kSlotsPerWave)) : 0;
     return w;
 }
 
@@ -138,9 +141,11 @@ std::vector<std::vector<std::string>> ReadGroups(const ContentNode& list,
     std::vector<std::vector<std::string>> groups;
     if (list.size() == 0)
         list.Fail(boss ? "a level needs at least one boss group" : "a level needs at least one group");
+    list.AtMost(list.size(), ContentLimits::kGroupsPerLevel, "groups");
     for (size_t g = 0; g < list.size(); ++g) {
         const ContentNode group = list[g];
         if (group.size() == 0) group.Fail("a group needs at least one wave");
+        group.AtMost(group.size(), ContentLimits::kWavesPerGroup, "waves");
         std::vector<std::string> names;
         for (size_t i = 0; i < group.size(); ++i) {
             const std::string name = group[i].String();
@@ -174,7 +179,7 @@ void ReadWorld(const ContentNode& root, WorldDef& w) {
     w.groundSpeed = ground["speed"].FloatIn(0.1f, 100.0f);
     const ContentNode segments = ground["segments"];
     if (segments.size() < 2) segments.Fail("the ground needs at least two segments");
-    if (segments.size() > 64) segments.Fail("at most 64 segments");
+    segments.AtMost(segments.size(), ContentLimits::kGroundSegments, "segments");
     std::vector<bool> taken(segments.size(), false);
     for (size_t i = 0; i < segments.size(); ++i) {
         segments[i].OnlyKeys({"z", "swapStart"});
@@ -280,6 +285,7 @@ WorldContent WorldContent::Parse(const ContentFile& wavesFile, const ContentFile
     }
 
     ReadWorld(worldFile.Root(), c.world);
+    for (const ContentFile* f : {&wavesFile, &levelsFile, &worldFile}) f->Root().RefuseUnreadFields();
     return c;
 }
 

@@ -19,6 +19,7 @@
 #include "platform/ui/Text.h"
 #include "player/PowerUpPageController.h"
 #include "player/VehiclePageController.h"
+#include "services/AutoplayBot.h"
 #include "support/World.h"
 #include "ui/ResultManager.h"
 
@@ -293,4 +294,16 @@ TEST(ShopPage, APaymentThatOffersTheShopAndFallsShortOpensItOverThePageThatAsked
     EXPECT_FALSE(GameManager::ReduceCoinByShouldOfferShop(1, false));
     EXPECT_FALSE(GameManager::ReduceGemByShouldOfferShop(1, false));
     EXPECT_FALSE(shop.gameObject().activeInHierarchy());
+}
+
+TEST(ShopPage, TheAutoplayBotLeavesItAtOnceAndPlaysOn) {
+    InMenu w;
+    AutoplayBot& bot = w.engine().Module<AutoplayBot>();
+    GameManager* before = GameManager::instance.Get();
+    GameManager::ShowShopPageWithNotEnoughCoinOrBolt(true, false);
+    w.Step(3.0f);
+    EXPECT_NE(GameManager::instance.Get(), before) << "closed: the run restarted";
+    w.Step(5.0f);
+    EXPECT_EQ(GameManager::CurrentState(), GameState::PlayState);
+    EXPECT_EQ(bot.runsStarted, 1);
 }

@@ -216,15 +216,15 @@ TEST(PowerUpLevels, ADamagedRecordIsLoggedAndMendedAndTheOthersAreUntouched) {
     LogCapture log;
     w.Relaunch();
     const PowerUpManager& m = Manager(w);
-    EXPECT_EQ(m.InfoOf(PowerUpType::Magnet)->level, 9);
-    EXPECT_TRUE(log.Contains("record Magnet: level 57 is outside 0..9; using 9")) << log.Text();
+    EXPECT_EQ(m.InfoOf(PowerUpType::Magnet)->level, 0);
+    EXPECT_TRUE(log.Contains("Saved record \"Magnet\": level 57 is outside 0..9, using 0")) << log.Text();
     EXPECT_EQ(m.InfoOf(PowerUpType::Heal)->level, 0);
     EXPECT_EQ(m.InfoOf(PowerUpType::Shield)->level, 2);
     EXPECT_EQ(m.InfoOf(PowerUpType::RapidFire)->level, 0);
     // The mended values are what the save holds now.
     PowerUpInfoRecord back;
     ASSERT_TRUE(RecordStore::Load("Magnet", back));
-    EXPECT_EQ(back.level, 9);
+    EXPECT_EQ(back.level, 0);
     ASSERT_TRUE(RecordStore::Load("Heal", back));
     EXPECT_EQ(back.level, 0);
 }

@@ -81,7 +81,7 @@ TEST(VehicleRecords, AStoredMainVehicleOutsideTheRosterReadsAsTank01) {
     }
 }
 
-TEST(VehicleRecords, ADamagedRecordKeepsWhatIsSoundAndClampsImpossibleLevels) {
+TEST(VehicleRecords, ADamagedRecordKeepsWhatIsSoundAndReadsImpossibleLevelsAsMissing) {
     World w;
     {
         VehicleInfoRecord damaged = VehicleInfoRecord::First(0);
@@ -93,21 +93,23 @@ TEST(VehicleRecords, ADamagedRecordKeepsWhatIsSoundAndClampsImpossibleLevels) {
     }
     w.Relaunch();
     const VehicleInfo& info = *Roster(w).vehicleInfoList[0];
-    EXPECT_EQ(info.attackLevel, 100000);
+    // An impossible level is not clamped into play (a level of 100,000 earned millions of
+    // coins a run): it reads as the first value, 0.
+    EXPECT_EQ(info.attackLevel, 0);
     EXPECT_EQ(info.hpLevel, 0);
     EXPECT_EQ(info.chargeLevel, 3);  // sound values stay
-    EXPECT_EQ(info.teamPosition, 9);
+    EXPECT_EQ(info.teamPosition, -1);
     EXPECT_TRUE(info.isUnlocked);
-    // Costs and stats hold at the int range rather than overflowing.
-    EXPECT_EQ(info.GetAttackUpgradeCost(), INT_MAX);
+    EXPECT_EQ(info.GetAttackUpgradeCost(), VehicleInfo::AttackCost(0));
     Vehicle& v = *GameManager::Player()->vehicleInstance;
     w.Frames(1);
     EXPECT_EQ(v.maxHP, 12000);
-    EXPECT_EQ(v.gunInstance->currentBulletDamage, 10001000);  // (100000 × 0.1 + 1) × 1000
-    // The clamped record is what is saved now.
+    EXPECT_EQ(v.gunInstance->currentBulletDamage, 1000);
+    // The repaired record is what is saved now.
     VehicleInfoRecord stored;
     ASSERT_TRUE(RecordStore::Load("Tank01", stored));
-    EXPECT_EQ(stored.attackLevel, 100000);
+    EXPECT_EQ(stored.attackLevel, 0);
+    EXPECT_EQ(stored.chargeLevel, 3);
 }
 
 TEST(VehicleStats, MaxHPFollowsHPLevelAndStrength) {

@@ -21,7 +21,7 @@ const std::vector<AudioClipPtr>& Cached(const ContentFile& f, ClipData data, Mak
     const char* kind = data == ClipData::Samples    ? "\nsamples\n"
                        : data == ClipData::Deferred ? "\ndeferred\n"
                                                     : "\nlength\n";
-    const std::string key = f.name() + kind + f.Root().json().dump();
+    const std::string key = f.name() + kind + f.Dump();
     auto& cache = Rendered();
     auto it = cache.find(key);
     if (it == cache.end()) it = cache.emplace(key, make(f.Root())).first;

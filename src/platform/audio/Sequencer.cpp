@@ -207,5 +207,6 @@ std::vector<AudioClipPtr> Sequencer::LoadMusic(const ContentNode& root, ClipData
     const ContentNode tracks = root["tracks"];
     std::vector<AudioClipPtr> out;
     for (const std::string& name : tracks.Keys()) out.push_back(RenderTrack(tracks[name], name, data));
+    root.RefuseUnreadFields();
     return out;
 }

@@ -245,5 +245,6 @@ std::vector<AudioClipPtr> Synth::LoadSounds(const ContentNode& root, ClipData da
             out.push_back(AudioClip::LengthOnly(name, kSampleRate, FrameCount(sound)));
         }
     }
+    root.RefuseUnreadFields();
     return out;
 }

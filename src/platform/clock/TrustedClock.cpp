@@ -6,6 +6,7 @@
 #include <ctime>
 
 #include "platform/Engine.h"
+#include "platform/Log.h"
 #include "platform/store/StoreModule.h"
 
 TrustedClock::TrustedClock(Engine& engine)
@@ -17,6 +18,14 @@ int64_t TrustedClock::UtcNowTicks() {
 
 int64_t TrustedClock::Now() {
     const int64_t wall = source_ ? source_() : SystemNowTicks();
+    int64_t ahead = 0;
+    if (__builtin_sub_overflow(latest_, wall, &ahead) || ahead > kMarkFutureMargin) {
+        Debug::LogWarning("Saved clock mark \"clock.latest\" = " + ToStamp(latest_) +
+                          " lies far in the future; the current time is used (and saved)");
+        latest_ = wall;
+        store_->ResetClockTime(wall);
+        return latest_;
+    }
     if (wall > latest_) {
         latest_ = wall;
         store_->NoteClockTime(latest_);

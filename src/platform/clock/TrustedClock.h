@@ -20,6 +20,10 @@ public:
     static constexpr int64_t kTicksPerSecond = 10'000'000;
     // 1970-01-01 as a file time.
     static constexpr int64_t kUnixEpochTicks = 116'444'736'000'000'000;
+    // A saved mark later than the wall clock by more than this is damage (or a clock that
+    // was set far ahead), not a clock set back: it is logged and replaced by the wall time,
+    // instead of freezing every later time stamp until then.
+    static constexpr int64_t kMarkFutureMargin = 366LL * 86400 * kTicksPerSecond;
 
     using Source = std::function<int64_t()>;
 

@@ -224,7 +224,7 @@ ShotPattern PatternLibrary::ReadPattern(const std::string& name, const ContentNo
         c.Volleys(node);
     }
     if (p.fires.empty()) node.Fail("the pattern never fires");
-    if (p.BulletCount() > 20000) node.Fail("one run fires more than 20000 bullets");
+    node.AtMost(static_cast<size_t>(p.BulletCount()), ContentLimits::kPatternBullets, "bullets in one run");
     return p;
 }
 

@@ -72,6 +72,7 @@ void Localization::LoadLanguages(const ContentNode& root) {
         if (Find(name) < 0) def.Fail("\"" + name + "\" is not one of the listed languages");
         if (!chosen_) current_ = Find(name);
     }
+    root.RefuseUnreadFields();
 }
 
 void Localization::LoadTable(const std::string& code, const ContentNode& root) {
@@ -80,6 +81,7 @@ void Localization::LoadTable(const std::string& code, const ContentNode& root) {
     const ContentNode terms = root["terms"];
     std::map<std::string, std::string> table;
     for (const std::string& term : terms.Keys()) table[term] = terms[term].String();
+    root.RefuseUnreadFields();
     tables_[static_cast<size_t>(index)] = std::move(table);
 }
 

@@ -1,5 +1,7 @@
 #include "platform/store/RecordStore.h"
 
+#include <cmath>
+#include <cstdio>
 #include <cstring>
 
 #include "platform/Engine.h"
@@ -111,6 +113,38 @@ float RecordReader::ReadFloat() {
     return value;
 }
 
+void RecordReader::NoteFix(const char* field, const std::string& value, const std::string& range,
+                           const std::string& used) {
+    if (!fixes_.empty()) fixes_ += "; ";
+    fixes_ += std::string(field) + " " + value + " is outside " + range + ", using " + used;
+}
+
+int32_t RecordReader::ReadIntIn(int32_t lo, int32_t hi, int32_t fallback, const char* field) {
+    const int32_t v = ReadInt();
+    if (!ok() || (v >= lo && v <= hi)) return v;
+    NoteFix(field, std::to_string(v), std::to_string(lo) + ".." + std::to_string(hi), std::to_string(fallback));
+    return fallback;
+}
+
+int32_t RecordReader::ReadEnumIn(int32_t lo, int32_t hi, int32_t fallback, const char* field) {
+    const int32_t v = ReadEnumValue();
+    if (!ok() || (v >= lo && v <= hi)) return v;
+    NoteFix(field, std::to_string(v), std::to_string(lo) + ".." + std::to_string(hi), std::to_string(fallback));
+    return fallback;
+}
+
+float RecordReader::ReadFloatIn(float lo, float hi, float fallback, const char* field) {
+    const float v = ReadFloat();
+    if (!ok() || (std::isfinite(v) && v >= lo && v <= hi)) return v;
+    auto text = [](float f) {
+        char buf[32];
+        std::snprintf(buf, sizeof buf, "%g", static_cast<double>(f));
+        return std::string(buf);
+    };
+    NoteFix(field, text(v), text(lo) + ".." + text(hi), text(fallback));
+    return fallback;
+}
+
 void RecordStore::RegisterErased(std::type_index type, std::unique_ptr<RecordTypeBase> recordType) {
     Store().RegisterRecordType(type, std::move(recordType));
 }
@@ -178,10 +212,17 @@ bool RecordStore::LoadErased(std::type_index type, void* object, const std::stri
                              recordType->typeName());
         return false;
     }
-    std::string why;
-    if (!recordType->ReadErased(bytes, object, why)) {
+    std::string why, fixes;
+    if (!recordType->ReadErased(bytes, object, why, fixes)) {
         Unreadable(name, why);
         return false;
+    }
+    if (!fixes.empty()) {
+        // Saved at once, so the log says it once and the next start reads a sound record.
+        Debug::LogWarning("Saved record \"" + name + "\": " + fixes + " (and saved)");
+        RecordWriter writer;
+        recordType->WriteErased(object, writer);
+        store.database().WriteRecord(name, recordType->typeName(), writer.bytes());
     }
     return true;
 }

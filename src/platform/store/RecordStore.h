@@ -43,6 +43,9 @@ private:
 
 // Reads values in order. A value of the wrong type, or one past the end, marks the reader
 // failed and reads as zero; the store then discards everything read.
+// The ranged reads take a field's valid range and default: a value outside it (or a float
+// that is not finite) reads as the default and is noted in fixes(); the store then logs the
+// record's name with the fixes and saves the record as repaired.
 class RecordReader {
 public:
     explicit RecordReader(const std::vector<uint8_t>& bytes);
@@ -50,6 +53,11 @@ public:
     int32_t ReadInt();
     float ReadFloat();
     int32_t ReadEnumValue();
+    int32_t ReadIntIn(int32_t lo, int32_t hi, int32_t fallback, const char* field);
+    float ReadFloatIn(float lo, float hi, float fallback, const char* field);
+    int32_t ReadEnumIn(int32_t lo, int32_t hi, int32_t fallback, const char* field);
+    // "field v is outside lo..hi, using d; …" ("" when every value was in range).
+    const std::string& fixes() const { return fixes_; }
     template <class E>
     E ReadEnum() {
         static_assert(std::is_enum_v<E> && sizeof(E) <= 4, "enums are stored as their 32-bit value");
@@ -61,9 +69,11 @@ public:
 
 private:
     bool Take(RecordValueType type, uint32_t& bits);
+    void NoteFix(const char* field, const std::string& value, const std::string& range, const std::string& used);
     const std::vector<uint8_t>& bytes_;
     size_t pos_ = 0;
     std::string error_;
+    std::string fixes_;
 };
 
 class RecordTypeBase {
@@ -77,7 +87,9 @@ public:
     const std::string& typeName() const { return typeName_; }
     virtual void WriteErased(const void* object, RecordWriter& writer) const = 0;
     // Fills `object` only when the whole record reads cleanly; else leaves it and says why.
-    virtual bool ReadErased(const std::vector<uint8_t>& bytes, void* object, std::string& why) const = 0;
+    // `fixes` lists the fields read as their defaults for being out of range.
+    virtual bool ReadErased(const std::vector<uint8_t>& bytes, void* object, std::string& why,
+                            std::string& fixes) const = 0;
     virtual bool Readable(const std::vector<uint8_t>& bytes, std::string& why) const = 0;
 
 private:
@@ -98,20 +110,22 @@ public:
     void WriteErased(const void* object, RecordWriter& writer) const final {
         Write(*static_cast<const T*>(object), writer);
     }
-    bool ReadErased(const std::vector<uint8_t>& bytes, void* object, std::string& why) const final {
+    bool ReadErased(const std::vector<uint8_t>& bytes, void* object, std::string& why,
+                    std::string& fixes) const final {
         T& target = *static_cast<T*>(object);
         T copy = target;  // read into a copy so a bad record changes nothing
-        if (!ReadInto(bytes, copy, why)) return false;
+        if (!ReadInto(bytes, copy, why, fixes)) return false;
         target = copy;
         return true;
     }
     bool Readable(const std::vector<uint8_t>& bytes, std::string& why) const final {
         T scratch{};
-        return ReadInto(bytes, scratch, why);
+        std::string fixes;
+        return ReadInto(bytes, scratch, why, fixes);
     }
 
 private:
-    bool ReadInto(const std::vector<uint8_t>& bytes, T& object, std::string& why) const {
+    bool ReadInto(const std::vector<uint8_t>& bytes, T& object, std::string& why, std::string& fixes) const {
         RecordReader reader(bytes);
         if (!reader.ok()) {
             why = reader.error();
@@ -126,6 +140,7 @@ private:
             why = "more values than a " + typeName() + " record holds";
             return false;
         }
+        fixes = reader.fixes();
         return true;
     }
 };

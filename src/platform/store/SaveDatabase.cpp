@@ -8,13 +8,17 @@
 #include <ctime>
 #include <filesystem>
 #include <system_error>
+#include <utility>
+#include <vector>
+
+#include <unistd.h>
 
 #include "platform/Log.h"
 
 #ifndef __EMSCRIPTEN__
 #include <fcntl.h>
 #include <sys/file.h>
-#include <unistd.h>
+#include <sys/stat.h>
 #endif
 
 namespace {
@@ -67,24 +71,45 @@ SaveDatabase::SaveDatabase(const std::string& folder) {
         OpenInMemory();
         return;
     }
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    const std::string file = (fs::path(folder) / kFileName).string();
+    // Looked at before the lock creates the file: a file too short to be a database is
+    // damage like any other (SQLite would quietly take it for a new, empty one).
+    const bool existed = fs::is_regular_file(file, ec);
+    const auto size = existed ? static_cast<int64_t>(fs::file_size(file, ec)) : int64_t{0};
+
     std::string reason;
     bool heldByOther = false;
-    if (!AcquireLock(folder, reason, heldByOther)) {
-        if (heldByOther)
-            Debug::LogWarning("Another copy of Treadfire is using the save folder " + folder +
+    if (!existed && !CreateFresh(file, reason)) {
+        Debug::LogWarning("Cannot use the save folder " + folder + " (" + reason +
+                          "); progress is kept in memory only and nothing is saved.");
+        OpenInMemory();
+        return;
+    }
+    if (!LockFile(file, reason, heldByOther)) {
+        if (heldByOther) {
+            Debug::LogWarning("Another copy of Treadfire is using the save file " + file +
                               "; this copy keeps its progress in memory only and saves nothing.");
-        else
-            Debug::LogWarning("Cannot use the save folder " + folder + " (" + reason +
-                              "); progress is kept in memory only and nothing is saved.");
+            OpenInMemory();
+            return;
+        }
+        if (existed && OpenSessionCopy(file, reason)) return;
+        Debug::LogWarning("Cannot use the save folder " + folder + " (" + reason +
+                          "); progress is kept in memory only and nothing is saved.");
         OpenInMemory();
         return;
     }
 
-    const std::string file = (fs::path(folder) / kFileName).string();
-    OpenResult r = TryOpen(file, reason);
+    OpenResult r = OpenResult::Damaged;
+    if (existed && size < kSmallestFile)
+        reason = size == 0 ? "an empty file" : "only " + std::to_string(size) + " bytes long";
+    else
+        r = TryOpen(file, reason);
     if (r == OpenResult::Damaged) {
         const std::string why = reason;
         std::string moveError;
+        Unlock();  // the lock goes with the file; the fresh one gets its own
         const std::string dest = MoveAside(file, moveError);
         if (dest.empty()) {
             Debug::LogError("Save file " + file + " is damaged (" + why + ") and could not be moved aside (" +
@@ -93,7 +118,8 @@ SaveDatabase::SaveDatabase(const std::string& folder) {
             return;
         }
         movedAside_ = dest;
-        r = TryOpen(file, reason);
+        r = CreateFresh(file, reason) && LockFile(file, reason, heldByOther) ? TryOpen(file, reason)
+                                                                              : OpenResult::Unavailable;
         if (r == OpenResult::Ok) {
             Debug::LogWarning("Save file " + file + " is damaged (" + why + "); moved it to " + dest +
                               " and started a fresh save.");
@@ -109,6 +135,7 @@ SaveDatabase::SaveDatabase(const std::string& folder) {
         Debug::LogDebug("Save file: " + file);
         return;
     }
+    if (r == OpenResult::ReadOnly && OpenSessionCopy(file, reason)) return;
     Debug::LogError("Cannot open the save file " + file + " (" + reason +
                     "); progress is kept in memory only and nothing is saved.");
     OpenInMemory();
@@ -117,40 +144,188 @@ SaveDatabase::SaveDatabase(const std::string& folder) {
 SaveDatabase::~SaveDatabase() {
     if (inTransaction_) Rollback();
     Close();
-#ifndef __EMSCRIPTEN__
-    if (lockFd_ >= 0) ::close(lockFd_);  // closing drops the lock
-#endif
+    Unlock();
 }
 
-bool SaveDatabase::AcquireLock(const std::string& folder, std::string& reason, bool& heldByOther) {
-    heldByOther = false;
+#ifndef __EMSCRIPTEN__
+namespace {
+// The save files this process holds, by device and inode. A second holder in the same
+// process is refused from this list without opening the file: closing any descriptor of a
+// file drops every POSIX lock the process has on it, SQLite's own included.
+std::vector<std::pair<dev_t, ino_t>>& HeldFiles() {
+    static std::vector<std::pair<dev_t, ino_t>> held;
+    return held;
+}
+}  // namespace
+#endif
+
+bool SaveDatabase::CreateFresh(const std::string& file, std::string& reason) {
+    // Built under another name and linked into place whole: a save file that exists is
+    // always a complete database, so a short one is damage, never a start that was cut off.
+    const std::string temp = file + ".new-" + std::to_string(static_cast<long>(::getpid()));
     std::error_code ec;
-    fs::create_directories(folder, ec);
+    for (const char* suffix : {"", "-journal", "-wal", "-shm"}) fs::remove(temp + suffix, ec);
+    sqlite3* db = nullptr;
+    char setup[160];
+    std::snprintf(setup, sizeof setup, "PRAGMA application_id=%d; PRAGMA user_version=%d;", kApplicationId,
+                  kSchemaVersion);
+    int rc = sqlite3_open_v2(temp.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_exec(db, "PRAGMA synchronous=FULL; BEGIN", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_exec(db, setup, nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_exec(db, kSchema, nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) reason = db ? sqlite3_errmsg(db) : "out of memory";
+    sqlite3_close_v2(db);
+    bool placed = false;
+    if (rc == SQLITE_OK) {
 #ifdef __EMSCRIPTEN__
-    // One page owns its storage; there is no second process to keep out.
+        fs::rename(temp, file, ec);
+        placed = !ec;
+        if (ec) reason = ec.message();
+#else
+        // link() never replaces: a copy that got there first keeps its file.
+        placed = ::link(temp.c_str(), file.c_str()) == 0 || errno == EEXIST;
+        if (!placed) reason = std::string("cannot create ") + file + ": " + std::strerror(errno);
+#endif
+    }
+    for (const char* suffix : {"", "-journal"}) fs::remove(temp + suffix, ec);
+    return placed;
+}
+
+bool SaveDatabase::LockFile(const std::string& file, std::string& reason, bool& heldByOther) {
+    heldByOther = false;
+#ifdef __EMSCRIPTEN__
+    // One page owns its storage (the page holds a lock of its own).
+    (void)file;
     (void)reason;
     return true;
 #else
-    const std::string lockPath = (fs::path(folder) / kLockName).string();
-    const int fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    struct stat st {};
+    if (::stat(file.c_str(), &st) == 0) {
+        for (const auto& [dev, ino] : HeldFiles())
+            if (dev == st.st_dev && ino == st.st_ino) {
+                heldByOther = true;
+                reason = "in use";
+                return false;
+            }
+    }
+    const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
     if (fd < 0) {
-        reason = std::string("cannot create ") + lockPath + ": " + std::strerror(errno);
+        reason = std::string("cannot open it for writing: ") + std::strerror(errno);
         return false;
     }
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         const int err = errno;
-        ::close(fd);
+        ::close(fd);  // no connection of ours has this file open yet
         if (err == EWOULDBLOCK) {
             heldByOther = true;
             reason = "locked by another process";
         } else {
-            reason = std::string("cannot lock ") + lockPath + ": " + std::strerror(err);
+            reason = std::string("cannot lock it: ") + std::strerror(err);
         }
         return false;
     }
+    ::fstat(fd, &st);
+    HeldFiles().emplace_back(st.st_dev, st.st_ino);
     lockFd_ = fd;
     return true;
 #endif
+}
+
+void SaveDatabase::Unlock() {
+#ifndef __EMSCRIPTEN__
+    if (lockFd_ < 0) return;
+    struct stat st {};
+    if (::fstat(lockFd_, &st) == 0)
+        std::erase(HeldFiles(), std::pair<dev_t, ino_t>(st.st_dev, st.st_ino));
+    ::close(lockFd_);  // closing drops the lock
+    lockFd_ = -1;
+#endif
+}
+
+namespace {
+int QueryInt(sqlite3* db, const char* sql, int& out) {
+    sqlite3_stmt* s = nullptr;
+    int rc = sqlite3_prepare_v2(db, sql, -1, &s, nullptr);
+    if (rc != SQLITE_OK) return rc;
+    rc = sqlite3_step(s);
+    if (rc == SQLITE_ROW) {
+        out = sqlite3_column_int(s, 0);
+        rc = SQLITE_OK;
+    }
+    sqlite3_finalize(s);
+    return rc;
+}
+
+// The columns of `table` in order, comma-separated ("" when there is no such table).
+int TableColumns(sqlite3* db, const char* table, std::string& out) {
+    out.clear();
+    sqlite3_stmt* s = nullptr;
+    int rc = sqlite3_prepare_v2(db, "SELECT name FROM pragma_table_info(?1)", -1, &s, nullptr);
+    if (rc != SQLITE_OK) return rc;
+    sqlite3_bind_text(s, 1, table, -1, SQLITE_STATIC);
+    while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+        if (!out.empty()) out += ',';
+        out += ColumnText(s, 0);
+    }
+    sqlite3_finalize(s);
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+}  // namespace
+
+SaveDatabase::OpenResult SaveDatabase::CheckIsOurs(std::string& reason, bool& needsSetup) {
+    needsSetup = false;
+    auto failed = [&](int code) {
+        reason = sqlite3_errmsg(db_);
+        if (IsDamageCode(code)) return OpenResult::Damaged;
+        return IsStorageFailure(code) ? OpenResult::ReadOnly : OpenResult::Unavailable;
+    };
+    // The first statement reads the header: a file that is not a database fails here.
+    sqlite3_stmt* s = nullptr;
+    int rc = sqlite3_prepare_v2(db_, "PRAGMA integrity_check(1)", -1, &s, nullptr);
+    if (rc != SQLITE_OK) return failed(rc);
+    rc = sqlite3_step(s);
+    const std::string check = rc == SQLITE_ROW ? ColumnText(s, 0) : std::string();
+    sqlite3_finalize(s);
+    if (rc != SQLITE_ROW) return failed(rc);
+    if (check != "ok") {
+        reason = "integrity check failed: " + check;
+        return OpenResult::Damaged;
+    }
+    int appId = 0, version = 0, objects = 0;
+    if ((rc = QueryInt(db_, "PRAGMA application_id", appId)) != SQLITE_OK) return failed(rc);
+    if ((rc = QueryInt(db_, "PRAGMA user_version", version)) != SQLITE_OK) return failed(rc);
+    if ((rc = QueryInt(db_, "SELECT count(*) FROM sqlite_master", objects)) != SQLITE_OK) return failed(rc);
+    if (appId != kApplicationId) {
+        // Our id is written with our tables, in one transaction: a file without it is ours
+        // only while it holds nothing at all.
+        if (appId != 0 || objects > 0) {
+            reason = "a database of another program";
+            return OpenResult::Damaged;
+        }
+        needsSetup = true;
+        return OpenResult::Ok;
+    }
+    struct Table {
+        const char* name;
+        const char* columns;
+    };
+    for (const Table& t : {Table{"prefs", "key,kind,value"}, Table{"records", "name,type,data"},
+                           Table{"meta", "key,value"}}) {
+        std::string columns;
+        if ((rc = TableColumns(db_, t.name, columns)) != SQLITE_OK) return failed(rc);
+        if (columns.empty()) {
+            needsSetup = true;  // a lost table is made again; the others are kept
+        } else if (columns != t.columns) {
+            reason = std::string("its table ") + t.name + " has other columns (" + columns + ")";
+            return OpenResult::Damaged;
+        }
+    }
+    if (version > kSchemaVersion) {
+        reason = "it was made by a newer version of the game";
+        return OpenResult::ReadOnly;
+    }
+    return OpenResult::Ok;
 }
 
 SaveDatabase::OpenResult SaveDatabase::TryOpen(const std::string& file, std::string& reason) {
@@ -159,12 +334,19 @@ SaveDatabase::OpenResult SaveDatabase::TryOpen(const std::string& file, std::str
     auto fail = [&](int code) {
         reason = db_ ? sqlite3_errmsg(db_) : "out of memory";
         Close();
-        return IsDamageCode(code) ? OpenResult::Damaged : OpenResult::Unavailable;
+        if (IsDamageCode(code)) return OpenResult::Damaged;
+        return IsStorageFailure(code) ? OpenResult::ReadOnly : OpenResult::Unavailable;
     };
     if (rc != SQLITE_OK) return fail(rc);
     sqlite3_busy_timeout(db_, 1000);
 
-    // The first statement reads the header: a file that is not a database fails here.
+    // Everything up to here only read the file; the journal mode below is its first write.
+    bool needsSetup = false;
+    const OpenResult ours = CheckIsOurs(reason, needsSetup);
+    if (ours != OpenResult::Ok) {
+        Close();
+        return ours;
+    }
 #ifdef __EMSCRIPTEN__
     // In the browser the page copies the file to IndexedDB after commits: a rollback
     // journal is gone by then, where WAL's log and index would have to travel too.
@@ -182,44 +364,8 @@ SaveDatabase::OpenResult SaveDatabase::TryOpen(const std::string& file, std::str
 #endif
     if (rc != SQLITE_OK) return fail(rc);
 
-    sqlite3_stmt* s = nullptr;
-    rc = sqlite3_prepare_v2(db_, "PRAGMA integrity_check(1)", -1, &s, nullptr);
-    if (rc != SQLITE_OK) return fail(rc);
-    rc = sqlite3_step(s);
-    const std::string check = rc == SQLITE_ROW ? ColumnText(s, 0) : std::string();
-    sqlite3_finalize(s);
-    if (rc != SQLITE_ROW) return fail(rc);
-    if (check != "ok") {
-        reason = "integrity check failed: " + check;
-        Close();
-        return OpenResult::Damaged;
-    }
-
-    rc = sqlite3_prepare_v2(db_, "PRAGMA application_id", -1, &s, nullptr);
-    if (rc != SQLITE_OK) return fail(rc);
-    rc = sqlite3_step(s);
-    const int appId = rc == SQLITE_ROW ? sqlite3_column_int(s, 0) : 0;
-    sqlite3_finalize(s);
-    if (rc != SQLITE_ROW) return fail(rc);
-    if (appId != 0 && appId != kApplicationId) {
-        reason = "a database of another program";
-        Close();
-        return OpenResult::Damaged;
-    }
-
     // A save of ours with all its tables needs no set-up write (and no sync) at start.
-    int tables = 0;
-    rc = sqlite3_prepare_v2(db_,
-                            "SELECT count(*) FROM sqlite_master WHERE type = 'table'"
-                            " AND name IN ('prefs', 'records', 'meta')",
-                            -1, &s, nullptr);
-    if (rc != SQLITE_OK) return fail(rc);
-    rc = sqlite3_step(s);
-    if (rc == SQLITE_ROW) tables = sqlite3_column_int(s, 0);
-    sqlite3_finalize(s);
-    if (rc != SQLITE_ROW) return fail(rc);
-    rc = SQLITE_OK;
-    if (appId != kApplicationId || tables != 3) {
+    if (needsSetup) {
         char setup[160];
         std::snprintf(setup, sizeof setup,
                       "BEGIN IMMEDIATE; PRAGMA application_id=%d; PRAGMA user_version=%d;", kApplicationId,
@@ -227,15 +373,13 @@ SaveDatabase::OpenResult SaveDatabase::TryOpen(const std::string& file, std::str
         rc = sqlite3_exec(db_, setup, nullptr, nullptr, nullptr);
         if (rc == SQLITE_OK) rc = sqlite3_exec(db_, kSchema, nullptr, nullptr, nullptr);
         if (rc == SQLITE_OK) rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK) {
+            const int code = rc;
+            reason = sqlite3_errmsg(db_);
+            sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+            return fail(code);
+        }
     }
-    if (rc != SQLITE_OK) {
-        const int code = rc;
-        reason = sqlite3_errmsg(db_);
-        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-        Close();
-        return IsDamageCode(code) ? OpenResult::Damaged : OpenResult::Unavailable;
-    }
-    // Tables of the same name but another layout make the statements fail: not our file.
     if (!Prepare(reason)) {
         Close();
         return OpenResult::Damaged;
@@ -243,6 +387,71 @@ SaveDatabase::OpenResult SaveDatabase::TryOpen(const std::string& file, std::str
     path_ = file;
     inMemory_ = false;
     return OpenResult::Ok;
+}
+
+namespace {
+// `file` as the path of a SQLite URI.
+std::string UriPath(const std::string& file) {
+    std::string out = "file:";
+    for (const char c : file) {
+        if (c == '%' || c == '?' || c == '#') {
+            char buf[4];
+            std::snprintf(buf, sizeof buf, "%%%02X", static_cast<unsigned char>(c));
+            out += buf;
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+}  // namespace
+
+bool SaveDatabase::OpenSessionCopy(const std::string& file, const std::string& why) {
+    Close();
+    sqlite3* mem = nullptr;
+    // Read-only first; when even reading needs a write (the log's index in a folder that
+    // cannot be written), the file alone, as last checkpointed.
+    for (const char* query : {"?mode=ro", "?mode=ro&immutable=1"}) {
+        if (sqlite3_open_v2((UriPath(file) + query).c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI,
+                            nullptr) == SQLITE_OK) {
+            std::string reason;
+            bool needsSetup = false;
+            const OpenResult ours = CheckIsOurs(reason, needsSetup);
+            if (ours == OpenResult::Damaged) break;  // damaged or not ours: nothing to show
+            // ReadOnly from the check itself: a newer version's save, shown as it is.
+            const bool readable =
+                ours == OpenResult::Ok ||
+                (ours == OpenResult::ReadOnly && reason.find("newer version") != std::string::npos);
+            if (readable && sqlite3_open_v2(":memory:", &mem, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+                sqlite3_backup* b = sqlite3_backup_init(mem, "main", db_, "main");
+                const bool copied = b && sqlite3_backup_step(b, -1) == SQLITE_DONE;
+                if (b) sqlite3_backup_finish(b);
+                if (copied) break;
+                sqlite3_close_v2(mem);
+                mem = nullptr;
+            }
+        }
+        Close();
+    }
+    Close();
+    if (!mem || !AdoptMemoryCopy(mem)) return false;
+    Debug::LogWarning("The save file " + file + " cannot be written (" + why +
+                      "); the progress in it is shown, but nothing from this session is kept.");
+    return true;
+}
+
+bool SaveDatabase::AdoptMemoryCopy(sqlite3* mem) {
+    Close();
+    db_ = mem;
+    std::string reason;
+    if (sqlite3_exec(db_, kSchema, nullptr, nullptr, nullptr) != SQLITE_OK || !Prepare(reason)) {
+        Close();
+        return false;
+    }
+    inMemory_ = true;
+    readOnly_ = true;
+    path_.clear();
+    return true;
 }
 
 void SaveDatabase::OpenInMemory() {
@@ -324,31 +533,136 @@ void SaveDatabase::NoteError(const char* what) {
     lastError_ = std::string(what) + ": " + (db_ ? sqlite3_errmsg(db_) : "no database");
 }
 
+bool SaveDatabase::IsStorageFailure(int rc) {
+    switch (rc & 0xff) {
+        case SQLITE_FULL:
+        case SQLITE_IOERR:
+        case SQLITE_READONLY:
+        case SQLITE_CANTOPEN:
+        case SQLITE_PERM:
+            return true;
+        default:
+            return false;
+    }
+}
+
 bool SaveDatabase::Step(sqlite3_stmt* stmt) {
     if (!stmt) {
         lastError_ = "no database";
+        lastRc_ = SQLITE_MISUSE;
         return false;
     }
-    const int rc = sqlite3_step(stmt);
-    const bool ok = rc == SQLITE_DONE || rc == SQLITE_ROW;
+    lastRc_ = sqlite3_step(stmt);
+    const bool ok = lastRc_ == SQLITE_DONE || lastRc_ == SQLITE_ROW;
     if (!ok) NoteError("write failed");
     sqlite3_reset(stmt);
     return ok;
 }
 
-bool SaveDatabase::RunAlone(sqlite3_stmt* stmt) {
-    if (inTransaction_) return Step(stmt);
-    if (!Begin()) return false;
-    if (!Step(stmt)) {
-        Rollback();
+SaveDatabase::Op& SaveDatabase::NextOp(Op::What what) {
+    if (opCount_ == ops_.size()) ops_.emplace_back();
+    Op& op = ops_[opCount_];
+    op.what = what;
+    return op;
+}
+
+bool SaveDatabase::Apply(const Op& op) {
+    sqlite3_stmt* stmt = nullptr;
+    auto text = [](sqlite3_stmt* st, int col, const std::string& v) {
+        sqlite3_bind_text(st, col, v.data(), static_cast<int>(v.size()), SQLITE_TRANSIENT);
+    };
+    switch (op.what) {
+        case Op::What::WritePref:
+            if (!(stmt = writePref_)) break;
+            text(stmt, 1, op.key);
+            sqlite3_bind_int(stmt, 2, static_cast<int>(op.kind));
+            if (op.kind == Kind::Int)
+                sqlite3_bind_int64(stmt, 3, op.i);
+            else if (op.kind == Kind::Float)
+                sqlite3_bind_double(stmt, 3, op.f);
+            else
+                text(stmt, 3, op.text);
+            break;
+        case Op::What::DeletePref:
+            if ((stmt = deletePref_)) text(stmt, 1, op.key);
+            break;
+        case Op::What::DeleteAllPrefs:
+            stmt = deleteAllPrefs_;
+            break;
+        case Op::What::WriteMeta:
+            if (!(stmt = writeMeta_)) break;
+            text(stmt, 1, op.key);
+            sqlite3_bind_int64(stmt, 2, op.i);
+            break;
+        case Op::What::WriteRecord: {
+            if (!(stmt = writeRecord_)) break;
+            text(stmt, 1, op.key);
+            text(stmt, 2, op.text);
+            // A zero-length blob must still be a blob, not NULL (the column is NOT NULL).
+            static const uint8_t kEmpty = 0;
+            sqlite3_bind_blob(stmt, 3, op.data.empty() ? &kEmpty : op.data.data(), static_cast<int>(op.data.size()),
+                              SQLITE_TRANSIENT);
+            break;
+        }
+        case Op::What::DeleteRecord:
+            if ((stmt = deleteRecord_)) text(stmt, 1, op.key);
+            break;
+    }
+    return Step(stmt);
+}
+
+bool SaveDatabase::Run(const Op& op) {
+    const bool alone = !inTransaction_;
+    if (alone && !Begin()) return false;
+    if (!inMemory_) ++opCount_;  // `op` is the slot NextOp handed out: kept for a carry-over
+    if (Apply(op)) return alone ? Commit() : true;
+    if (!inMemory_ && IsStorageFailure(lastRc_)) return CarryOver(!alone);
+    if (alone) Rollback();
+    return false;
+}
+
+bool SaveDatabase::CarryOver(bool reopen) {
+    const std::string why = lastError_;
+    const std::string file = path_;
+    // The file keeps its last commit; the session goes on with a copy of it.
+    if (db_ && !sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    inTransaction_ = false;
+    const size_t replay = opCount_;
+    opCount_ = 0;
+    sqlite3* mem = nullptr;
+    bool copied = false;
+    if (sqlite3_open_v2(":memory:", &mem, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+        sqlite3_backup* b = sqlite3_backup_init(mem, "main", db_, "main");
+        copied = b && sqlite3_backup_step(b, -1) == SQLITE_DONE;
+        if (b) sqlite3_backup_finish(b);
+    }
+    if (!copied) {
+        sqlite3_close_v2(mem);
+        lastError_ = why;
         return false;
     }
-    return Commit();
+    if (!AdoptMemoryCopy(mem)) {
+        lastError_ = why;
+        return false;
+    }
+    Debug::LogError("Saving to " + file + " failed (" + why +
+                    "); the save keeps what was saved before, and progress from now on is kept for this "
+                    "session only.");
+    if (!Begin()) return false;
+    for (size_t k = 0; k < replay; ++k)
+        if (!Apply(ops_[k])) {
+            Rollback();
+            return false;
+        }
+    return reopen || Commit();
 }
 
 bool SaveDatabase::Begin() {
     if (inTransaction_ || !begin_) return false;
-    if (!Step(begin_)) return false;
+    if (!Step(begin_)) {
+        if (!inMemory_ && IsStorageFailure(lastRc_)) return CarryOver(true);
+        return false;
+    }
     inTransaction_ = true;
     return true;
 }
@@ -358,9 +672,11 @@ bool SaveDatabase::Commit() {
     if (beforeCommit) beforeCommit();
     if (Step(commit_)) {
         inTransaction_ = false;
-        ++commitsMade_;
+        opCount_ = 0;
+        if (!inMemory_) ++commitsMade_;
         return true;
     }
+    if (!inMemory_ && IsStorageFailure(lastRc_)) return CarryOver(false);
     const std::string error = lastError_;
     Rollback();
     lastError_ = error;
@@ -368,6 +684,7 @@ bool SaveDatabase::Commit() {
 }
 
 void SaveDatabase::Rollback() {
+    opCount_ = 0;
     if (!inTransaction_) return;
     // SQLite may already have rolled back on its own after an I/O error.
     if (db_ && !sqlite3_get_autocommit(db_)) Step(rollback_);
@@ -418,30 +735,28 @@ bool SaveDatabase::WritePref(const PrefRow& row) {
 
 bool SaveDatabase::WritePref(const std::string& key, Kind kind, int64_t i, double f, const std::string& s) {
     if (!writePref_) return false;
-    sqlite3_bind_text(writePref_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-    sqlite3_bind_int(writePref_, 2, static_cast<int>(kind));
-    switch (kind) {
-        case Kind::Int:
-            sqlite3_bind_int64(writePref_, 3, i);
-            break;
-        case Kind::Float:
-            sqlite3_bind_double(writePref_, 3, f);
-            break;
-        case Kind::String:
-            sqlite3_bind_text(writePref_, 3, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
-            break;
-    }
-    return RunAlone(writePref_);
+    Op& op = NextOp(Op::What::WritePref);
+    op.key = key;
+    op.kind = kind;
+    op.i = i;
+    op.f = f;
+    if (kind == Kind::String)
+        op.text = s;
+    else
+        op.text.clear();
+    return Run(op);
 }
 
 bool SaveDatabase::DeletePref(const std::string& key) {
     if (!deletePref_) return false;
-    sqlite3_bind_text(deletePref_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-    return RunAlone(deletePref_);
+    Op& op = NextOp(Op::What::DeletePref);
+    op.key = key;
+    return Run(op);
 }
 
 bool SaveDatabase::DeleteAllPrefs() {
-    return deleteAllPrefs_ && RunAlone(deleteAllPrefs_);
+    if (!deleteAllPrefs_) return false;
+    return Run(NextOp(Op::What::DeleteAllPrefs));
 }
 
 bool SaveDatabase::ReadMeta(const std::string& key, int64_t& out) {
@@ -458,9 +773,10 @@ bool SaveDatabase::ReadMeta(const std::string& key, int64_t& out) {
 
 bool SaveDatabase::WriteMeta(const std::string& key, int64_t value) {
     if (!writeMeta_) return false;
-    sqlite3_bind_text(writeMeta_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-    sqlite3_bind_int64(writeMeta_, 2, value);
-    return RunAlone(writeMeta_);
+    Op& op = NextOp(Op::What::WriteMeta);
+    op.key = key;
+    op.i = value;
+    return Run(op);
 }
 
 bool SaveDatabase::ReadRecord(const std::string& name, std::string& type, std::vector<uint8_t>& data) {
@@ -485,19 +801,18 @@ bool SaveDatabase::ReadRecord(const std::string& name, std::string& type, std::v
 bool SaveDatabase::WriteRecord(const std::string& name, const std::string& type,
                                const std::vector<uint8_t>& data) {
     if (!writeRecord_) return false;
-    sqlite3_bind_text(writeRecord_, 1, name.data(), static_cast<int>(name.size()), SQLITE_TRANSIENT);
-    sqlite3_bind_text(writeRecord_, 2, type.data(), static_cast<int>(type.size()), SQLITE_TRANSIENT);
-    // A zero-length blob must still be a blob, not NULL (the column is NOT NULL).
-    static const uint8_t kEmpty = 0;
-    sqlite3_bind_blob(writeRecord_, 3, data.empty() ? &kEmpty : data.data(), static_cast<int>(data.size()),
-                      SQLITE_TRANSIENT);
-    return RunAlone(writeRecord_);
+    Op& op = NextOp(Op::What::WriteRecord);
+    op.key = name;
+    op.text = type;
+    op.data.assign(data.begin(), data.end());
+    return Run(op);
 }
 
 bool SaveDatabase::DeleteRecord(const std::string& name) {
     if (!deleteRecord_) return false;
-    sqlite3_bind_text(deleteRecord_, 1, name.data(), static_cast<int>(name.size()), SQLITE_TRANSIENT);
-    return RunAlone(deleteRecord_);
+    Op& op = NextOp(Op::What::DeleteRecord);
+    op.key = name;
+    return Run(op);
 }
 
 bool SaveDatabase::Checkpoint() {

@@ -4,12 +4,21 @@
 // few statements the stores need; it keeps no values of its own and decides nothing about
 // when to write: that is the StoreModule's job.
 //
-// Opening never fails for the caller:
-//  - a file that is not a database, is truncated or fails the integrity check is moved aside
-//    as "<file>.damaged-<UTC stamp>" and a fresh file is started, with one log line;
-//  - a folder another running copy of the program holds (an exclusive lock on
-//    "treadfire.lock"), or one that cannot be written, gives an in-memory database, and the
-//    log says that nothing will be kept.
+// Opening never fails for the caller, and nothing is written to a file before it is known
+// to be a save of this game (its application id, or no tables at all, and our tables' columns):
+//  - a file that is not a database, is shorter than any database (0 or 1 bytes …), is
+//    truncated, fails the integrity check, or is another program's database is moved aside
+//    as "<file>.damaged-<UTC stamp>" untouched, and a fresh file is started, with one log line;
+//  - a save file another running copy of the program holds (an exclusive lock on the file
+//    itself, so two folders that reach it through a link share the lock) gives an in-memory
+//    database, and the log says that nothing will be kept;
+//  - a save that can be read but not written (a read-only file or folder, a full disk, a
+//    save made by a newer version) is copied into memory: the player sees their progress,
+//    the game plays on, and nothing is written to the file for the rest of the session
+//    (readOnly(); said once in the log). A write that fails on the disk mid-session (full,
+//    gone, read-only) switches to the same copy, carrying the failed transaction over, so
+//    the session stays whole and the file keeps what was last committed.
+// A folder that cannot be used at all gives an empty in-memory database.
 // Commits are atomic (write-ahead log). With synchronous=NORMAL a commit only appends to the
 // log, without waiting for the disk: a process killed at any instant (crash, SIGKILL, the
 // phone ending the app) keeps every committed transaction, since the operating system
@@ -30,7 +39,8 @@ struct sqlite3_stmt;
 class SaveDatabase {
 public:
     static constexpr const char* kFileName = "treadfire.db";
-    static constexpr const char* kLockName = "treadfire.lock";
+    // A SQLite file is at least one page of 512 bytes; anything shorter is no save.
+    static constexpr int64_t kSmallestFile = 512;
 
     // Opens (or creates) kFileName in `folder`. An empty folder opens an in-memory database.
     explicit SaveDatabase(const std::string& folder);
@@ -40,6 +50,8 @@ public:
 
     // True when nothing written here will outlive the process.
     bool inMemory() const { return inMemory_; }
+    // True when the session runs on a copy of a save that cannot be written (see above).
+    bool readOnly() const { return readOnly_; }
     // The file in use ("" when in memory).
     const std::string& path() const { return path_; }
     // Where a damaged file was moved this run ("" when none was).
@@ -105,21 +117,54 @@ public:
     std::function<void()> beforeCommit;
 
 private:
-    enum class OpenResult { Ok, Damaged, Unavailable };
+    // Damaged: not a usable save, move it aside. ReadOnly: a sound save that cannot be
+    // written. Unavailable: cannot be read at all.
+    enum class OpenResult { Ok, Damaged, ReadOnly, Unavailable };
     OpenResult TryOpen(const std::string& file, std::string& reason);
+    // Reads without writing: integrity, application id, schema version, table columns.
+    OpenResult CheckIsOurs(std::string& reason, bool& needsSetup);
     void OpenInMemory();
+    // The session copy of a save that cannot be written; false when it cannot be read.
+    bool OpenSessionCopy(const std::string& file, const std::string& why);
+    bool AdoptMemoryCopy(sqlite3* mem);
     void Close();
     bool Prepare(std::string& reason);
-    bool AcquireLock(const std::string& folder, std::string& reason, bool& heldByOther);
+    // A new, empty save put in place whole; true when `file` exists afterwards.
+    bool CreateFresh(const std::string& file, std::string& reason);
+    bool LockFile(const std::string& file, std::string& reason, bool& heldByOther);
+    void Unlock();
     std::string MoveAside(const std::string& file, std::string& reason);
-    bool Step(sqlite3_stmt* stmt);      // runs a write statement to completion, then resets it
-    bool RunAlone(sqlite3_stmt* stmt);  // Step inside its own transaction unless one is open
+
+    // One write of a transaction, kept until its commit so that a transaction the disk
+    // refuses can be carried over to the session copy.
+    struct Op {
+        enum class What { WritePref, DeletePref, DeleteAllPrefs, WriteMeta, WriteRecord, DeleteRecord };
+        What what = What::WritePref;
+        std::string key;  // pref or meta key, record name
+        std::string text;  // string value, record type
+        Kind kind = Kind::Int;
+        int64_t i = 0;
+        double f = 0.0;
+        std::vector<uint8_t> data;
+    };
+    Op& NextOp(Op::What what);
+    bool Run(const Op& op);         // in the open transaction, else in one of its own
+    bool Apply(const Op& op);       // binds and steps the op's statement
+    bool Step(sqlite3_stmt* stmt);  // runs a write statement to completion, then resets it
+    // After a write the disk refused: continue on the session copy with the open
+    // transaction's writes replayed into it (still open when `reopen`). False when even that fails.
+    bool CarryOver(bool reopen);
+    static bool IsStorageFailure(int rc);
     void NoteError(const char* what);
 
     static inline uint64_t commitsMade_ = 0;
     sqlite3* db_ = nullptr;
-    [[maybe_unused]] int lockFd_ = -1;  // the folder lock (none in the browser: the page holds one)
+    [[maybe_unused]] int lockFd_ = -1;  // the save file's lock (none in the browser: the page holds one)
     bool inMemory_ = false;
+    bool readOnly_ = false;
+    int lastRc_ = 0;
+    std::vector<Op> ops_;  // the open transaction's writes (slots reused: no allocation once grown)
+    size_t opCount_ = 0;
     bool inTransaction_ = false;
     std::string path_;
     std::string movedAside_;

@@ -1,5 +1,6 @@
 #include "platform/store/StoreModule.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <limits>
@@ -68,6 +69,19 @@ bool StoreModule::HasKey(const std::string& key) const {
     return values_.count(key) != 0;
 }
 
+SaveDatabase::Kind StoreModule::KindOf(const std::string& key) const {
+    auto it = values_.find(key);
+    return it == values_.end() ? SaveDatabase::Kind::Int : it->second.kind;
+}
+
+std::vector<std::string> StoreModule::Keys() const {
+    std::vector<std::string> keys;
+    keys.reserve(values_.size());
+    for (const auto& [key, value] : values_) keys.push_back(key);
+    std::sort(keys.begin(), keys.end());
+    return keys;
+}
+
 int32_t StoreModule::GetInt(const std::string& key, int32_t defaultValue) const {
     const Value* v = Find(key, SaveDatabase::Kind::Int);
     return v ? v->i : defaultValue;
@@ -132,6 +146,12 @@ void StoreModule::NoteClockTime(int64_t ticks) {
     if (ticks <= clockHighWater_) return;
     clockHighWater_ = ticks;
     clockDirty_ = true;
+}
+
+void StoreModule::ResetClockTime(int64_t ticks) {
+    clockHighWater_ = ticks;
+    clockDirty_ = true;
+    Flush();
 }
 
 bool StoreModule::WritePending() {

@@ -32,6 +32,10 @@ public:
 
     // --- preferences ---
     bool HasKey(const std::string& key) const;
+    // The kind of value under `key` (Int when there is none).
+    SaveDatabase::Kind KindOf(const std::string& key) const;
+    // Every key that holds a value, sorted.
+    std::vector<std::string> Keys() const;
     // A key holds one kind of value; reading it as another kind yields the default.
     int32_t GetInt(const std::string& key, int32_t defaultValue = 0) const;
     float GetFloat(const std::string& key, float defaultValue = 0.0f) const;
@@ -61,6 +65,8 @@ public:
     int64_t clockHighWater() const { return clockHighWater_; }
     // Raises the mark; it goes to disk with the next flush.
     void NoteClockTime(int64_t ticks);
+    // Replaces a mark found to be damaged, and flushes.
+    void ResetClockTime(int64_t ticks);
 
     // --- record types (RecordStore) ---
     void RegisterRecordType(std::type_index dataType, std::unique_ptr<RecordTypeBase> type);

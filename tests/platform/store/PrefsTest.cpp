@@ -120,31 +120,34 @@ TEST(Prefs, UnreadableRowsReadAsMissingAndTheRestLoads) {
     EXPECT_EQ(folder.PeekPref("huge"), "4");
 }
 
-TEST(Prefs, AFailedFlushKeepsTheWritesAndTriesAgain) {
+TEST(Prefs, AFlushTheDiskRefusesKeepsTheSaveAndTheSessionGoesOn) {
     SaveFolder folder;
     {
         Engine engine(folder.config());
         SaveDatabase& db = engine.Module<StoreModule>().database();
         Prefs::SetInt("before", 1);
         ASSERT_TRUE(Prefs::Flush());
-        db.SetPageLimit(1);  // as full as the file is now
+        db.SetPageLimit(1);  // as full as the file is now: the next flush fails as on a full disk
         LogCapture log;
         for (int i = 0; i < 50; ++i) Prefs::SetString("big" + std::to_string(i), std::string(2000, 'x'));
         Prefs::SetInt("before", 2);
-        EXPECT_FALSE(Prefs::Flush());
-        EXPECT_FALSE(Prefs::Flush());
-        EXPECT_EQ(log.Count("Saving failed"), 1) << log.Text();
-        // Nothing of the failed flush reached the file; memory still has everything.
+        EXPECT_TRUE(Prefs::Flush());
+        EXPECT_TRUE(db.readOnly());
+        Prefs::SetInt("later", 3);
+        EXPECT_TRUE(Prefs::Flush());
+        EXPECT_EQ(log.Count("kept for this session only"), 1) << log.Text();
+        // Nothing of the refused flush reached the file; the session has everything.
         EXPECT_EQ(folder.PeekPref("before"), "1");
         EXPECT_FALSE(folder.PeekPref("big0").has_value());
         EXPECT_EQ(Prefs::GetInt("before"), 2);
-        EXPECT_TRUE(engine.Module<StoreModule>().hasUnflushedWrites());
-        db.SetPageLimit(0);
-        EXPECT_TRUE(Prefs::Flush());
-        EXPECT_TRUE(log.Contains("Saving works again"));
+        EXPECT_EQ(Prefs::GetInt("later"), 3);
+        EXPECT_FALSE(engine.Module<StoreModule>().hasUnflushedWrites());
+        engine.SendApplicationQuit();
     }
+    // The next start finds the save as it was last written, sound.
     Engine engine(folder.config());
-    EXPECT_EQ(Prefs::GetInt("before"), 2);
-    EXPECT_EQ(Prefs::GetString("big49").size(), 2000u);
+    EXPECT_FALSE(engine.Module<StoreModule>().database().readOnly());
+    EXPECT_EQ(Prefs::GetInt("before"), 1);
+    EXPECT_FALSE(Prefs::HasKey("big49"));
     EXPECT_EQ(engine.Module<StoreModule>().database().IntegrityCheck(), "ok");
 }

@@ -42,7 +42,7 @@ TEST(ProgramStart, RunsOnAGarbageSaveAndSetsItAside) {
     folder.WriteFile("treadfire.db", "PK\x03\x04 definitely a zip file, not a save");
     std::string err;
     EXPECT_EQ(RunProgram(folder, err), 0) << err;
-    EXPECT_NE(err.find("is damaged (file is not a database)"), std::string::npos) << err;
+    EXPECT_NE(err.find("is damaged ("), std::string::npos) << err;
     EXPECT_EQ(folder.Find("treadfire.db.damaged-").size(), 1u);
     // The fresh file it started is a good save.
     EXPECT_EQ(RunProgram(folder, err), 0) << err;
@@ -56,6 +56,6 @@ TEST(ProgramStart, ASecondCopySaysSoAndLeavesTheFirstCopysSaveAlone) {
     Prefs::Flush();
     std::string err;
     EXPECT_EQ(RunProgram(folder, err), 0) << err;
-    EXPECT_NE(err.find("Another copy of Treadfire is using the save folder"), std::string::npos) << err;
+    EXPECT_NE(err.find("Another copy of Treadfire is using the save file"), std::string::npos) << err;
     EXPECT_EQ(folder.PeekPref("coins"), "5");
 }

@@ -182,26 +182,31 @@ TEST(RecordStore, AnUnregisteredTypeIsRefusedWithAMessage) {
     EXPECT_FALSE(RecordStore::IsRegistered<Holder>());
 }
 
-TEST(RecordStore, AFailedSaveSaysSoAndKeepsTheOldRecord) {
+TEST(RecordStore, ASaveTheDiskRefusesKeepsTheOldRecordOnDiskAndTheNewOneForTheSession) {
     SaveFolder folder;
+    {
+        Engine engine(folder.config());
+        RegisterTypes();
+        Sample s;
+        s.count = 1;
+        ASSERT_TRUE(RecordStore::Save(s, "kept"));
+        SaveDatabase& db = engine.Module<StoreModule>().database();
+        db.SetPageLimit(1);
+        // Fill the last free page with records until the disk refuses one.
+        LogCapture log;
+        for (int i = 0; i < 1000 && !db.readOnly(); ++i)
+            ASSERT_TRUE(RecordStore::Save(s, std::string(200, 'n') + std::to_string(i)));
+        EXPECT_TRUE(db.readOnly());
+        EXPECT_EQ(log.Count("kept for this session only"), 1) << log.Text();
+        s.count = 2;
+        EXPECT_TRUE(RecordStore::Save(s, "kept"));
+        Sample back;
+        ASSERT_TRUE(RecordStore::Load("kept", back));
+        EXPECT_EQ(back.count, 2);
+    }
     Engine engine(folder.config());
     RegisterTypes();
-    Sample s;
-    s.count = 1;
-    ASSERT_TRUE(RecordStore::Save(s, "kept"));
-    SaveDatabase& db = engine.Module<StoreModule>().database();
-    db.SetPageLimit(1);
-    // Fill the last free page with records until a save no longer fits.
-    LogCapture log;
-    bool failed = false;
-    for (int i = 0; i < 1000 && !failed; ++i)
-        failed = !RecordStore::Save(s, std::string(200, 'n') + std::to_string(i));
-    EXPECT_TRUE(failed);
-    EXPECT_TRUE(log.Contains("Saving record")) << log.Text();
     Sample back;
     ASSERT_TRUE(RecordStore::Load("kept", back));
     EXPECT_EQ(back.count, 1);
-    db.SetPageLimit(0);
-    s.count = 2;
-    EXPECT_TRUE(RecordStore::Save(s, "kept"));
 }

@@ -87,26 +87,55 @@ TEST(SaveFileRecovery, ForeignDatabasesAreNotTakenForSaves) {
     };
     const Case cases[] = {
         {"another program's database", "PRAGMA application_id=1234; CREATE TABLE t(x);"},
+        {"another program's database without an id", "CREATE TABLE notes(t); INSERT INTO notes VALUES('list');"},
         {"tables of another layout", "CREATE TABLE prefs(k, v); INSERT INTO prefs VALUES('key_coin', 5);"},
+        {"our id on tables of another layout",
+         "PRAGMA application_id=1414677574; CREATE TABLE prefs(key, value); CREATE TABLE records(x);"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         SaveFolder folder;
         ASSERT_TRUE(folder.Exec(c.sql));
+        const std::string before = folder.ReadFile("treadfire.db");
         LogCapture log;
         ExpectFreshStoreThatWorks(folder);
         EXPECT_EQ(log.Count("is damaged"), 1) << log.Text();
-        EXPECT_EQ(folder.Find("treadfire.db.damaged-").size(), 1u);
+        const auto moved = folder.Find("treadfire.db.damaged-");
+        ASSERT_EQ(moved.size(), 1u);
+        // Moved aside exactly as it was: not one byte written into it first.
+        EXPECT_EQ(folder.ReadFile(moved[0]), before);
+        EXPECT_TRUE(folder.Find(moved[0] + "-wal").empty());
     }
 }
 
-TEST(SaveFileRecovery, AnEmptyFileIsAFreshSaveAndNothingIsMoved) {
+TEST(SaveFileRecovery, AFileTooShortToBeASaveIsMovedAsideLikeAnyDamage) {
+    // SQLite itself would take these for a new, empty database and write over them.
+    for (const std::string& bytes : {std::string(), std::string("S"), std::string(511, '\0')}) {
+        SCOPED_TRACE(bytes.size());
+        SaveFolder folder;
+        folder.WriteFile("treadfire.db", bytes);
+        LogCapture log;
+        ExpectFreshStoreThatWorks(folder);
+        EXPECT_EQ(log.Count("is damaged"), 1) << log.Text();
+        const auto moved = folder.Find("treadfire.db.damaged-");
+        ASSERT_EQ(moved.size(), 1u);
+        EXPECT_EQ(folder.ReadFile(moved[0]), bytes);
+    }
+}
+
+TEST(SaveFileRecovery, AStartCutShortNeverLeavesAShortFile) {
+    // A new save is built aside and put in place whole; only its temporary file can be left.
     SaveFolder folder;
-    folder.WriteFile("treadfire.db", "");
+    folder.WriteFile("treadfire.db.new-1", "");
+    {
+        Engine engine(folder.config());
+        Prefs::HasKey("x");  // opens the store
+        EXPECT_GE(std::filesystem::file_size(folder.file()), 512u);
+        EXPECT_TRUE(folder.Find("treadfire.db.new-").size() <= 1u);
+    }
     LogCapture log;
-    ExpectFreshStoreThatWorks(folder);
-    EXPECT_FALSE(log.Contains("damaged"));
-    EXPECT_TRUE(folder.Find("treadfire.db.damaged-").empty());
+    Engine again(folder.config());
+    EXPECT_FALSE(log.Contains("damaged")) << log.Text();
 }
 
 TEST(SaveFileRecovery, TheDamagedFilesJournalIsNotReplayedIntoTheFreshOne) {
@@ -140,7 +169,7 @@ TEST(SaveFileRecovery, ASecondCopyOnTheSameFolderKeepsToMemory) {
         Engine second(folder.config());
         StoreModule& store = second.Module<StoreModule>();
         EXPECT_TRUE(store.database().inMemory());
-        EXPECT_EQ(log.Count("Another copy of Treadfire is using the save folder"), 1) << log.Text();
+        EXPECT_EQ(log.Count("Another copy of Treadfire is using the save file"), 1) << log.Text();
         EXPECT_FALSE(store.HasKey("coins"));
         store.SetInt("coins", 999);
         store.SetInt("extra", 1);
@@ -197,4 +226,72 @@ TEST(SaveFileRecovery, AMissingTableIsAddedBackAndTheRestKept) {
     EXPECT_FALSE(log.Contains("damaged")) << log.Text();
     EXPECT_FALSE(engine.Module<StoreModule>().database().inMemory());
     EXPECT_TRUE(engine.Module<StoreModule>().database().WriteRecord("r", "T", {1}));
+}
+
+TEST(SaveFileRecovery, TwoFoldersReachingOneFileThroughALinkShareItsLock) {
+    SaveFolder a, b, c;
+    Engine first(a.config());
+    Prefs::SetInt("coins", 5);
+    ASSERT_TRUE(Prefs::Flush());
+    std::filesystem::create_symlink(a.file(), b.file());
+    std::filesystem::create_hard_link(a.file(), c.file());
+    for (const SaveFolder* other : {&b, &c}) {
+        LogCapture log;
+        Engine second(other->config());
+        EXPECT_TRUE(second.Module<StoreModule>().database().inMemory());
+        EXPECT_EQ(log.Count("Another copy of Treadfire is using the save file"), 1) << log.Text();
+        Prefs::SetInt("coins", 999);
+        Prefs::Flush();
+    }
+    EXPECT_EQ(a.PeekPref("coins"), "5");
+    Prefs::SetInt("coins", 6);
+    EXPECT_TRUE(Prefs::Flush());
+    EXPECT_EQ(a.PeekPref("coins"), "6");
+}
+
+TEST(SaveFileRecovery, ASaveThatCannotBeWrittenIsShownAndLeftAsItWas) {
+    struct Case {
+        const char* what;
+        std::function<void(const SaveFolder&)> block;
+        const char* said;
+    };
+    const Case cases[] = {
+        // The write-ahead log cannot be made where it belongs (as in a folder that became
+        // read-only or a disk that is full).
+        {"the log cannot be created",
+         [](const SaveFolder& f) { std::filesystem::create_directory(f.file("treadfire.db-wal")); },
+         "cannot be written"},
+        {"a save of a newer version", [](const SaveFolder& f) { ASSERT_TRUE(f.Exec("PRAGMA user_version=7")); },
+         "newer version"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SaveFolder folder;
+        {
+            Engine engine(folder.config());
+            Prefs::SetInt("coins", 1234);
+            Prefs::SetString("name", "kept");
+        }
+        c.block(folder);
+        const std::string before = folder.ReadFile("treadfire.db");
+        {
+            LogCapture log;
+            Engine engine(folder.config());
+            engine.LoadScene();
+            SaveDatabase& db = engine.Module<StoreModule>().database();
+            EXPECT_TRUE(db.readOnly());
+            EXPECT_EQ(Prefs::GetInt("coins"), 1234);
+            EXPECT_EQ(Prefs::GetString("name"), "kept");
+            EXPECT_EQ(log.Count(c.said), 1) << log.Text();
+            // The session plays on: writes are kept in memory.
+            Prefs::SetInt("coins", 1500);
+            EXPECT_TRUE(Prefs::Flush());
+            EXPECT_TRUE(db.WriteRecord("r", "T", {1}));
+            EXPECT_EQ(Prefs::GetInt("coins"), 1500);
+            engine.RunFrames(3);
+            engine.SendApplicationQuit();
+        }
+        EXPECT_EQ(folder.ReadFile("treadfire.db"), before);
+        EXPECT_TRUE(folder.Find("treadfire.db.damaged-").empty());
+    }
 }

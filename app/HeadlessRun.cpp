@@ -1,13 +1,16 @@
 #include "app/HeadlessRun.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
 #include "app/Summary.h"
+#include "app/WindowRun.h"
 #include "core/CONSTANTS.h"
 #include "platform/Engine.h"
 #include "platform/audio/Mixer.h"
 #include "platform/audio/WavWriter.h"
+#include "platform/input/Input.h"
 #include "platform/store/Prefs.h"
 #include "platform/store/StoreModule.h"
 #include "scene/GameScene.h"
@@ -47,7 +50,22 @@ int RunHeadless(const Options& opt) {
     int64_t frames = opt.frames;
     if (frames < 0 && opt.seconds < 0) frames = 3600;
     FrameCost cost, botCost, cpuCost;
+    // --press-at: taps through the touch queue, in the frame whose time reaches their second.
+    std::vector<ScriptedTap> taps;
+    for (const std::string& text : opt.pressAt)
+        if (ScriptedTap t; ParseScriptedTap(text, t)) taps.push_back(t);
+    std::stable_sort(taps.begin(), taps.end(),
+                     [](const ScriptedTap& a, const ScriptedTap& b) { return a.seconds < b.seconds; });
+    size_t nextTap = 0;
     auto frame = [&] {
+        while (nextTap < taps.size() && taps[nextTap].seconds <= engine.time().unscaledTime + 1e-6) {
+            const ScriptedTap& t = taps[nextTap++];
+            // Pixels run bottom-up; the fractions are given top-down, as one reads a picture.
+            const Vec2 p(static_cast<float>(t.x * Input::screenWidth()),
+                         static_cast<float>((1.0 - t.y) * Input::screenHeight()));
+            Input::PushPointerDown(0, p);
+            Input::PushPointerUp(0, p);
+        }
         const double cpuStart = ThreadCpuMs();
         cost.Begin();
         engine.Frame(frameSeconds);

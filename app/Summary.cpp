@@ -6,9 +6,11 @@
 #include <cmath>
 #include <cstdio>
 
+#include "audio/SoundManager.h"
 #include "core/CONSTANTS.h"
 #include "core/EventManager.h"
 #include "core/GameManager.h"
+#include "core/GameSingleton.h"
 #include "meta/IdleIncomeManager.h"
 #include "enemies/BulletEnemy.h"
 #include "enemies/Enemy.h"
@@ -18,6 +20,8 @@
 #include "persistence/RecordNames.h"
 #include "platform/Engine.h"
 #include "platform/emitter/BulletEmitter.h"
+#include "platform/localization/Localization.h"
+#include "platform/store/Prefs.h"
 #include "services/AutoplayBot.h"
 #include "world/LevelManager.h"
 #include "world/WorldContent.h"
@@ -58,6 +62,20 @@ std::string Number(double v) {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%.3f", std::isfinite(v) ? v : 0.0);
     return buf;
+}
+
+// What the settings page sets, as the program now holds it.
+std::string SettingsJson() {
+    const float sensitivity = Prefs::GetFloat(CONSTANTS::JOYSTICK_SENSITIVITY, CONSTANTS::PLAYER_PREFS_DEFAULT_JOYSTICK_SENSITIVITY);
+    std::string language;
+    for (char c : Engine::Current().Module<Localization>().CurrentLanguage()) {
+        if (c == '"' || c == '\\') language += '\\';
+        language += c;
+    }
+    auto flag = [](bool b) { return std::string(b ? "true" : "false"); };
+    return "{\"music\": " + flag(SoundManager::IsMusicOn()) + ", \"effects\": " + flag(SoundManager::IsSFXOn()) +
+           ", \"shadows\": " + flag(GameSingleton::ShadowPreference()) + ", \"sensitivity\": " +
+           Number(sensitivity) + ", \"language\": \"" + language + "\"}";
 }
 
 }  // namespace
@@ -229,6 +247,7 @@ std::string SummaryJson(Engine& engine, const FrameCost& cost, const FrameCost* 
         return "{\"p50\": " + Number(c.Percentile(0.5)) + ", \"p99\": " + Number(c.Percentile(0.99)) +
                ", \"max\": " + Number(c.Max()) + "}";
     };
+    field("settings", SettingsJson());
     field("frameMs", spread(cost));
     if (botCost) field("botMs", spread(*botCost));
     if (cpuCost) field("frameCpuMs", spread(*cpuCost));

@@ -118,7 +118,8 @@ void AddWindowOptions(CLI::App& cli, Options& opt, CLI::Option* headlessFlag) {
             ->expected(1, 64);
     at->needs(shot);
     if (headlessFlag)
-        for (CLI::Option* o : {size, shot, overlay, uncapped, press}) o->excludes(headlessFlag);
+        for (CLI::Option* o : {size, shot, overlay, uncapped}) o->excludes(headlessFlag);
+    (void)press;  // headless runs tap too (menus driven by tests)
 }
 
 #if !TREADFIRE_HAS_WINDOW

@@ -5,7 +5,7 @@
 namespace {
 // Every effect name the game plays.
 constexpr std::string_view kEffects[] = {
-    "bolt",         "bullet_explode", "cancel",    "charge_full",     "coin",       "coin_burst",
+    "bolt",         "bullet_explode", "cancel",    "charge_full",     "charge_release",     "coin",       "coin_burst",
     "countdown_tick", "counting_up",  "enemy_hit", "enemy_shot",      "engine_loop", "explosion_big",
     "explosion_small", "game_over",   "heal",      "magnet_loop",     "pickup",     "player_hit",
     "pop",          "power_up",       "prestige",  "randomiser_loop", "shield",     "shot_flame",

@@ -755,7 +755,8 @@ void GameManager::ShowValue(const std::string& damageValue, Vec3 pos, ScoreType 
     popup->gameObject().SetActive(true);
     if (GameObject* canvas = gm->worldCanvasInstance.Get())
         popup->transform().SetParent(&canvas->transform(), false);
-    popup->transform().SetLocalPosition(Vec3(pos.x + Random::Range(-0.5f, 0.5f), pos.y, pos.z));
+    popup->transform().SetLocalPosition(
+        ExtraScoreController::InField(Vec3(pos.x + Random::Range(-0.5f, 0.5f), pos.y, pos.z)));
     popup->SetText(damageValue);
 }
 

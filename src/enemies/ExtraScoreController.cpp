@@ -27,7 +27,7 @@ void ExtraScoreController::OnEnable() {
     // The rise starts with the growth and is cut short when the popup goes; it fades as it
     // shrinks, so a quick run of hits does not leave a stack of numbers behind.
     Tweens::Scale(t, kShownScale * emphasis, 0.1f)
-        .OnStart([&t] { Tweens::LocalMoveY(t, 3.0f, 1.0f).SetRelative(); })
+        .OnStart([&t] { Tweens::LocalMoveY(t, kRise, 1.0f).SetRelative(); })
         .OnComplete([this, &t] {
             if (Text* label = scoreText.Get()) Tweens::Fade(*label, 0.0f, 0.25f).SetDelay(0.35f);
             Tweens::Scale(t, 0.0f, 0.1f).SetDelay(0.5f).OnComplete([this] { gameObject().SetActive(false); });

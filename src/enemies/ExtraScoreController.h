@@ -26,6 +26,16 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
+    // Popups start no farther up the field than this world z, so that even at the top of
+    // their rise they show below the HUD's band of counters (the scene sets it from the
+    // camera's play pose; with no scene nothing is moved).
+    static inline float fieldTopZ = 1e9f;
+    static Vec3 InField(Vec3 position) {
+        if (position.z > fieldTopZ) position.z = fieldTopZ;
+        return position;
+    }
+    static constexpr float kRise = 3.0f;  // units the popup rises in its second
+
     static constexpr float kShownScale = 0.015f;
     // How big this popup shows, times kShownScale: big hits read bigger (set before it shows).
     float emphasis = 1.0f;

@@ -35,6 +35,7 @@
 #include "scene/EnemyKinds.h"
 #include "world/WorldContent.h"
 #include "scene/WeaponsScene.h"
+#include "ui/HudBand.h"
 
 namespace {
 
@@ -474,6 +475,13 @@ void BuildEnemyScene(Scene& scene, GameManager& gm, MasterPoolManager& pools) {
                         PickupTemplate(c.pickups[2], c.pickupRadius, true)};
     gm.coinDropProbability = c.dropWeights;
     gm.extraScoreTemplate = PopupTemplate(c.popup);
+    {
+        // A popup's top, at the height of its rise, stays below the HUD band.
+        const WorldDef& w = WorldContent::Get().world;
+        const float top = 1.0f + ExtraScoreController::kRise + 1.2f;
+        ExtraScoreController::fieldTopZ =
+            HudBand::FieldTopZ(w.gameplayPosition, QuatFromEuler(w.gameplayRotation), w.fieldOfView, top);
+    }
 
     BuildWeaponsScene(scene, pools);
 }

@@ -24,7 +24,9 @@
 #include "scene/PlayerScene.h"
 #include "scene/PowerUpScene.h"
 #include "scene/ScreensScene.h"
+#include "scene/WaveKindsCheck.h"
 #include "scene/WorldScene.h"
+#include "world/WorldContent.h"
 
 namespace {
 
@@ -95,6 +97,8 @@ void BuildGameScene(Scene& scene) {
 
     // Player side.
     BuildPlayerScene(scene, *gm);
+    // The road is drawn as wide as the player may steer.
+    DressGround(*gm->groundManagerInstance, gm->playerInstance->minX, gm->playerInstance->maxX);
 
     // Meta.
     // The mission manager is built with the screens (its banner is drawn on the canvas).
@@ -113,4 +117,5 @@ void BuildGameScene(Scene& scene) {
     BuildEnemyScene(scene, *gm, *gm->masterPoolManagerInstance);
     BuildBulletPatterns(scene);
     BuildBossScene(scene, *gm, *gm->masterPoolManagerInstance);
+    CheckWaveKindsHavePools(WorldContent::Get(), *gm->masterPoolManagerInstance);
 }

@@ -18,6 +18,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Mesh.h"
+#include "player/ChargeReleaseEffect.h"
 #include "player/DebrisBurst.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
@@ -116,6 +117,27 @@ ParticleSystem* MakeGlow(Scene& s, const char* name, Transform* parent, Color co
     p->emission.SetBursts({});
     p->emission.rateOverTime = FloatRange(rate);
     return p;
+}
+
+// The charge release's own look and sound: a wide burst of sparks and a shock ring that
+// swells over the ground around the tank.
+void BuildChargeRelease(Scene& s, Transform* player) {
+    GameObject* root = s.CreateObject("ChargeRelease", player);
+    auto* fx = root->AddComponent<ChargeReleaseEffect>();
+    ParticleSystem* sparks = MakeBurst(s, "Sparks", &root->transform(), Color(0.55f, 0.95f, 1.0f), 60, 14.0f, 0.6f);
+    sparks->main.startSize = FloatRange(0.25f, 0.6f);
+    sparks->transform().SetLocalPosition(Vec3(0.0f, 1.0f, 0.0f));
+    fx->sparks = sparks;
+    GameObject* ring = s.CreateObject("ShockRing", &root->transform());
+    ring->transform().SetLocalPosition(Vec3(0.0f, 0.12f, 0.0f));
+    auto ringMaterial = std::make_shared<Material>(Color(0.6f, 0.95f, 1.0f, ChargeReleaseEffect::kRingAlpha),
+                                                   Color(0.3f, 0.7f, 1.0f));
+    ringMaterial->castShadows = false;
+    static const auto disc = std::make_shared<const Mesh>(Mesh::Cylinder(0.5f, 0.04f, 28));
+    fx->ring = ring->AddComponent<MeshRenderer>(disc, ringMaterial);
+    fx->ring->castShadows = false;
+    ring->SetActive(false);
+    fx->releaseSFX = PlayerSound::Clip("charge_release");
 }
 
 // --------------------------------------------------------------------------- bullets
@@ -660,6 +682,8 @@ void BuildPlayerScene(Scene& scene, GameManager& gm) {
     player->hitSFX = PlayerSound::Clip("explosion_big");
     player->magnetSFX = {PlayerSound::Clip("power_up"), PlayerSound::Clip("magnet_loop"),
                          PlayerSound::Clip("pickup")};
+
+    BuildChargeRelease(scene, pt);
 
     gm.playerInstance = player;
 }

@@ -28,8 +28,10 @@
 #include "platform/ui/Text.h"
 #include "player/VehiclePageController.h"
 #include "meta/IdleIncomeManager.h"
+#include "meta/LanguageManager.h"
 #include "scene/MetaScene.h"
 #include "scene/MissionScene.h"
+#include "scene/SettingsScene.h"
 #include "scene/ShopPageScene.h"
 #include "scene/UiKit.h"
 #include "scene/VehiclePageScene.h"
@@ -138,9 +140,9 @@ HUDMenuController* BuildHud(RectTransform* ui, GameManager& gm) {
     hud->coinBurstSFX = Clip("coin_burst");
     hud->chargeBarFullSFX = Clip("charge_full");
 
-    // The boss fight: a wide bar under the charge bar while a boss lives, and the banner
-    // when it falls.
-    RectTransform* bossBar = Node("BossBar", panel, kTop, Vec2(0.0f, -372.0f), Vec2(940.0f, 64.0f));
+    // The boss fight: a wide bar in the level label's place while a boss lives (the HUD's
+    // top band stays as deep), and the banner when it falls.
+    RectTransform* bossBar = Node("BossBar", panel, kTop, Vec2(0.0f, -205.0f), Vec2(940.0f, 64.0f));
     Paint(bossBar, kPill, UiShape::RoundedRect, 32.0f)->raycastTarget = false;
     RectTransform* bossFill = Node("Fill", bossBar, kCenter, Vec2(60.0f, 0.0f), Vec2(790.0f, 40.0f));
     Image* bossFillImage = Paint(bossFill, kRed, UiShape::RoundedRect, 20.0f);
@@ -155,6 +157,7 @@ HUDMenuController* BuildHud(RectTransform* ui, GameManager& gm) {
     bossHud->bar = &bossBar->gameObject();
     bossHud->fill = bossFillImage;
     bossHud->levelClear = &clear->gameObject();
+    bossHud->givesWayToBar = &hud->levelText->gameObject();
 
     RectTransform* tutorial = Full("TutorialOverlay", panel);
     hud->tutorialOverlay = Paint(tutorial, kInk.WithAlpha(0.5f));
@@ -425,31 +428,12 @@ void BuildConfirmation(RectTransform* ui) {
     panel->gameObject().SetActive(false);
 }
 
-// A page slot until its page lands: a full-screen card with its title and a close button.
-Base_UI* PlaceholderPage(const std::string& name, RectTransform* holder, const UiText& title,
-                         std::function<void(Base_UI&)> close) {
-    RectTransform* page = Full(name, holder);
-    Paint(page, Color::FromHex(0x2B3F7A));
-    auto* ui = page->gameObject().AddComponent<Base_UI>();
-    Label(Node("Title", page, kTop, Vec2(0.0f, -260.0f), Vec2(1000.0f, 140.0f)), title, 100.0f, kGold);
-    Handle<Base_UI> h = ui;
-    PlateButton("CloseButton", page, Vec2(1.0f, 1.0f), Vec2(-110.0f, -260.0f), Vec2(140.0f, 140.0f), "",
-                UiIcon::Close, kRedLook, [h, close] {
-                    if (Base_UI* p = h.Get()) close(*p);
-                });
-    page->gameObject().SetActive(false);
-    return ui;
-}
-
 MasterMenuManager* BuildMasterMenu(RectTransform* ui, GameManager& gm) {
     RectTransform* holder = Full("MasterMenuManager", ui);
     auto* master = holder->gameObject().AddComponent<MasterMenuManager>();
     master->m_UI_Verhicle = BuildVehiclePage(holder, gm);
     master->m_UI_Prestige = BuildPrestigePage(holder);  // over the vehicle page, which opens it
-    master->m_UI_Setting = PlaceholderPage("UI_Setting", holder, T("SETTINGS"), [](Base_UI& page) {
-        page._Btn_Close_OnClick();
-        if (Transform* holderT = page.transform().parent()) holderT->gameObject().SetActive(false);
-    });
+    master->m_UI_Setting = BuildSettingsPage(holder);
     master->m_UI_Idle_Income = BuildIdleIncomePage(holder, gm);
     BuildShopPage(holder, gm);
     return master;
@@ -511,7 +495,10 @@ void BuildSoundManager(Scene& scene) {
 
 void BuildScreens(Scene& scene, GameManager& gm, DataSaved& data) {
     Localization& loc = Engine::Current().Module<Localization>();
-    if (loc.languages().empty()) loc.LoadFromContent();
+    if (loc.languages().empty()) {
+        loc.LoadFromContent();
+        LanguageManager::RememberChoiceInPrefs(loc);  // and applies the one chosen before
+    }
 
     GameObject* canvasObject = scene.CreateObject("Canvas");
     canvasObject->AddComponent<Canvas>();

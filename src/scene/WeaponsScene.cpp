@@ -241,6 +241,18 @@ void ReadGuns(const ContentNode& list, WeaponsContent& c) {
     if (c.guns.empty()) list.Fail("at least one gun is needed");
 }
 
+// A wave may name any of these kinds; one left out of the file would have no pool and its
+// slots would be taken by the wave's first kind.
+template <typename Def, typename TypeOf>
+void RequireEveryKind(const ContentNode& list, const std::map<std::string, NormalType>& kinds,
+                      const std::vector<Def>& defs, TypeOf typeOf) {
+    for (const auto& kind : kinds) {
+        const NormalType type = kind.second;
+        if (std::none_of(defs.begin(), defs.end(), [&](const Def& d) { return typeOf(d) == type; }))
+            list.Fail("no template for " + kind.first + " (every enemy kind needs one)");
+    }
+}
+
 void ReadShooters(const ContentNode& list, WeaponsContent& c) {
     static const std::map<std::string, NormalType> kinds = {{"EnemyShoot", NormalType::EnemyShoot},
                                                             {"EnemyShootTarget", NormalType::EnemyShootTarget}};
@@ -256,6 +268,7 @@ void ReadShooters(const ContentNode& list, WeaponsContent& c) {
         d.gunSlot = k["gunSlot"].ToVec3();
         c.shooters.push_back(std::move(d));
     }
+    RequireEveryKind(list, kinds, c.shooters, [](const ShooterDef& d) { return d.enemy.type; });
 }
 
 void ReadGates(const ContentNode& list, WeaponsContent& c) {
@@ -292,6 +305,7 @@ void ReadGates(const ContentNode& list, WeaponsContent& c) {
         d.beam.glowAlpha = beam["glowAlpha"].FloatIn(0.0f, 1.0f);
         c.gates.push_back(std::move(d));
     }
+    RequireEveryKind(list, kinds, c.gates, [](const GateDef& d) { return d.type; });
 }
 
 FloatRange RangeOf(const ContentNode& n) {

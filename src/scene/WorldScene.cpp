@@ -40,9 +40,8 @@ namespace {
 //
 // The template that fills the pool of each enemy kind. The enemies' own scene part files
 // the normal kinds it builds and the bosses' part the boss kinds; this part adds the
-// placeholder. A normal kind with no template
-// has no pool: a wave of that kind finds nothing to place (the slot stays free and the wave
-// does not wait for it).
+// placeholder. Both content readers refuse a file that leaves a kind out, and the scene's
+// start-up check (WaveKindsCheck) names any wave field whose kind still has no pool.
 
 Prefab EnemyEmptyTemplate() {
     // The placeholder: it only takes up a slot.
@@ -133,7 +132,15 @@ float Hash01(uint32_t a, uint32_t b) {
     return static_cast<float>(h & 0xFFFFFFu) / static_cast<float>(0x1000000u);
 }
 
-void AddGround(MeshBuilder& b, const GroundLook& look, float width, float z0, float z1, float lift) {
+// How far the road reaches to each side of the middle: the whole steering range plus the
+// tank's half width, so the tank never leaves what reads as the road.
+float RoadHalfWidth(float steerMinX, float steerMaxX) {
+    constexpr float kTankHalfWidth = 1.3f;
+    return std::fmax(-steerMinX, steerMaxX) + kTankHalfWidth;
+}
+
+void AddGround(MeshBuilder& b, const GroundLook& look, float width, float road, float z0, float z1,
+               float lift) {
     const float len = z1 - z0;
     const float mid = (z0 + z1) * 0.5f;
     b.Add(Mesh::Box(Vec3(width, 0.4f, len)), Vec3(0, -0.2f + lift, mid), look.ground);
@@ -145,13 +152,24 @@ void AddGround(MeshBuilder& b, const GroundLook& look, float width, float z0, fl
             b.Add(Mesh::Box(Vec3(width, 0.02f, end - z)), Vec3(0, 0.01f + lift, (z + end) * 0.5f),
                   look.verge);
     }
-    b.Add(Mesh::Box(Vec3(4.4f, 0.04f, len)), Vec3(0, 0.03f + lift, mid), look.road);
-    for (float side : {-1.0f, 1.0f})
-        b.Add(Mesh::Box(Vec3(0.35f, 0.07f, len)), Vec3(side * 2.4f, 0.035f + lift, mid), look.rock);
+    b.Add(Mesh::Box(Vec3(road * 2.0f, 0.04f, len)), Vec3(0, 0.03f + lift, mid), look.road);
+    const Color paint(look.road.r + (1.0f - look.road.r) * 0.45f, look.road.g + (1.0f - look.road.g) * 0.45f,
+                      look.road.b + (1.0f - look.road.b) * 0.45f);
+    // Kerbs along both edges and dashed lines between three lanes: the road reads as one
+    // from edge to edge, and the dashes show it moving when it rolls.
+    for (float side : {-1.0f, 1.0f}) {
+        b.Add(Mesh::Box(Vec3(0.35f, 0.07f, len)), Vec3(side * (road + 0.17f), 0.035f + lift, mid), look.rock);
+        for (float z = std::ceil(z0 / 5.0f) * 5.0f; z < z1; z += 5.0f) {
+            const float end = std::fmin(z + 2.2f, z1);
+            if (end - z > 0.05f)
+                b.Add(Mesh::Box(Vec3(0.22f, 0.05f, end - z)),
+                      Vec3(side * road / 3.0f, 0.04f + lift, (z + end) * 0.5f), paint);
+        }
+    }
 }
 
-void AddProps(MeshBuilder& b, int lookIndex, const GroundLook& look, float width, float z0, float z1,
-              uint32_t seed) {
+void AddProps(MeshBuilder& b, int lookIndex, const GroundLook& look, float width, float road, float z0,
+              float z1, uint32_t seed) {
     static const Mesh cone = Mesh::Cone(1.0f, 1.0f, 6);
     static const Mesh cylinder = Mesh::Cylinder(1.0f, 1.0f, 6);
     static const Mesh rock = Mesh::Sphere(1.0f, 5, 3);
@@ -162,7 +180,7 @@ void AddProps(MeshBuilder& b, int lookIndex, const GroundLook& look, float width
     for (float z = z0 + 1.0f; z < z1 - 1.0f; z += 2.5f) {
         ++n;
         const float x = (Hash01(seed, n * 11u) * 2.0f - 1.0f) * (half - 1.0f);
-        if (std::fabs(x) < 3.2f) continue;
+        if (std::fabs(x) < road + 0.5f) continue;
         const float r = 0.5f + Hash01(seed, n * 11u + 1) * 0.9f;
         b.Add(patch, Vec3(x, 0.03f, z + Hash01(seed, n * 11u + 2) * 2.0f),
               lookIndex == 0 ? look.foliage : look.rock, Vec3(0, Hash01(seed, n * 11u + 3) * 60.0f, 0),
@@ -172,9 +190,9 @@ void AddProps(MeshBuilder& b, int lookIndex, const GroundLook& look, float width
         for (float side : {-1.0f, 1.0f}) {
             ++n;
             if (Hash01(seed, n * 7u) < 0.3f) continue;
-            // Trees and rocks stand clear of the whole steering range (x up to ±7 plus the
-            // tank's half width), so none ever covers the tank at the edge.
-            const float x = side * (8.2f + Hash01(seed, n * 7u + 1) * (half - 9.2f));
+            // Trees and rocks stand off the road (the whole steering range), so none ever
+            // covers the tank at the edge.
+            const float x = side * (road + 0.9f + Hash01(seed, n * 7u + 1) * (half - road - 1.9f));
             const float zz = std::fmin(z + Hash01(seed, n * 7u + 2) * 2.0f, z1 - 0.8f);
             const float size = 0.6f + Hash01(seed, n * 7u + 3) * 0.6f;
             const float yaw = Hash01(seed, n * 7u + 4) * 360.0f;
@@ -202,15 +220,17 @@ void AddProps(MeshBuilder& b, int lookIndex, const GroundLook& look, float width
     }
 }
 
-std::shared_ptr<const Mesh> LookMesh(const WorldDef& w, int lookIndex, float z0, float z1, uint32_t seed) {
-    static std::map<std::tuple<int, int, int, uint32_t>, std::shared_ptr<const Mesh>> cache;
-    const auto key = std::make_tuple(lookIndex, static_cast<int>(std::lround(z0 * 100)),
-                                     static_cast<int>(std::lround(z1 * 100)), seed);
+std::shared_ptr<const Mesh> LookMesh(const WorldDef& w, float road, int lookIndex, float z0, float z1,
+                                     uint32_t seed) {
+    static std::map<std::tuple<int, int, int, int, uint32_t>, std::shared_ptr<const Mesh>> cache;
+    const auto key = std::make_tuple(lookIndex, static_cast<int>(std::lround(road * 100)),
+                                     static_cast<int>(std::lround(z0 * 100)), static_cast<int>(std::lround(z1 * 100)),
+                                     seed);
     auto& slot = cache[key];
     if (!slot) {
         MeshBuilder b("Ground " + w.looks[static_cast<size_t>(lookIndex)].name);
-        AddGround(b, w.looks[static_cast<size_t>(lookIndex)], w.groundWidth, z0, z1, 0.0f);
-        AddProps(b, lookIndex, w.looks[static_cast<size_t>(lookIndex)], w.groundWidth, z0, z1, seed);
+        AddGround(b, w.looks[static_cast<size_t>(lookIndex)], w.groundWidth, road, z0, z1, 0.0f);
+        AddProps(b, lookIndex, w.looks[static_cast<size_t>(lookIndex)], w.groundWidth, road, z0, z1, seed);
         slot = b.BuildShared();
     }
     return slot;
@@ -219,23 +239,23 @@ std::shared_ptr<const Mesh> LookMesh(const WorldDef& w, int lookIndex, float z0,
 // From look `from` to the other one: a last strip of the old ground, a river with a bridge
 // carrying the road, then the new ground up to `length` (raised a little, since the piece
 // may reach over the start of the next segment, which already shows the new look).
-std::shared_ptr<const Mesh> TransitionMesh(const WorldDef& w, int from, float length) {
-    static std::map<std::pair<int, int>, std::shared_ptr<const Mesh>> cache;
-    auto& slot = cache[{from, static_cast<int>(std::lround(length * 100))}];
+std::shared_ptr<const Mesh> TransitionMesh(const WorldDef& w, float road, int from, float length) {
+    static std::map<std::tuple<int, int, int>, std::shared_ptr<const Mesh>> cache;
+    auto& slot = cache[{from, static_cast<int>(std::lround(length * 100)), static_cast<int>(std::lround(road * 100))}];
     if (!slot) {
         const GroundLook& oldLook = w.looks[static_cast<size_t>(from)];
         const GroundLook& newLook = w.looks[static_cast<size_t>(1 - from)];
         MeshBuilder b("Transition");
-        AddGround(b, oldLook, w.groundWidth, 0.0f, 1.5f, 0.02f);
+        AddGround(b, oldLook, w.groundWidth, road, 0.0f, 1.5f, 0.02f);
         b.Add(Mesh::Box(Vec3(w.groundWidth, 0.3f, 4.0f)), Vec3(0, -0.25f, 3.5f), w.water);
-        b.Add(Mesh::Box(Vec3(5.0f, 0.3f, 4.6f)), Vec3(0, 0.1f, 3.5f), w.bridge);
+        b.Add(Mesh::Box(Vec3(road * 2.0f + 0.6f, 0.3f, 4.6f)), Vec3(0, 0.1f, 3.5f), w.bridge);
         for (float side : {-1.0f, 1.0f}) {
-            b.Add(Mesh::Box(Vec3(0.3f, 0.5f, 4.6f)), Vec3(side * 2.5f, 0.45f, 3.5f), w.bridge);
+            b.Add(Mesh::Box(Vec3(0.3f, 0.5f, 4.6f)), Vec3(side * (road + 0.3f), 0.45f, 3.5f), w.bridge);
             for (float z : {1.6f, 5.4f})
-                b.Add(Mesh::Box(Vec3(0.4f, 0.9f, 0.4f)), Vec3(side * 2.5f, 0.45f, z), w.bridge);
+                b.Add(Mesh::Box(Vec3(0.4f, 0.9f, 0.4f)), Vec3(side * (road + 0.3f), 0.45f, z), w.bridge);
         }
-        AddGround(b, newLook, w.groundWidth, 5.5f, length, 0.02f);
-        AddProps(b, 1 - from, newLook, w.groundWidth, 5.5f, 12.0f, 977u + static_cast<uint32_t>(from));
+        AddGround(b, newLook, w.groundWidth, road, 5.5f, length, 0.02f);
+        AddProps(b, 1 - from, newLook, w.groundWidth, road, 5.5f, 12.0f, 977u + static_cast<uint32_t>(from));
         slot = b.BuildShared();
     }
     return slot;
@@ -261,8 +281,8 @@ GroundManager* BuildGround(Scene& scene, const WorldDef& w) {
     float longest = 0.0f;
     for (float s : w.swapStart) longest = std::fmax(longest, half - s);
     for (int k = 0; k < 2; ++k) {
-        GameObject* piece = MeshObject(scene, "Transition " + std::to_string(k), &root->transform(),
-                                       TransitionMesh(w, k, longest), material);
+        GameObject* piece =
+            MeshObject(scene, "Transition " + std::to_string(k), &root->transform(), nullptr, material);
         piece->SetActive(false);
         ground->transitionObject[static_cast<size_t>(k)] = piece;
     }
@@ -275,12 +295,10 @@ GroundManager* BuildGround(Scene& scene, const WorldDef& w) {
         auto* segment = segmentObject->AddComponent<GroundController>();
         const float s = w.swapStart[i];
         for (int k = 0; k < 2; ++k) {
-            const uint32_t seed = static_cast<uint32_t>(i * 2 + static_cast<size_t>(k));
-            GameObject* look = MeshObject(scene, "Look " + std::to_string(k), &segmentObject->transform(),
-                                          LookMesh(w, k, -half, s, seed), material);
+            GameObject* look =
+                MeshObject(scene, "Look " + std::to_string(k), &segmentObject->transform(), nullptr, material);
             look->AddComponent<Chunk>();
-            GameObject* swap = MeshObject(scene, "Swap", &look->transform(),
-                                          LookMesh(w, k, 0.0f, half - s, seed + 101u), material);
+            GameObject* swap = MeshObject(scene, "Swap", &look->transform(), nullptr, material);
             swap->transform().SetLocalPosition(Vec3(0, 0, s));
             segment->chunks[static_cast<size_t>(k)] = look;
             segment->chunkToSwap[static_cast<size_t>(k)] = swap;
@@ -288,6 +306,10 @@ GroundManager* BuildGround(Scene& scene, const WorldDef& w) {
         ground->groundList.emplace_back(segment);
     }
     return ground;
+}
+
+void SetMeshOf(GameObject* g, std::shared_ptr<const Mesh> mesh) {
+    if (MeshRenderer* r = g ? g->GetComponent<MeshRenderer>() : nullptr) r->SetMesh(std::move(mesh));
 }
 
 // ------------------------------------------------------------------ volumes
@@ -307,6 +329,31 @@ void BuildVolumes(Scene& scene, const WorldDef& w) {
 }
 
 }  // namespace
+
+void DressGround(GroundManager& ground, float steerMinX, float steerMaxX) {
+    const WorldDef& w = WorldContent::Get().world;
+    const float road = RoadHalfWidth(steerMinX, steerMaxX);
+    constexpr float half = GroundManager::kSegmentLength * 0.5f;
+    float longest = 0.0f;
+    for (float s : w.swapStart) longest = std::fmax(longest, half - s);
+    for (int k = 0; k < 2; ++k)
+        SetMeshOf(ground.transitionObject[static_cast<size_t>(k)].Get(), TransitionMesh(w, road, k, longest));
+    for (size_t i = 0; i < ground.groundList.size() && i < w.swapStart.size(); ++i) {
+        GroundController* segment = ground.groundList[i].Get();
+        if (!segment) continue;
+        const float s = w.swapStart[i];
+        for (int k = 0; k < 2; ++k) {
+            const uint32_t seed = static_cast<uint32_t>(i * 2 + static_cast<size_t>(k));
+            SetMeshOf(segment->chunks[static_cast<size_t>(k)].Get(), LookMesh(w, road, k, -half, s, seed));
+            SetMeshOf(segment->chunkToSwap[static_cast<size_t>(k)].Get(),
+                      LookMesh(w, road, k, 0.0f, half - s, seed + 101u));
+        }
+    }
+}
+
+float RoadHalfWidthFor(float steerMinX, float steerMaxX) {
+    return RoadHalfWidth(steerMinX, steerMaxX);
+}
 
 WaveTemplate MakeWaveTemplate(const WaveDef& def) {
     auto d = std::make_shared<const WaveDef>(def);

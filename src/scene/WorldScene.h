@@ -9,9 +9,17 @@
 
 class Scene;
 class GameManager;
+class GroundManager;
 struct WaveDef;
 
 void BuildWorldScene(Scene& scene, GameManager& gm);
+
+// Gives the ground segments and transition pieces their meshes, with the road as wide as the
+// player's steering range (plus the tank's width): the tank never drives off what is drawn as
+// the road. Call once the player exists; until then the ground draws nothing.
+void DressGround(GroundManager& ground, float steerMinX, float steerMaxX);
+// How far the road reaches either side of the middle for that steering range.
+float RoadHalfWidthFor(float steerMinX, float steerMaxX);
 
 // The template of one wave: a root object with the wave component of its kind and one child
 // slot per position.

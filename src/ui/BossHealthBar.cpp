@@ -25,6 +25,7 @@ void BossHealthBar::Update() {
     if (GameObject* b = bar.Get(); b && b->activeSelf() != fighting) {
         b->SetActive(fighting);
         shown_ = fighting ? boss->HealthFraction() : 1.0f;
+        if (GameObject* label = givesWayToBar.Get()) label->SetActive(!fighting);
     }
     if (!fighting) return;
     // Eases toward the boss's HP over about a tenth of a second, on unscaled time so a pause

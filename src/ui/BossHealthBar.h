@@ -11,6 +11,9 @@ public:
     Handle<GameObject> bar;         // the bar group, shown while a boss lives
     Handle<Image> fill;             // its filled image
     Handle<GameObject> levelClear;  // the "LEVEL CLEAR" banner
+    // Hidden while the bar shows, which takes its place: the level label. The bar stays
+    // inside the HUD's top band, so a boss below it is seen whole.
+    Handle<GameObject> givesWayToBar;
     float clearSeconds = 2.5f;      // how long the banner stays
 
     void Awake() override;

@@ -354,7 +354,7 @@ WorldContent WorldContent::Fallback() {
         "camera": {"fieldOfView": 60, "gameplayPosition": [0, 20, -6], "gameplayRotation": [52, 0, 0],
                    "menuPosition": [7.310169, 5.763213, -1.286343], "menuLookAt": [0, 0.8, 1.5],
                    "minX": -3.5, "maxX": 3.5},
-        "enemyDetector": {"center": [0, 0, 21], "size": [22, 12, 46]}})";
+        "enemyDetector": {"center": [0, 0, 11.5], "size": [22, 12, 27]}})";
     return Parse(ContentFile::FromText("built-in waves", kWaves),
                  ContentFile::FromText("built-in levels", levels),
                  ContentFile::FromText("built-in world", kWorld));

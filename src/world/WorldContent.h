@@ -56,8 +56,8 @@ struct WorldDef {
     Vec3 menuPosition{0, 0, 0};
     Vec3 menuLookAt{0, 0, 0};
     float minX = -3.5f, maxX = 3.5f;
-    Vec3 detectorCenter{0, 0, 21};
-    Vec3 detectorSize{22, 12, 46};
+    Vec3 detectorCenter{0, 0, 11.5f};
+    Vec3 detectorSize{22, 12, 27};
 };
 
 struct WorldContent {

@@ -242,10 +242,12 @@ TEST_F(WindowScreenshot, PlayShotShowsTheVehicleOnTheRoadAWaveAndTheHud) {
     ASSERT_EQ(shot.w, 540);
     ASSERT_EQ(shot.h, 960);
     EXPECT_LT(shot.w * shot.h - shot.CountBrighter(0, 0, shot.w, shot.h, 30), shot.w * shot.h / 10);
-    // Ground: the road runs up the middle between grass on both sides.
+    // Ground: the road runs up the middle, as wide as the tank may steer, with grass beside
+    // it where the far field widens.
     EXPECT_GT(Share(shot, 0.42, 0.55, 0.58, 0.72, IsDirt), 0.8) << "no road ahead of the vehicle";
-    EXPECT_GT(Share(shot, 0.0, 0.5, 0.2, 0.9, IsGrass), 0.6) << "no grass left of the road";
-    EXPECT_GT(Share(shot, 0.8, 0.4, 1.0, 0.7, IsGrass), 0.6) << "no grass right of the road";
+    EXPECT_GT(Share(shot, 0.0, 0.8, 1.0, 0.95, IsDirt), 0.6) << "the road does not span the tank's row";
+    EXPECT_GT(Share(shot, 0.0, 0.2, 0.05, 0.36, IsGrass), 0.6) << "no grass left of the road";
+    EXPECT_GT(Share(shot, 0.95, 0.2, 1.0, 0.36, IsGrass), 0.6) << "no grass right of the road";
     // The vehicle sits on the road near the bottom, from behind; its green is nowhere at the sides.
     EXPECT_GT(Share(shot, 0.35, 0.74, 0.65, 0.92, IsVehicleGreen), 0.15) << "no vehicle at the bottom middle";
     EXPECT_LT(Share(shot, 0.0, 0.74, 0.25, 0.92, IsVehicleGreen), 0.05);
@@ -332,7 +334,7 @@ TEST_F(WindowScreenshot, ShadowsFallOnTheFieldWhenTheSettingIsOn) {
     auto shadowedRoad = [](const Rgb& c) { return c.r > c.g + 8 && c.g > c.b && c.r > 60 && c.r < 150; };
     EXPECT_GT(Share(shot, 0.3, 0.72, 0.7, 0.95, shadowedRoad), 0.03) << "no shadow around the vehicle";
     // The field stays lit: only objects cast.
-    EXPECT_GT(Share(shot, 0.0, 0.5, 0.2, 0.9, IsGrass), 0.6)
+    EXPECT_GT(Share(shot, 0.0, 0.2, 0.05, 0.36, IsGrass), 0.6)
         << "the grass is darkened: the ground casts a shadow";
     EXPECT_GT(Share(shot, 0.42, 0.55, 0.58, 0.72, IsDirt), 0.6) << "the road is darkened";
 }
@@ -436,7 +438,6 @@ TEST(WindowOptions, MistakesAreUsageErrors) {
         {"--press-at", "5@1.5,0.5"},  // outside the screen
         {"--press-at", "-1"},
         {"--press-at", "nan"},
-        {"--headless", "--press-at", "5"},
     };
     for (const auto& c : cases) {
         std::vector<std::string> args = {TREADFIRE_BINARY};

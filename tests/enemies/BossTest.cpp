@@ -298,6 +298,32 @@ TEST(BossContent, AMissingPieceNamesTheBossAndWhatItLacks) {
    ],)", R"("escortWaves": [],)", "Boss03: EnemyBossCheeky calls escort wave 0 but Boss03 has 0"},
         {R"("Spiral2")", R"("Spiral9")", "no pattern \"Spiral9\""},
         {R"("kind": "EnemyBossCopter")", R"("kind": "EnemyBossHelicopter")", "unknown boss kind"},
+        // Boss09 carries four launchers: as another kind, or as a missile boss without them.
+        {R"("kind": "EnemyBossMissiles")", R"("kind": "EnemyBossSway")",
+         "bosses.Boss09.missileLaunchers: only an EnemyBossMissiles carries launchers"},
+        {R"("missileLaunchers": [
+    [
+     -2.4,
+     2.6,
+     2.0
+    ],
+    [
+     2.4,
+     2.6,
+     2.0
+    ],
+    [
+     -1.4,
+     2.6,
+     2.0
+    ],
+    [
+     1.4,
+     2.6,
+     2.0
+    ]
+   ])",
+         R"("missileLaunchers": [])", "EnemyBossMissiles fires its launchers but Boss09 has none"},
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.from);

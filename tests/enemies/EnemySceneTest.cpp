@@ -14,8 +14,10 @@
 #include "enemies/GemController.h"
 #include "platform/Scene.h"
 #include "platform/audio/AudioSource.h"
+#include "scene/WaveKindsCheck.h"
 #include "support/World.h"
 #include "world/WaveManager.h"
+#include "world/WorldContent.h"
 
 namespace {
 
@@ -50,6 +52,31 @@ TEST(EnemyScene, ThePlainKindsArePooledUnderTheirTypeAndThePickupsAreTheControll
     EXPECT_NE(gm.boltList[0]->GetComponent<GemController>(), nullptr);
     EXPECT_EQ(gm.coinList[0]->layer(), CONSTANTS::LAYER_COIN);
     EXPECT_NE(gm.extraScoreList[0]->scoreText.Get(), nullptr);
+}
+
+TEST(EnemyScene, EveryKindTheWavesNameHasAPoolAndAForgottenOneIsNamedByItsWaveField) {
+    World w;
+    MasterPoolManager& master = *w.gm().masterPoolManagerInstance;
+    // Shipped content: every kind has its template, the placeholder included, so no wave slot
+    // is ever handed to the wave's first kind for want of one.
+    for (int t = 0; t < kNormalTypeCount; ++t)
+        EXPECT_NE(master.enemyTypePool[static_cast<size_t>(t)].Get(), nullptr)
+            << NormalTypeName(static_cast<NormalType>(t));
+    EXPECT_TRUE(WaveKindsWithoutPool(WorldContent::Get(), master).empty());
+
+    // A builder that forgot a kind: the check names each wave field that needs it.
+    WorldContent content;
+    WaveDef gates;
+    gates.enemyType = {NormalType::Enemy01, NormalType::EnemyLazerGateShort};
+    content.waves["gates"] = gates;
+    master.enemyTypePool[static_cast<size_t>(NormalType::EnemyLazerGateShort)] = Handle<PoolManager>();
+    const std::vector<std::string> faults = WaveKindsWithoutPool(content, master);
+    ASSERT_EQ(faults.size(), 1u);
+    EXPECT_EQ(faults[0].rfind("content/waves/waves.json: waves.gates.enemyType[1]: EnemyLazerGateShort has no "
+                              "template",
+                              0),
+              0u)
+        << faults[0];
 }
 
 TEST(EnemyScene, WavesOfThePlainKindsComeDownAndCountTheirDestroyedEnemies) {

@@ -10,6 +10,8 @@
 #include <sstream>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/Application.h"
 #include "platform/Content.h"
 #include "scene/WeaponsScene.h"
@@ -31,6 +33,13 @@ std::string Edit(std::string text, const std::string& from, const std::string& t
     EXPECT_NE(at, std::string::npos) << from;
     if (at != std::string::npos) text.replace(at, from.size(), to);
     return text;
+}
+
+// The file with one entry of `section` taken out.
+std::string Without(const std::string& text, const char* section, const char* key) {
+    nlohmann::json j = nlohmann::json::parse(text, nullptr, true, true);
+    EXPECT_EQ(j[section].erase(key), 1u) << key;
+    return j.dump();
 }
 
 std::string ErrorOf(const std::string& weapons) {
@@ -70,6 +79,11 @@ TEST(WeaponsContentFiles, BrokenValuesNameFileAndField) {
          "content/weapons.json: laserGates.EnemyLazerGateLeft: not a laser gate kind"},
         {Edit(weapons, "\"bars\": [-7.5, -4.5, -1.5, 1.5, 4.5, 7.5]", "\"bars\": []"),
          "content/weapons.json: laserGrid.bars: a grid needs at least one bar"},
+        // A kind left out would leave its waves' slots to another kind.
+        {Without(weapons, "shooters", "EnemyShootTarget"),
+         "content/weapons.json: shooters: no template for EnemyShootTarget (every enemy kind needs one)"},
+        {Without(weapons, "laserGates", "EnemyLazerGateShortRight"),
+         "content/weapons.json: laserGates: no template for EnemyLazerGateShortRight (every enemy kind needs one)"},
         {Edit(weapons, "\"trail\": [\"#FFD166\", \"#8D99AE\"]", "\"trail\": \"smoky\""),
          "content/weapons.json: missiles.trail: expected an array"},
     };

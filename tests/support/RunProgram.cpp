@@ -1,12 +1,14 @@
 #include "support/RunProgram.h"
 
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 extern char** environ;
 
-std::string RunProgram(std::vector<std::string> args, int& status, bool mergeErrors) {
+namespace {
+std::string Run(std::vector<std::string>& args, int& status, bool mergeErrors, const std::string* killOn) {
     status = -1;
     int out[2];
     if (pipe(out) != 0) return "";
@@ -24,10 +26,26 @@ std::string RunProgram(std::vector<std::string> args, int& status, bool mergeErr
     close(out[1]);
     std::string text;
     char buf[4096];
-    for (ssize_t n; (n = read(out[0], buf, sizeof buf)) > 0;) text.append(buf, static_cast<size_t>(n));
+    for (ssize_t n; (n = read(out[0], buf, sizeof buf)) > 0;) {
+        text.append(buf, static_cast<size_t>(n));
+        if (killOn && spawned == 0 && text.find(*killOn) != std::string::npos) {
+            kill(pid, SIGKILL);
+            break;
+        }
+    }
     close(out[0]);
     if (spawned == 0) waitpid(pid, &status, 0);
     return text;
+}
+
+}  // namespace
+
+std::string RunProgram(std::vector<std::string> args, int& status, bool mergeErrors) {
+    return Run(args, status, mergeErrors, nullptr);
+}
+
+std::string RunProgramUntil(std::vector<std::string> args, const std::string& needle, int& status) {
+    return Run(args, status, true, &needle);
 }
 
 int ExitCode(int status) {

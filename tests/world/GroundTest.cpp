@@ -1,13 +1,21 @@
 // The ground: looks by level parity, the roll at a level change and its transition piece.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <utility>
+#include <vector>
+
 #include "core/CONSTANTS.h"
 #include "core/GameManager.h"
 #include "platform/Time.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/store/Prefs.h"
 #include "support/World.h"
 #include "world/GroundManager.h"
+#include "player/PlayerController.h"
 #include "world/LevelManager.h"
+#include "world/WorldContent.h"
 
 namespace {
 
@@ -190,3 +198,41 @@ TEST(GroundLevelChange, EveryChangeOfALongRunFindsItsTransitionAheadAndNeverSwap
 }
 
 }  // namespace
+
+// The drawn road and the steering range: wherever the tank may go, it is on the road, and
+// no tree or rock stands there. Read from the meshes the ground actually draws.
+TEST(GroundRoad, CoversTheWholeSteeringRangeOfEveryLookAndTransition) {
+    GroundWorld w;
+    const PlayerController& player = *w.gm().playerInstance;
+    const WorldDef& def = WorldContent::Get().world;
+    constexpr float kTankHalfWidth = 1.0f;  // the player's collider
+    const float reach = std::fmax(-player.minX, player.maxX) + kTankHalfWidth;
+
+    std::vector<std::pair<const Mesh*, int>> meshes;  // mesh, look index of its road
+    for (auto& h : w.ground().groundList)
+        for (int k = 0; k < 2; ++k) {
+            meshes.emplace_back(h->chunks[k]->GetComponent<MeshRenderer>()->mesh().get(), k);
+            meshes.emplace_back(h->chunkToSwap[k]->GetComponent<MeshRenderer>()->mesh().get(), k);
+        }
+    for (int k = 0; k < 2; ++k)
+        meshes.emplace_back(w.ground().transitionObject[k]->GetComponent<MeshRenderer>()->mesh().get(), -1);
+
+    for (const auto& [mesh, look] : meshes) {
+        ASSERT_NE(mesh, nullptr);
+        ASSERT_FALSE(mesh->empty());
+        float roadMin = 0.0f, roadMax = 0.0f;
+        for (const MeshVertex& v : mesh->vertices()) {
+            const bool road = look >= 0 ? v.color == def.looks[static_cast<size_t>(look)].road
+                                        : v.color == def.looks[0].road || v.color == def.looks[1].road;
+            if (road) {
+                roadMin = std::fmin(roadMin, v.position.x);
+                roadMax = std::fmax(roadMax, v.position.x);
+            } else if (v.position.y > 0.12f && v.color != def.bridge) {
+                // Anything standing up (trees, rocks, kerbs) is off the tank's whole range.
+                EXPECT_GT(std::fabs(v.position.x), reach) << "x " << v.position.x << " y " << v.position.y;
+            }
+        }
+        EXPECT_LE(roadMin, -reach);
+        EXPECT_GE(roadMax, reach);
+    }
+}

@@ -161,8 +161,8 @@ TEST(WorldContentFiles, BrokenWorldNamesTheField) {
         // Two segments in one place leave a hole in the row.
         {R"("z": 0,)", R"("z": 50,)",
          "content/world.json: ground.segments[1].z: expected each of 0, 50, ... 500 once"},
-        {R"("size": [22, 12, 46])", R"("size": [22, 12])", "content/world.json: enemyDetector.size"},
-        {R"("center": [0, 0, 21])", R"("centre": [0, 0, 21])", "content/world.json: enemyDetector.centre: unknown field"},
+        {R"("size": [22, 12, 27])", R"("size": [22, 12])", "content/world.json: enemyDetector.size"},
+        {R"("center": [0, 0, 11.5])", R"("centre": [0, 0, 11.5])", "content/world.json: enemyDetector.centre: unknown field"},
     };
     for (const auto& row : rows) {
         std::string broken = good;

@@ -32,6 +32,7 @@ void Localization::LoadFromContent() {
         Debug::LogWarning(std::string(e.what()) + "; only English is offered");
         languages_.clear();
         tables_.clear();
+        nativeNames_.clear();
         current_ = -1;
         AddLanguage(LanguageInfo{"English", "en"});
     }
@@ -65,6 +66,7 @@ void Localization::LoadLanguages(const ContentNode& root) {
             if (other.name == info.name || other.code == info.code)
                 entry.Fail("language \"" + info.name + "\" (" + info.code + ") is listed twice");
         AddLanguage(info);
+        nativeNames_[static_cast<size_t>(Find(info.code))] = entry.String("native", "");
     }
     if (root.Has("default")) {
         const ContentNode def = root["default"];
@@ -92,11 +94,24 @@ void Localization::AddLanguage(const LanguageInfo& info, std::map<std::string, s
     if (index < 0) {
         languages_.push_back(info);
         tables_.push_back(std::move(terms));
+        nativeNames_.emplace_back();
     } else {
         languages_[static_cast<size_t>(index)] = info;
         tables_[static_cast<size_t>(index)] = std::move(terms);
     }
     if (current_ < 0) current_ = 0;
+}
+
+const std::string& Localization::NativeName(const std::string& nameOrCode) const {
+    const int index = Find(nameOrCode);
+    if (index < 0) return kEmpty;
+    const std::string& native = nativeNames_[static_cast<size_t>(index)];
+    return native.empty() ? languages_[static_cast<size_t>(index)].name : native;
+}
+
+bool Localization::HasTable(const std::string& nameOrCode) const {
+    const int index = Find(nameOrCode);
+    return index >= 0 && !tables_[static_cast<size_t>(index)].empty();
 }
 
 int Localization::Find(const std::string& nameOrCode) const {

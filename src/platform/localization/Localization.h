@@ -37,6 +37,10 @@ public:
 
     const std::vector<LanguageInfo>& languages() const { return languages_; }
     bool HasLanguage(const std::string& nameOrCode) const { return Find(nameOrCode) >= 0; }
+    // How the language calls itself ("简体中文"; languages.json's "native", else the name).
+    const std::string& NativeName(const std::string& nameOrCode) const;
+    // True when the language has a term table with at least one term (it is translated).
+    bool HasTable(const std::string& nameOrCode) const;
 
     // Display name and code of the current language (empty before any language exists).
     const std::string& CurrentLanguage() const;
@@ -69,6 +73,7 @@ private:
 
     std::vector<LanguageInfo> languages_;
     std::vector<std::map<std::string, std::string>> tables_;  // by language index
+    std::vector<std::string> nativeNames_;                    // by language index; empty: the name
     int current_ = -1;
     bool chosen_ = false;  // set by SetCurrentLanguage; then the file's default no longer applies
     std::function<void(const std::string&)> save_;

@@ -10,17 +10,23 @@
 #include "platform/Application.h"
 #include "platform/Log.h"
 
-namespace {
-const char* FileFor(FontStyle style) {
+const char* Font::FileFor(FontStyle style) {
     return style == FontStyle::Bold ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf";
 }
-}  // namespace
+
+const char* Font::FallbackFileFor(FontStyle style) {
+    return style == FontStyle::Bold ? "NotoSansCJKsc-Bold.ttf" : "NotoSansCJKsc-Regular.ttf";
+}
 
 const Font& Font::Get(FontStyle style) {
     // Faces are read once and kept for the life of the program.
     static std::map<FontStyle, std::unique_ptr<Font>> faces;
     auto& slot = faces[style];
-    if (!slot) slot = std::make_unique<Font>(Application::contentPath() + "/fonts/" + FileFor(style));
+    if (!slot) {
+        const std::string dir = Application::contentPath() + "/fonts/";
+        slot = std::make_unique<Font>(dir + FileFor(style));
+        slot->SetFallback(std::make_unique<Font>(dir + FallbackFileFor(style)));
+    }
     return *slot;
 }
 
@@ -49,13 +55,26 @@ float Font::ScaleForSize(float fontSize) const {
     return fontSize / unitsPerEm_;
 }
 
-int Font::GlyphIndex(uint32_t codepoint) const {
+void Font::SetFallback(std::unique_ptr<Font> fallback) {
+    fallback_ = fallback && fallback->loaded() ? std::move(fallback) : nullptr;
+    fallbackScale_ = fallback_ ? unitsPerEm_ / fallback_->unitsPerEm_ : 1.0f;
+}
+
+int Font::OwnGlyph(uint32_t codepoint) const {
     if (!info_) return static_cast<int>(codepoint);
     return stbtt_FindGlyphIndex(info_.get(), static_cast<int>(codepoint));
 }
 
+int Font::GlyphIndex(uint32_t codepoint) const {
+    const int own = OwnGlyph(codepoint);
+    if (own != 0 || !info_ || !fallback_) return own;
+    const int other = fallback_->OwnGlyph(codepoint);
+    return other != 0 ? kFallbackGlyph | other : 0;
+}
+
 float Font::Advance(int glyph) const {
     if (!info_) return 0.6f * unitsPerEm_;
+    if (glyph & kFallbackGlyph) return fallback_ ? fallback_->Advance(IndexInFace(glyph)) * fallbackScale_ : 0.0f;
     int adv = 0, lsb = 0;
     stbtt_GetGlyphHMetrics(info_.get(), glyph, &adv, &lsb);
     return static_cast<float>(adv);
@@ -63,6 +82,9 @@ float Font::Advance(int glyph) const {
 
 float Font::Kerning(int glyph, int next) const {
     if (!info_) return 0.0f;
+    const bool a = (glyph & kFallbackGlyph) != 0, b = (next & kFallbackGlyph) != 0;
+    if (a != b) return 0.0f;
+    if (a) return fallback_ ? fallback_->Kerning(IndexInFace(glyph), IndexInFace(next)) * fallbackScale_ : 0.0f;
     return static_cast<float>(stbtt_GetGlyphKernAdvance(info_.get(), glyph, next));
 }
 

@@ -20,10 +20,11 @@ const FontAtlas::Glyph& FontAtlas::Get(int glyphIndex) {
     auto it = glyphs_.find(glyphIndex);
     if (it != glyphs_.end()) return it->second;
     Glyph g;
-    if (const stbtt_fontinfo* info = font_.info()) {
+    // A fallback glyph is rasterised from its own face at the same em size.
+    if (const stbtt_fontinfo* info = font_.FaceOf(glyphIndex).info()) {
         const float scale = stbtt_ScaleForMappingEmToPixels(info, kBasePixels);
         int w = 0, h = 0, xoff = 0, yoff = 0;
-        unsigned char* sdf = stbtt_GetGlyphSDF(info, scale, glyphIndex, kPadding, kOnEdge,
+        unsigned char* sdf = stbtt_GetGlyphSDF(info, scale, Font::IndexInFace(glyphIndex), kPadding, kOnEdge,
                                                static_cast<float>(kOnEdge) / kPadding, &w, &h, &xoff, &yoff);
         if (sdf && w > 0 && h > 0) {
             if (shelfX_ + w + 1 > kSize) {

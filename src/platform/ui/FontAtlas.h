@@ -13,7 +13,7 @@
 
 class FontAtlas {
 public:
-    static constexpr int kSize = 1024;
+    static constexpr int kSize = 2048;  // room for every language's glyphs at once (Latin and Chinese)
     static constexpr float kBasePixels = 40.0f;  // em size the glyphs are rasterised at
     static constexpr int kPadding = 5;           // distance range around each glyph, pixels
     static constexpr int kOnEdge = 128;          // the value on the glyph's outline

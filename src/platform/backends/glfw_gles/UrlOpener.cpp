@@ -13,10 +13,10 @@ namespace {
 std::vector<pid_t> g_openers;
 }
 
-void ReapUrlOpeners() {
+void ReapUrlOpeners(bool wait) {
     for (size_t i = 0; i < g_openers.size();) {
         int status = 0;
-        if (waitpid(g_openers[i], &status, WNOHANG) != 0) {
+        if (waitpid(g_openers[i], &status, wait ? 0 : WNOHANG) != 0) {
             g_openers[i] = g_openers.back();
             g_openers.pop_back();
         } else {

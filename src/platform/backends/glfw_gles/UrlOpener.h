@@ -6,5 +6,6 @@
 #include <string>
 
 bool OpenUrlWithDesktop(const std::string& url);
-// Collects finished opener processes (called now and then; they exit at once).
-void ReapUrlOpeners();
+// Collects finished opener processes (called now and then; they exit at once). With `wait`
+// it waits for every one still running (at exit, and tests).
+void ReapUrlOpeners(bool wait = false);

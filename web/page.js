@@ -30,6 +30,14 @@
   function showProgress() {
     if (totalBytes > 0) fill.style.width = Math.min(100, (100 * (loaded.wasm + loaded.data)) / totalBytes) + '%';
   }
+  function countWasmBytes(reader) {
+    reader.read().then(({ done, value }) => {
+      if (done) return;
+      loaded.wasm += value.length;
+      showProgress();
+      countWasmBytes(reader);
+    }).catch(() => {});
+  }
 
   // Sound: browsers start audio contexts suspended until a gesture, and iOS counts only some
   // (touchend, click), so every context the game makes is resumed on each of them until it runs.
@@ -106,23 +114,14 @@
       const m = /\((\d+)\/(\d+)\)/.exec(text || '');
       if (m) { loaded.data = Number(m[1]); showProgress(); }
     },
-    // The wasm is compiled while it streams in, and counted for the progress bar on the way.
+    // The wasm is compiled while it streams in. A copy of the stream is counted for the
+    // progress bar: the compiler reads its own without waiting for this page's script.
     instantiateWasm(imports, receive) {
       fetch('treadfire.wasm', { credentials: 'same-origin' })
         .then((response) => {
           if (!response.ok) throw new Error('treadfire.wasm: HTTP ' + response.status);
-          const reader = response.body.getReader();
-          const counted = new ReadableStream({
-            async pull(controller) {
-              const { done, value } = await reader.read();
-              if (done) { controller.close(); return; }
-              loaded.wasm += value.length;
-              showProgress();
-              controller.enqueue(value);
-            },
-          });
-          return WebAssembly.instantiateStreaming(
-            new Response(counted, { headers: { 'Content-Type': 'application/wasm' } }), imports);
+          countWasmBytes(response.clone().body.getReader());
+          return WebAssembly.instantiateStreaming(response, imports);
         })
         .then((result) => {
           mark('wasm compiled');

@@ -49,7 +49,7 @@ int RunHeadless(const Options& opt) {
     // With neither limit given, a headless run lasts one simulated minute.
     int64_t frames = opt.frames;
     if (frames < 0 && opt.seconds < 0) frames = 3600;
-    FrameCost cost, botCost;
+    FrameCost cost, botCost, cpuCost;
     // --press-at: taps through the touch queue, in the frame whose time reaches their second.
     std::vector<ScriptedTap> taps;
     for (const std::string& text : opt.pressAt)
@@ -66,11 +66,13 @@ int RunHeadless(const Options& opt) {
             Input::PushPointerDown(0, p);
             Input::PushPointerUp(0, p);
         }
+        const double cpuStart = ThreadCpuMs();
         cost.Begin();
         engine.Frame(frameSeconds);
         // The bot is a player, not the game: its look-and-act is reported apart.
         const double botMs = bot ? bot->lastFrameMs : 0.0;
         cost.End(botMs);
+        cpuCost.Record(ThreadCpuMs() - cpuStart - (bot ? bot->lastFrameCpuMs : 0.0));
         if (bot) botCost.Record(botMs);
         collect();
     };
@@ -82,6 +84,6 @@ int RunHeadless(const Options& opt) {
     }
     engine.SendApplicationQuit();
     if (!opt.renderAudio.empty() && !wav.Save(opt.renderAudio)) return 1;
-    if (opt.summary) std::printf("%s\n", SummaryJson(engine, cost, bot ? &botCost : nullptr).c_str());
+    if (opt.summary) std::printf("%s\n", SummaryJson(engine, cost, bot ? &botCost : nullptr, &cpuCost).c_str());
     return 0;
 }

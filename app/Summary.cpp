@@ -1,5 +1,7 @@
 #include "app/Summary.h"
 
+#include <ctime>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -172,7 +174,13 @@ double FrameCost::Max() const {
     return ms_.empty() ? 0.0 : *std::max_element(ms_.begin(), ms_.end());
 }
 
-std::string SummaryJson(Engine& engine, const FrameCost& cost, const FrameCost* botCost) {
+double ThreadCpuMs() {
+    timespec t{};
+    if (clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t) != 0) return 0.0;
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
+
+std::string SummaryJson(Engine& engine, const FrameCost& cost, const FrameCost* botCost, const FrameCost* cpuCost) {
     const TimeState& t = engine.time();
     GameManager* gm = GameManager::instance.Get();
     const SummaryCounters* counters = engine.FindModule<SummaryCounters>();
@@ -242,6 +250,7 @@ std::string SummaryJson(Engine& engine, const FrameCost& cost, const FrameCost* 
     field("settings", SettingsJson());
     field("frameMs", spread(cost));
     if (botCost) field("botMs", spread(*botCost));
+    if (cpuCost) field("frameCpuMs", spread(*cpuCost));
     out += "}";
     return out;
 }

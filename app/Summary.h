@@ -74,6 +74,13 @@ private:
     std::vector<double> ms_;
 };
 
+// The calling thread's CPU time in milliseconds (0 where the system cannot tell). A frame's
+// CPU time is what it cost the game itself, without the time the thread waited while a
+// shared machine ran something else.
+double ThreadCpuMs();
+
 // `cost` is the game's frame (frameMs); `botCost`, when given, the autoplay bot's share of
-// each frame, measured apart and left out of `cost` (botMs).
-std::string SummaryJson(Engine& engine, const FrameCost& cost, const FrameCost* botCost = nullptr);
+// each frame, measured apart and left out of `cost` (botMs); `cpuCost`, when given, the
+// game's frame as thread CPU time, the bot's left out too (frameCpuMs).
+std::string SummaryJson(Engine& engine, const FrameCost& cost, const FrameCost* botCost = nullptr,
+                        const FrameCost* cpuCost = nullptr);

@@ -3,7 +3,8 @@
 // 3,000 particles alive in 30 world-space emitters like the enemies' explosions, on the
 // shipped scene in play. One iteration is one 60 Hz frame. Target: at most 0.4 ms a frame,
 // and a cost that grows in step with the number of pickups (compare the 180-coin run).
-// Counters: pickups and particles alive at the end, allocsPerFrame.
+// Counters: pickups and particles alive at the end, allocsPerFrame (`--trace`: where they
+// come from).
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -19,6 +20,7 @@
 #include "player/PlayerController.h"
 #include "scene/GameScene.h"
 #include "support/AllocCounter.h"
+#include "support/AllocTrace.h"
 
 namespace {
 
@@ -79,6 +81,7 @@ void BM_CrowdedField(benchmark::State& state) {
         engine.Frame(kFrame);
     }
     uint64_t allocs = 0;
+    AllocTrace::Start();
     for (auto _ : state) {
         if (PlayerController* p = GameManager::Player()) p->isInvincible = true;
         Refill(coins);
@@ -86,6 +89,7 @@ void BM_CrowdedField(benchmark::State& state) {
         engine.Frame(kFrame);
         allocs += scope.Allocations();
     }
+    AllocTrace::StopAndPrint("crowded field");
     int particles = 0;
     for (ParticleSystem* ps : systems) particles += ps->particleCount();
     state.counters["pickups"] = CoinsInField();
@@ -97,4 +101,10 @@ BENCHMARK(BM_CrowdedField)->Args({730, 30})->Args({180, 30})->Args({730, 0})->Un
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    AllocTrace::TakeFlag(argc, argv);  // --trace: where the counted frames allocate
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -6,18 +6,11 @@
 // The vehicle is kept invincible so the minute stays in play: a death would bring the
 // continue screen and a restart (a scene load, which allocates by design).
 // `frame_bench --trace` also prints the call stacks that allocated in the counted frames,
-// most frequent first (as offsets into the program: feed them to addr2line -Cfpie frame_bench).
+// most frequent first, with function names (bench/support/AllocTrace.h).
 // Counters: allocsPerFrame (the figure), framesWithAllocs, maxAllocsInAFrame, bytesPerFrame.
 #include <benchmark/benchmark.h>
-#include <execinfo.h>
-
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <filesystem>
-#include <map>
-#include <vector>
 
 #include "core/GameManager.h"
 #include "platform/Engine.h"
@@ -27,37 +20,12 @@
 #include "scene/GameScene.h"
 #include "services/AutoplayBot.h"
 #include "support/AllocCounter.h"
+#include "support/AllocTrace.h"
 
 namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
 constexpr int kCountedFrames = 3600;
-
-bool tracing = false;
-std::map<std::vector<void*>, int>* stacks = nullptr;
-
-void TraceAllocation(std::size_t) {
-    void* frames[14];
-    const int n = backtrace(frames, 14);
-    // Skip the tracer, Allocate and operator new.
-    const int skip = n > 3 ? 3 : 0;
-    ++(*stacks)[std::vector<void*>(frames + skip, frames + n)];
-}
-
-void PrintStacks() {
-    std::vector<std::pair<int, const std::vector<void*>*>> order;
-    for (const auto& [stack, count] : *stacks) order.emplace_back(count, &stack);
-    std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
-    for (size_t i = 0; i < order.size() && i < 40; ++i) {
-        const std::vector<void*>& stack = *order[i].second;
-        std::printf("%d allocations at", order[i].first);
-        char** names = backtrace_symbols(stack.data(), static_cast<int>(stack.size()));
-        for (size_t k = 0; k < stack.size(); ++k) std::printf(" %s", names ? names[k] : "?");
-        std::free(names);
-        std::printf("\n");
-    }
-    stacks->clear();
-}
 
 void KeepInPlay() {
     if (PlayerController* p = GameManager::Player()) p->isInvincible = true;
@@ -85,7 +53,7 @@ void CountSteadyFrames(benchmark::State& state, bool withBot) {
         engine.Frame(kFrame);
     }
     uint64_t allocs = 0, bytes = 0, framesWithAllocs = 0, maxInFrame = 0;
-    if (tracing) AllocCounter::SetTracer(TraceAllocation);
+    AllocTrace::Start();
     for (auto _ : state) {
         for (int i = 0; i < kCountedFrames; ++i) {
             KeepInPlay();
@@ -98,8 +66,7 @@ void CountSteadyFrames(benchmark::State& state, bool withBot) {
             maxInFrame = std::max(maxInFrame, n);
         }
     }
-    AllocCounter::SetTracer(nullptr);
-    if (tracing) PrintStacks();
+    AllocTrace::StopAndPrint(withBot ? "steady play, bot steering" : "steady play");
     const double frames = static_cast<double>(kCountedFrames) * static_cast<double>(state.iterations());
     state.counters["allocsPerFrame"] = static_cast<double>(allocs) / frames;
     state.counters["bytesPerFrame"] = static_cast<double>(bytes) / frames;
@@ -122,17 +89,8 @@ BENCHMARK(BM_SteadyPlayAllocationsWithBot)->Unit(benchmark::kMillisecond)->Itera
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::vector<char*> args;
-    for (int i = 0; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--trace") == 0) {
-            tracing = true;
-        } else {
-            args.push_back(argv[i]);
-        }
-    }
-    stacks = new std::map<std::vector<void*>, int>;
-    int n = static_cast<int>(args.size());
-    benchmark::Initialize(&n, args.data());
+    AllocTrace::TakeFlag(argc, argv);
+    benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

@@ -1,9 +1,11 @@
 // A full play frame with 100 enemies of mixed kinds in the field (the plain ones, the shooting
 // ones and every special kind: hopping, swaying, sweeping, charging, bombs, portals ...), the
 // shooting enemies' bullets and the tank's own fire, on the shipped scene in play. Enemies
-// that die or leave are put back at once, so the field stays full. One iteration is one 60 Hz
-// frame. Target: at most 0.5 ms a frame, no allocation once warm. Counters: enemies alive,
-// allocsPerFrame.
+// that die or leave are put back a second later, so the field stays nearly full; the level's
+// own waves are stopped. One iteration is one 60 Hz frame; a run is a minute of them (3,600)
+// after 15 s of warming. Target: at most 0.5 ms a frame, no allocation once warm. Counters:
+// enemies alive, allocsPerFrame, framesWithAllocs. `kinds_bench --trace` prints where the counted frames
+// allocate (bench/support/AllocTrace.h).
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -17,6 +19,8 @@
 #include "player/PlayerController.h"
 #include "scene/GameScene.h"
 #include "support/AllocCounter.h"
+#include "support/AllocTrace.h"
+#include "world/LevelManager.h"
 
 namespace {
 
@@ -32,15 +36,26 @@ struct Slot {
     NormalType type;
     Vec3 at;
     Enemy* enemy = nullptr;
+    int goneFrames = 0;  // frames since the slot's enemy died or left
 };
+
+// A slot is filled again a second after its enemy went: a bomb's blast (0.3 s) would
+// otherwise meet the refilled neighbours, and in these packed rows one blast kept the next
+// going for good (the chain ran away after about three minutes and the frame cost with it).
+constexpr int kRefillAfterFrames = 60;
 
 void Refill(MasterPoolManager& pools, std::vector<Slot>& field) {
     for (Slot& s : field) {
         if (s.enemy && s.enemy->gameObject().activeSelf()) continue;
+        if (s.enemy && ++s.goneFrames < kRefillAfterFrames) continue;
         GameObject* g = pools.GetNormalEnemyType(s.type);
         if (!g) continue;
         g->transform().SetPosition(s.at);
         s.enemy = g->GetComponent<Enemy>();
+        s.goneFrames = 0;
+        // Coins only: power-ups would arm the tank (sidekicks, rapid fire) and the refilled
+        // rows would turn into a harvest that grows without end.
+        if (s.enemy) s.enemy->powerUpDropProbability = 0.0f;
     }
 }
 
@@ -55,6 +70,11 @@ void BM_PlayFrameHundredMixedEnemies(benchmark::State& state) {
     engine.LoadScene();
     engine.RunSeconds(4.0f);
     GameManager::StartGame();
+    engine.RunSeconds(1.0f);
+    // No waves of the level's own: the field is the benchmark's. With the clock running, the
+    // first boss came after about two minutes and its kill left the tank's fire mowing down
+    // the refilled rows, so the figure depended on how long the benchmark ran.
+    GameManager::instance->levelManagerInstance->SetEnabled(false);
     MasterPoolManager& pools = *GameManager::instance->masterPoolManagerInstance;
     std::vector<Slot> field;
     for (int i = 0; i < 100; ++i)
@@ -67,22 +87,33 @@ void BM_PlayFrameHundredMixedEnemies(benchmark::State& state) {
         Refill(pools, field);
         engine.Frame(kFrame);
     }
-    uint64_t allocs = 0;
+    uint64_t allocs = 0, framesWithAllocs = 0;
+    AllocTrace::Start();
     for (auto _ : state) {
         if (PlayerController* p = GameManager::Player()) p->isInvincible = true;
         Refill(pools, field);
         AllocCounter::Scope scope;
         engine.Frame(kFrame);
-        allocs += scope.Allocations();
+        const uint64_t n = scope.Allocations();
+        allocs += n;
+        framesWithAllocs += n > 0;
     }
+    AllocTrace::StopAndPrint("hundred mixed enemies");
     int alive = 0;
     for (const Slot& s : field) alive += s.enemy && s.enemy->gameObject().activeSelf() ? 1 : 0;
     state.counters["enemies"] = alive;
+    state.counters["framesWithAllocs"] = static_cast<double>(framesWithAllocs);
     state.counters["allocsPerFrame"] = static_cast<double>(allocs) / static_cast<double>(state.iterations());
     std::filesystem::remove_all(cfg.saveDir);
 }
-BENCHMARK(BM_PlayFrameHundredMixedEnemies)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlayFrameHundredMixedEnemies)->Unit(benchmark::kMicrosecond)->Iterations(3600);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    AllocTrace::TakeFlag(argc, argv);  // --trace: where the counted frames allocate
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -24,6 +24,7 @@
 #include "player/PlayerController.h"
 #include "scene/GameScene.h"
 #include "support/AllocCounter.h"
+#include "support/AllocTrace.h"
 #include "world/LevelManager.h"
 
 namespace {
@@ -98,6 +99,7 @@ void BM_PlayFrameThousandEnemyBullets(benchmark::State& state) {
 
         double liveSum = 0.0;
         uint64_t allocs = 0, framesWithAllocs = 0, frames = 0;
+        AllocTrace::Start();
         for (auto _ : state) {
             AllocCounter::Scope scope;
             const auto t0 = std::chrono::steady_clock::now();
@@ -110,6 +112,7 @@ void BM_PlayFrameThousandEnemyBullets(benchmark::State& state) {
             liveSum += LiveBullets(field);
             ++frames;
         }
+        AllocTrace::StopAndPrint("thousand enemy bullets");
         const double count = static_cast<double>(frames);
         state.counters["liveBullets"] = liveSum / count;
         state.counters["allocsPerFrame"] = static_cast<double>(allocs) / count;
@@ -124,4 +127,10 @@ BENCHMARK(BM_PlayFrameThousandEnemyBullets)->Arg(80)->UseManualTime()->Unit(benc
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    AllocTrace::TakeFlag(argc, argv);  // --trace: where the counted frames allocate
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -208,20 +208,11 @@ void Enemy::ApplyDamage(int bulletDamage, const std::string& damageValue) {
 }
 
 void Enemy::ShowDestroyedEffect(const Vec3& at) {
-    // A copy that has finished showing is shown again; a new one only when all are busy.
-    for (const Handle<GameObject>& h : effectCopies_) {
-        GameObject* g = h.Get();
-        if (!g || g->activeSelf()) continue;
-        g->transform().SetPositionAndRotation(at, Quat(1, 0, 0, 0));
-        g->SetActive(true);
-        return;
-    }
-    GameObject* g = Instantiate(destroyedParticle, at, Quat(1, 0, 0, 0));
+    // Copies are kept by the template, shared by every enemy of the kind: one that has
+    // finished showing is shown again, a new one is made only when all are busy.
+    GameObject* g = SpawnKept(destroyedParticle, at, Quat(1, 0, 0, 0));
     if (!g) return;
-    if (auto* fx = g->GetComponent<EffectAutoDestroy>()) {
-        fx->reusable = true;
-        effectCopies_.emplace_back(g);
-    }
+    if (auto* fx = g->GetComponent<EffectAutoDestroy>()) fx->reusable = true;
 }
 
 void Enemy::DestroyEnemy() {

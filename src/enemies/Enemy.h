@@ -104,9 +104,8 @@ public:
     void OnTriggerExit(Collider& other) override;
 
 protected:
-    // The destruction burst: one of this enemy's own copies of `destroyedParticle`.
+    // The destruction burst: a copy of `destroyedParticle` kept by the template (SpawnKept).
     void ShowDestroyedEffect(const Vec3& at);
-    std::vector<Handle<GameObject>> effectCopies_;
 
     static bool IsPlayerBulletLayer(int layer);
     // The repeat-hit rule for a bullet that stays in contact (one accumulator for all).

@@ -25,26 +25,26 @@ static Scheduler& Sched(const Component& c) {
     return c.gameObject().scene().engine().scheduler();
 }
 
-void Component::Invoke(const std::string& name, float delay, std::function<void()> fn) {
+void Component::Invoke(std::string_view name, float delay, DelayedCall fn) {
     Sched(*this).Invoke(*this, name, delay, -1.0f, false, std::move(fn));
 }
-void Component::InvokeRepeating(const std::string& name, float delay, float rate, std::function<void()> fn) {
+void Component::InvokeRepeating(std::string_view name, float delay, float rate, DelayedCall fn) {
     Sched(*this).Invoke(*this, name, delay, rate, false, std::move(fn));
 }
-void Component::InvokeUnscaled(const std::string& name, float delay, std::function<void()> fn) {
+void Component::InvokeUnscaled(std::string_view name, float delay, DelayedCall fn) {
     Sched(*this).Invoke(*this, name, delay, -1.0f, true, std::move(fn));
 }
-void Component::CancelInvoke(const std::string& name) {
-    Sched(*this).CancelInvoke(*this, &name);
+void Component::CancelInvoke(std::string_view name) {
+    Sched(*this).CancelInvoke(*this, Scheduler::NameKey(name));
 }
 void Component::CancelInvoke() {
-    Sched(*this).CancelInvoke(*this, nullptr);
+    Sched(*this).CancelInvoke(*this, Scheduler::kAnyName);
 }
-bool Component::IsInvoking(const std::string& name) const {
-    return Sched(*this).IsInvoking(*this, &name);
+bool Component::IsInvoking(std::string_view name) const {
+    return Sched(*this).IsInvoking(*this, Scheduler::NameKey(name));
 }
 bool Component::IsInvoking() const {
-    return Sched(*this).IsInvoking(*this, nullptr);
+    return Sched(*this).IsInvoking(*this, Scheduler::kAnyName);
 }
 
 RoutineId Component::StartRoutine(Routine routine) {

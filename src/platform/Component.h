@@ -18,11 +18,13 @@
 // the object is deactivated or destroyed (not when only the component is disabled).
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/Handle.h"
 #include "platform/Object.h"
 #include "platform/Routine.h"
+#include "platform/tween/TweenCallback.h"
 
 class GameObject;
 class Transform;
@@ -60,12 +62,14 @@ public:
     virtual void OnApplicationQuit() {}
 
     // --- named delayed calls, on scaled time unless the name says otherwise ---
-    void Invoke(const std::string& name, float delay, std::function<void()> fn);
-    void InvokeRepeating(const std::string& name, float delay, float rate, std::function<void()> fn);
-    void InvokeUnscaled(const std::string& name, float delay, std::function<void()> fn);
-    void CancelInvoke(const std::string& name);
+    // Any callable; it is kept in a pool, so a call with a small capture allocates nothing.
+    using DelayedCall = tween_detail::Callback;
+    void Invoke(std::string_view name, float delay, DelayedCall fn);
+    void InvokeRepeating(std::string_view name, float delay, float rate, DelayedCall fn);
+    void InvokeUnscaled(std::string_view name, float delay, DelayedCall fn);
+    void CancelInvoke(std::string_view name);
     void CancelInvoke();
-    bool IsInvoking(const std::string& name) const;
+    bool IsInvoking(std::string_view name) const;
     bool IsInvoking() const;
 
     // --- waiting routines; refused (0 returned, warning logged) on an inactive object ---

@@ -5,6 +5,11 @@
 #include "platform/Log.h"
 #include "platform/Scene.h"
 
+const std::string& Prefab::name() const {
+    static const std::string unnamed;
+    return body_ ? body_->name : unnamed;
+}
+
 static GameObject* Build(const Prefab& prefab, Transform* parent, const Vec3* pos, const Quat* rot) {
     if (!prefab.valid()) {
         Debug::LogError("Instantiate: template '" + prefab.name() + "' has no factory");
@@ -29,4 +34,37 @@ GameObject* Instantiate(const Prefab& prefab, Transform* parent) {
 
 GameObject* Instantiate(const Prefab& prefab, const Vec3& position, const Quat& rotation, Transform* parent) {
     return Build(prefab, parent, &position, &rotation);
+}
+
+GameObject* FindKept(const Prefab& prefab, bool (*isFree)(GameObject&)) {
+    std::vector<Handle<GameObject>>* kept = prefab.Kept();
+    if (!kept) return nullptr;
+    GameObject* found = nullptr;
+    size_t live = 0;
+    for (size_t i = 0; i < kept->size(); ++i) {
+        GameObject* g = (*kept)[i].Get();
+        if (!g) continue;  // destroyed (a scene load): dropped
+        if (live != i) (*kept)[live] = std::move((*kept)[i]);
+        ++live;
+        if (!found && !g->IsDestroyPending() && isFree(*g)) found = g;
+    }
+    kept->resize(live);
+    return found;
+}
+
+GameObject* InstantiateKept(const Prefab& prefab) {
+    GameObject* made = Instantiate(prefab);
+    if (made) prefab.Kept()->emplace_back(made);
+    return made;
+}
+
+GameObject* SpawnKept(const Prefab& prefab, const Vec3& position, const Quat& rotation) {
+    if (GameObject* g = FindKept(prefab, [](GameObject& o) { return !o.activeSelf(); })) {
+        g->transform().SetPositionAndRotation(position, rotation);
+        g->SetActive(true);
+        return g;
+    }
+    GameObject* made = Instantiate(prefab, position, rotation);
+    if (made) prefab.Kept()->emplace_back(made);
+    return made;
 }

@@ -245,15 +245,21 @@ void Scene::NotifyDestroyedSubtree(GameObject& go) {
 }
 
 void Scene::FreeSubtree(GameObject& root) {
-    std::vector<GameObject*> all{&root};
-    for (size_t i = 0; i < all.size(); ++i)
+    // The subtree is listed above whatever the kept list holds (a destructor that destroys
+    // could come back here), and the list is cut back at the end.
+    std::vector<GameObject*>& all = freeScratch_;
+    const size_t base = all.size();
+    all.push_back(&root);
+    for (size_t i = base; i < all.size(); ++i)
         for (Transform* k : all[i]->transform_.children_) all.push_back(&k->gameObject());
     root.transform_.Detach();
-    for (GameObject* g : all) {
+    for (size_t i = base; i < all.size(); ++i) {
+        GameObject* g = all[i];
         for (auto& c : g->components_) engine_->scheduler().RemoveOwner(*c);
         g->components_.clear();
     }
-    for (GameObject* g : all) {
+    for (size_t i = base; i < all.size(); ++i) {
+        GameObject* g = all[i];
         const size_t idx = g->sceneIndex_;
         std::unique_ptr<GameObject> doomed = std::move(objects_[idx]);
         if (idx + 1 != objects_.size()) {
@@ -265,6 +271,7 @@ void Scene::FreeSubtree(GameObject& root) {
         doomed->transform_.parent_ = nullptr;
         // `doomed` frees the object here; its life tokens read dead from now on.
     }
+    all.resize(base);
 }
 
 void Scene::DestroyNow(GameObject& go) {

@@ -114,6 +114,7 @@ private:
     // Scratch lists kept between frames so the per-frame paths allocate nothing once grown.
     std::vector<Transform*> childScratch_;  // a stack: each walk works above where it found it
     std::vector<GameObject*> destroyScratch_;
+    std::vector<GameObject*> freeScratch_;
     std::vector<Handle<Component>> startBatch_;
     std::vector<Handle<Component>> destroyComponentBatch_;
     std::vector<Handle<GameObject>> destroyObjectBatch_;

@@ -10,21 +10,21 @@ double Scheduler::Now(bool unscaled) const {
     return unscaled ? t.unscaledTime : t.time;
 }
 
-void Scheduler::Invoke(Component& owner, const std::string& name, float delay, float rate, bool unscaled,
-                       std::function<void()> fn) {
+void Scheduler::Invoke(Component& owner, std::string_view name, float delay, float rate, bool unscaled, Call fn) {
     if (!fn) return;
-    calls_.push_back(Call{Handle<Component>(&owner), &owner, name, std::move(fn),
-                          Now(unscaled) + std::max(0.0f, delay), rate, unscaled, false, ++seq_});
+    calls_.push_back(Entry{Handle<Component>(&owner), &owner, NameKey(name), std::move(fn),
+                           Now(unscaled) + std::max(0.0f, delay), rate, unscaled, false, ++seq_});
 }
 
-void Scheduler::CancelInvoke(Component& owner, const std::string* name) {
-    for (Call& c : calls_)
-        if (c.ownerKey == &owner && (!name || c.name == *name)) c.cancelled = true;
+void Scheduler::CancelInvoke(Component& owner, uint64_t nameKey) {
+    for (Entry& c : calls_)
+        if (c.ownerKey == &owner && (nameKey == kAnyName || c.nameKey == nameKey)) c.cancelled = true;
 }
 
-bool Scheduler::IsInvoking(const Component& owner, const std::string* name) const {
-    for (const Call& c : calls_)
-        if (!c.cancelled && c.ownerKey == &owner && c.owner && (!name || c.name == *name)) return true;
+bool Scheduler::IsInvoking(const Component& owner, uint64_t nameKey) const {
+    for (const Entry& c : calls_)
+        if (!c.cancelled && c.ownerKey == &owner && c.owner && (nameKey == kAnyName || c.nameKey == nameKey))
+            return true;
     return false;
 }
 
@@ -57,7 +57,7 @@ void Scheduler::StopRoutinesOf(Component& owner) {
 }
 
 void Scheduler::RemoveOwner(Component& owner) {
-    CancelInvoke(owner, nullptr);
+    CancelInvoke(owner, kAnyName);
     StopRoutinesOf(owner);
 }
 
@@ -118,22 +118,28 @@ void Scheduler::Run() {
     std::vector<size_t>& due = dueScratch_;  // kept between frames: no allocation once grown
     due.clear();
     for (size_t i = 0; i < calls_.size(); ++i) {
-        const Call& c = calls_[i];
+        const Entry& c = calls_[i];
         if (!c.cancelled && c.owner && Now(c.unscaled) + 1e-9 >= c.due) due.push_back(i);
     }
     std::sort(due.begin(), due.end(), [this](size_t a, size_t b) {
-        const Call &x = calls_[a], &y = calls_[b];
+        const Entry &x = calls_[a], &y = calls_[b];
         return x.due != y.due ? x.due < y.due : x.seq < y.seq;
     });
     // Entries appended by the calls themselves live beyond these indexes.
     std::vector<uint64_t>& dueSeqs = dueSeqScratch_;
     dueSeqs.clear();
     for (size_t i : due) dueSeqs.push_back(calls_[i].seq);
+    auto find = [this](uint64_t seq) {
+        return std::find_if(calls_.begin(), calls_.end(), [seq](const Entry& c) { return c.seq == seq; });
+    };
     for (uint64_t seq : dueSeqs) {
-        auto it = std::find_if(calls_.begin(), calls_.end(), [seq](const Call& c) { return c.seq == seq; });
+        auto it = find(seq);
         if (it == calls_.end() || it->cancelled || !it->owner) continue;
-        std::function<void()> fn = it->fn;
-        if (it->rate >= 0.0f) {
+        // The callable runs moved out of the list: calls it schedules may move the list,
+        // and a scene load inside it clears the list.
+        Call fn = std::move(it->fn);
+        const bool repeating = it->rate >= 0.0f;
+        if (repeating) {
             // Repeating: next due time; a rate of 0 repeats every frame.
             it->due += std::max(it->rate, 1e-6f);
             const double now = Now(it->unscaled);
@@ -145,9 +151,13 @@ void Scheduler::Run() {
             it->cancelled = true;
         }
         fn();
+        if (repeating) {
+            auto back = find(seq);
+            if (back != calls_.end() && !back->cancelled) back->fn = std::move(fn);
+        }
     }
     calls_.erase(
-        std::remove_if(calls_.begin(), calls_.end(), [](const Call& c) { return c.cancelled || !c.owner; }),
+        std::remove_if(calls_.begin(), calls_.end(), [](const Entry& c) { return c.cancelled || !c.owner; }),
         calls_.end());
 
     // Routines: only those present now advance this frame.
@@ -175,7 +185,7 @@ void Scheduler::Clear() {
 
 size_t Scheduler::pendingCallCount() const {
     size_t n = 0;
-    for (const Call& c : calls_)
+    for (const Entry& c : calls_)
         if (!c.cancelled && c.owner) ++n;
     return n;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <cmath>
 
 #include "core/CONSTANTS.h"
@@ -379,8 +380,14 @@ void AutoplayBot::PlayFrame(const View& view) {
 
 void AutoplayBot::AfterLateUpdate() {
     const auto start = std::chrono::steady_clock::now();
+    timespec cpu0{}, cpu1{};
+    const bool cpu = clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpu0) == 0;
     Act();
     lastFrameMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    lastFrameCpuMs = cpu && clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpu1) == 0
+                         ? static_cast<double>(cpu1.tv_sec - cpu0.tv_sec) * 1e3 +
+                               static_cast<double>(cpu1.tv_nsec - cpu0.tv_nsec) * 1e-6
+                         : 0.0;
 }
 
 void AutoplayBot::Act() {
@@ -418,8 +425,10 @@ void AutoplayBot::Act() {
         return;
     }
     // The shop page comes up over whatever sent the bot there (a price it misread, say); it
-    // buys nothing there and leaves, which starts a new run.
-    const ButtonSeen leaveShop = FindButton("UI_Shop", "CloseButton");
+    // buys nothing there and leaves, which starts a new run. It is a menu page: in play the
+    // look (a walk of the scene by name) is not made.
+    const ButtonSeen leaveShop =
+        state == GameState::PlayState ? ButtonSeen{} : FindButton("UI_Shop", "CloseButton");
     if (leaveShop.visible) {
         if (fingerDown_) FingerUp();
         PressWhenReady(leaveShop, "leave shop");

@@ -62,6 +62,7 @@ public:
     // Wall time of its last look-and-act, milliseconds (--summary reports it apart from the
     // game's frame as botMs).
     double lastFrameMs = 0.0;
+    double lastFrameCpuMs = 0.0;  // the same look-and-act as thread CPU time
 
     void AfterLateUpdate() override;
     void BeforeSceneLoad() override;

@@ -306,6 +306,9 @@ void CollectActive(GameObject& g, const std::string& name, std::vector<GameObjec
 }  // namespace
 
 bool AutoplayBot::PowerUpShopFrame(GameState state) {
+    // The page belongs to the menu: in play there is nothing to look for, and the search
+    // (a walk of the whole scene by name) would cost every frame.
+    if (state == GameState::PlayState) return false;
     GameObject* page = engine().scene().Find("UI_PowerUp");
     if (!page) {
         // From the menu, once per break, after the vehicle page: open the power-up page when

@@ -81,7 +81,7 @@ void LevelManager::SpawnNextWave() {
 }
 
 void LevelManager::BuildWave(const WaveTemplate& wave) {
-    GameObject* instance = Instantiate(wave.prefab);
+    GameObject* instance = WaveManager::TakeInstance(wave.prefab);
     if (!instance) return;
     ++wavesSpawned;
     if (WaveManager* w = instance->GetComponent<WaveManager>())

@@ -8,8 +8,8 @@ public:
     void Start() override;
 };
 
-// A slot of a wave: the enemy placed in it, empty while free. Occupancy is never cleared
-// within a wave instance; each spawn uses a fresh instance.
+// A slot of a wave: the enemy placed in it, empty while free. Occupancy is cleared only
+// when the finished wave instance is reused (WaveManager::ResetForReuse).
 class EnemySpawnerLocation : public SpawnerLocation {
 public:
     Handle<GameObject> activeEnemy;

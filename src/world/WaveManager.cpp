@@ -17,7 +17,45 @@ void WaveManager::EnemyGotDestroyed(int extraScore, Vec3 position) {
     }
 }
 
+GameObject* WaveManager::TakeInstance(const Prefab& waveTemplate) {
+    GameObject* g = FindKept(waveTemplate, [](GameObject& o) {
+        const WaveManager* w = o.GetComponent<WaveManager>();
+        return w && w->Finished();
+    });
+    if (!g) return InstantiateKept(waveTemplate);
+    g->GetComponent<WaveManager>()->ResetForReuse();
+    return g;
+}
+
+bool WaveManager::Finished() const {
+    for (const Handle<EnemySpawnerLocation>& h : enemySpawnerLocation) {
+        const EnemySpawnerLocation* slot = h.Get();
+        const GameObject* e = slot ? slot->activeEnemy.Get() : nullptr;
+        if (!e || !e->activeSelf() || e->transform().parent() != &transform()) continue;
+        if (e->GetComponent<Enemy>()) return false;  // still in play
+    }
+    return true;
+}
+
+void WaveManager::ResetForReuse() {
+    numberOfEnemy = templateNumberOfEnemy_;
+    numberOfChildrenEnemyDestroyed = 0;
+    for (const Handle<EnemySpawnerLocation>& h : enemySpawnerLocation) {
+        EnemySpawnerLocation* slot = h.Get();
+        if (!slot) continue;
+        if (GameObject* e = slot->activeEnemy.Get()) {
+            Enemy* enemy = e->GetComponent<Enemy>();
+            // An enemy of the last use that reports to this wave no more (were it taken from
+            // its pool by anything but a wave, its death would count in this new use).
+            if (enemy && enemy->waveParentInstance == this) enemy->waveParentInstance.Reset();
+            if (!enemy && e->activeSelf() && e->transform().parent() == &transform()) e->SetActive(false);
+        }
+        slot->activeEnemy.Reset();
+    }
+}
+
 void WaveManager::CollectSpawnerLocations() {
+    templateNumberOfEnemy_ = numberOfEnemy;
     enemySpawnerLocation.clear();
     for (EnemySpawnerLocation* slot : gameObject().GetComponentsInChildren<EnemySpawnerLocation>(true))
         enemySpawnerLocation.emplace_back(slot);

@@ -9,6 +9,7 @@
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/store/SaveFolder.h"
+#include "support/AllocCounter.h"
 
 namespace {
 // A scene with a DataSaved wired to two flags, and counters of how often each was raised.
@@ -152,4 +153,31 @@ TEST(BoolGlobalVariable, EveryWriteSignalsEvenWithoutAChange) {
     EXPECT_EQ(other, 0);
     EXPECT_EQ(calls, 4);
     EXPECT_EQ(flag.OnValueChanged.listenerCount(), 1u);
+}
+
+TEST(BoolGlobalVariable, ListenersAddedDuringTheSignalWaitAndTheSignalCostsNoAllocation) {
+    Bool_Global_Variable flag;
+    int early = 0, late = 0, self = 0;
+    int selfId = 0;
+    flag.OnValueChanged.AddListener([&] {
+        ++early;
+        if (early == 1) flag.OnValueChanged.AddListener([&late] { ++late; });
+    });
+    selfId = flag.OnValueChanged.AddListener([&] {
+        ++self;
+        flag.OnValueChanged.RemoveListener(selfId);  // removes itself while it runs
+    });
+    flag.SetValue(true);
+    EXPECT_EQ(early, 1);
+    EXPECT_EQ(self, 1);
+    EXPECT_EQ(late, 0) << "added during the signal: called from the next one";
+    flag.SetValue(true);
+    EXPECT_EQ(early, 2);
+    EXPECT_EQ(self, 1);
+    EXPECT_EQ(late, 1);
+    EXPECT_EQ(flag.OnValueChanged.listenerCount(), 2u);
+
+    AllocCounter::Scope scope;
+    for (int i = 0; i < 10; ++i) flag.SetValue(i % 2 == 0);
+    EXPECT_EQ(scope.Allocations(), 0u);
 }

@@ -2,6 +2,7 @@
 
 #include "Recorder.h"
 #include "platform/Engine.h"
+#include "support/AllocCounter.h"
 
 namespace {
 
@@ -77,6 +78,30 @@ TEST_F(Timing, RepeatingCallsAndCancelling) {
     c->CancelInvoke();
     engine.RunSeconds(2.0f);
     EXPECT_EQ(other, 0);
+}
+
+TEST_F(Timing, DelayedCallsWithLongNamesAndBigCapturesAllocateNothingOnceWarm) {
+    Component* c = Make();
+    int fired = 0;
+    const double a = 1.0, b = 2.0, d = 3.0;  // a capture beyond std::function's own buffer
+    auto schedule = [&] {
+        c->Invoke("DeactivateRapidModeLater", 0.0f, [&fired, a, b, d] { fired += a + b + d > 0.0 ? 1 : 0; });
+        c->InvokeRepeating("AnotherLongCallName", 0.0f, 0.0f, [&fired, a, b] { fired += a < b ? 1 : 0; });
+    };
+    schedule();  // warms the pool and the call list
+    engine.RunFrames(2);
+    c->CancelInvoke("AnotherLongCallName");
+    engine.RunFrames(1);
+    const int warm = fired;
+    AllocCounter::Scope scope;
+    schedule();
+    engine.RunFrames(2);
+    EXPECT_TRUE(c->IsInvoking("AnotherLongCallName"));
+    c->CancelInvoke("AnotherLongCallName");
+    EXPECT_FALSE(c->IsInvoking("AnotherLongCallName"));
+    engine.RunFrames(1);
+    EXPECT_EQ(scope.Allocations(), 0u);
+    EXPECT_EQ(fired - warm, 3) << "once, then twice repeating";
 }
 
 TEST_F(Timing, PendingCallOutlivesDeactivationButNotDestruction) {

@@ -174,6 +174,81 @@ TEST(SnakeWave, EnemiesSetOffInSlotOrderAFifthOfASecondApart) {
     EXPECT_EQ(w.cleared, 1);
 }
 
+TEST(WaveReuse, AFinishedInstanceIsResetAndSpawnedAgainABusyOneIsNot) {
+    WaveWorld w;
+    const WaveTemplate t =
+        MakeWaveTemplate(NormalWave(3, {NormalType::Enemy01, NormalType::EnemyEmpty}, {0, 1}));
+    GameObject* first = WaveManager::TakeInstance(t.prefab);
+    ASSERT_NE(first, nullptr);
+    auto* wave = first->GetComponent<EnemyWaveManager>();
+    wave->extraScoreWhenWaveCleared = 100;
+    wave->SpawnEnemy(w.pools(), false);
+    EXPECT_EQ(wave->numberOfEnemy, 2);
+    GameObject* placeholder = nullptr;
+    std::vector<TestEnemy*> enemies;
+    for (GameObject* e : Occupants(*wave)) {
+        if (e->name() == "EnemyEmpty")
+            placeholder = e;
+        else
+            enemies.push_back(e->GetComponent<TestEnemy>());
+    }
+    ASSERT_NE(placeholder, nullptr);
+    ASSERT_EQ(enemies.size(), 2u);
+
+    // While an enemy of it is in play, the next spawn gets another instance.
+    GameObject* second = WaveManager::TakeInstance(t.prefab);
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(second, first);
+    second->GetComponent<EnemyWaveManager>()->SpawnEnemy(w.pools(), false);
+
+    enemies[0]->Kill();
+    EXPECT_FALSE(wave->Finished());
+    enemies[1]->Kill();
+    EXPECT_EQ(w.cleared, 1);
+    EXPECT_TRUE(wave->Finished()) << "the placeholder is not waited for";
+
+    // Finished: the same instance comes back as the template built it.
+    EXPECT_EQ(WaveManager::TakeInstance(t.prefab), first);
+    EXPECT_EQ(wave->numberOfEnemy, 0);
+    EXPECT_EQ(wave->numberOfChildrenEnemyDestroyed, 0);
+    for (GameObject* e : Occupants(*wave)) EXPECT_EQ(e, nullptr);
+    EXPECT_FALSE(placeholder->activeSelf()) << "the placeholder went back to its pool";
+    for (TestEnemy* e : enemies) EXPECT_EQ(e->waveParentInstance.Get(), nullptr);
+
+    // And counts its own enemies to its own clear.
+    wave->SpawnEnemy(w.pools(), false);
+    EXPECT_EQ(wave->numberOfEnemy, 2);
+    for (GameObject* e : Occupants(*wave))
+        if (auto* enemy = e->GetComponent<TestEnemy>()) enemy->Kill();
+    EXPECT_EQ(w.cleared, 2);
+}
+
+TEST(KeptInstances, AnInactiveCopyIsShownAgainABusyOrDestroyedOneIsNot) {
+    WaveWorld w;
+    int built = 0;
+    const Prefab flash("Flash", [&built](Scene& s) {
+        ++built;
+        return s.CreateObject("Flash");
+    });
+    GameObject* a = SpawnKept(flash, Vec3(1, 0, 0), Quat(1, 0, 0, 0));
+    GameObject* b = SpawnKept(flash, Vec3(2, 0, 0), Quat(1, 0, 0, 0));
+    ASSERT_NE(a, nullptr);
+    EXPECT_NE(a, b) << "the first is still showing";
+    a->SetActive(false);
+    EXPECT_EQ(SpawnKept(flash, Vec3(3, 0, 0), Quat(1, 0, 0, 0)), a);
+    EXPECT_TRUE(a->activeSelf());
+    EXPECT_EQ(a->transform().position(), Vec3(3, 0, 0));
+    // A copy of the template shares the kept list.
+    const Prefab copy = flash;
+    b->SetActive(false);
+    Destroy(b);
+    w.Frames(1);
+    a->SetActive(false);
+    EXPECT_EQ(SpawnKept(copy, Vec3(0, 0, 0), Quat(1, 0, 0, 0)), a);
+    EXPECT_EQ(built, 2);
+    EXPECT_EQ(flash.Kept()->size(), 1u) << "the destroyed copy was dropped";
+}
+
 TEST(BossWave, PutsTheBossInTheFirstSlotAndHoldsTheClock) {
     WaveWorld w;
     WaveDef def = RowWave("boss", WaveKind::Boss, 2);

@@ -82,14 +82,14 @@ void Animator::Play(const std::string& state) {
 }
 
 void Animator::Enter(int index) {
-    // Copies, so a callback that adds states cannot pull the function from under us.
+    // States stay in place (a deque): a callback that adds states leaves the running one be.
     if (current_ >= 0) {
-        auto onExit = states_[static_cast<size_t>(current_)].onExit;
+        const auto& onExit = states_[static_cast<size_t>(current_)].onExit;
         if (onExit) onExit();
     }
     current_ = index;
     stateTime_ = 0.0f;
-    auto onEnter = states_[static_cast<size_t>(index)].onEnter;
+    const auto& onEnter = states_[static_cast<size_t>(index)].onEnter;
     if (onEnter) onEnter();
 }
 
@@ -111,8 +111,8 @@ void Animator::Evaluate(float dt) {
         }
     const AnimatorState& s = states_[static_cast<size_t>(current_)];
     if (s.onUpdate) {
-        auto onUpdate = s.onUpdate;
-        onUpdate(normalizedTime());
+        // States are never removed and stay in place (a deque): no copy of the callback.
+        s.onUpdate(normalizedTime());
         if (current_ < 0) return;  // the callback deactivated us
     }
     const AnimatorState& now = states_[static_cast<size_t>(current_)];

@@ -8,6 +8,7 @@
 // reset. At most one transition is taken per evaluation; entering the default state on
 // first use (or after re-activation) counts as that frame's transition.
 // Deactivating the object resets the machine: no state, triggers cleared, no callbacks.
+#include <deque>
 #include <functional>
 #include <string>
 #include <vector>
@@ -67,7 +68,8 @@ private:
     int Find(const std::string& name) const;
     void Enter(int index);
 
-    std::vector<AnimatorState> states_;
+    // A deque: a state added from a callback leaves the running callback where it is.
+    std::deque<AnimatorState> states_;
     std::vector<Transition> transitions_;
     std::vector<std::string> triggers_;
     int current_ = -1;

@@ -24,8 +24,8 @@ void WritePosition(Transform& t, bool local, const Vec3& p) {
 
 class PathCore : public Core {
 public:
-    PathCore(Transform& t, std::vector<Vec3> waypoints, PathType type, int resolution, bool local)
-        : t_(&t), waypoints_(std::move(waypoints)), type_(type), resolution_(resolution), local_(local) {}
+    PathCore(Transform& t, const Vec3* first, const Vec3* last, PathType type, int resolution, bool local)
+        : t_(&t), waypoints_(first, last), type_(type), resolution_(resolution), local_(local) {}
 
     bool SetLookAhead(float lookAhead) override {
         orient_ = true;
@@ -36,9 +36,11 @@ public:
 protected:
     void Capture() override {
         const Vec3 start = ReadPosition(*t_, local_);
-        std::vector<Vec3> points{start};
+        TweenPath::PointList& points = path_.points();
+        points.clear();
+        points.push_back(start);
         for (const Vec3& w : waypoints_) points.push_back(relative ? start + w : w);
-        path_.Build(std::move(points), type_, resolution_);
+        path_.Rebuild(type_, resolution_);
         reached_ = -1;
     }
     void BeginLoop(int) override { reached_ = -1; }
@@ -78,7 +80,7 @@ private:
     }
 
     Transform* t_;
-    std::vector<Vec3> waypoints_;
+    TweenPath::PointList waypoints_;
     PathType type_;
     int resolution_;
     bool local_;
@@ -207,11 +209,20 @@ Tween Make(Transform& t, float duration, A&&... args) {
 
 namespace Tweens {
 
-Tween Path(Transform& t, std::vector<Vec3> waypoints, float duration, PathType type, int resolution) {
-    return Make<PathCore>(t, duration, std::move(waypoints), type, resolution, false);
+Tween Path(Transform& t, const std::vector<Vec3>& waypoints, float duration, PathType type, int resolution) {
+    return Make<PathCore>(t, duration, waypoints.data(), waypoints.data() + waypoints.size(), type, resolution,
+                          false);
 }
-Tween LocalPath(Transform& t, std::vector<Vec3> waypoints, float duration, PathType type, int resolution) {
-    return Make<PathCore>(t, duration, std::move(waypoints), type, resolution, true);
+Tween Path(Transform& t, std::initializer_list<Vec3> waypoints, float duration, PathType type, int resolution) {
+    return Make<PathCore>(t, duration, waypoints.begin(), waypoints.end(), type, resolution, false);
+}
+Tween LocalPath(Transform& t, const std::vector<Vec3>& waypoints, float duration, PathType type, int resolution) {
+    return Make<PathCore>(t, duration, waypoints.data(), waypoints.data() + waypoints.size(), type, resolution,
+                          true);
+}
+Tween LocalPath(Transform& t, std::initializer_list<Vec3> waypoints, float duration, PathType type,
+                int resolution) {
+    return Make<PathCore>(t, duration, waypoints.begin(), waypoints.end(), type, resolution, true);
 }
 
 Tween Jump(Transform& t, Vec3 end, float height, int jumps, float duration) {

@@ -2,8 +2,12 @@
 
 #include <algorithm>
 
-void TweenPath::Build(std::vector<Vec3> points, PathType type, int resolution) {
-    points_ = std::move(points);
+void TweenPath::Build(const std::vector<Vec3>& points, PathType type, int resolution) {
+    points_.assign(points.begin(), points.end());
+    Rebuild(type, resolution);
+}
+
+void TweenPath::Rebuild(PathType type, int resolution) {
     if (points_.empty()) points_.push_back(Vec3(0));
     type_ = type;
     const int perSegment = type == PathType::CatmullRom ? std::clamp(resolution, 1, 1000) : 1;

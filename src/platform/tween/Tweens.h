@@ -9,6 +9,7 @@
 //   Sequence s = Tweens::NewSequence();
 //   s.Append(Tweens::Scale(transform, 1.2f, 0.1f)).AppendInterval(1.0f).AppendCallback([] {});
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -63,11 +64,16 @@ Tween ScaleZ(Transform& t, float end, float duration);
 // --- paths: from the current position through every waypoint. OnWaypointChange reports
 // each point as it is reached, the start as 0 and waypoints[i] as i + 1; SetLookAhead
 // turns the object along the way; SetRelative reads the waypoints as offsets from the
-// start. World or local coordinates. ---
-Tween Path(Transform& t, std::vector<Vec3> waypoints, float duration, PathType type = PathType::Linear,
+// start. World or local coordinates. The waypoints are copied into the tween pool, so a
+// path from a kept list or a braced list allocates nothing once warm. ---
+Tween Path(Transform& t, const std::vector<Vec3>& waypoints, float duration, PathType type = PathType::Linear,
            int resolution = 10);
-Tween LocalPath(Transform& t, std::vector<Vec3> waypoints, float duration, PathType type = PathType::Linear,
-                int resolution = 10);
+Tween Path(Transform& t, std::initializer_list<Vec3> waypoints, float duration, PathType type = PathType::Linear,
+           int resolution = 10);
+Tween LocalPath(Transform& t, const std::vector<Vec3>& waypoints, float duration,
+                PathType type = PathType::Linear, int resolution = 10);
+Tween LocalPath(Transform& t, std::initializer_list<Vec3> waypoints, float duration,
+                PathType type = PathType::Linear, int resolution = 10);
 
 // --- jumps: to `end` in `jumps` hops of height `height` (along world or local y); the
 // easing shapes the ground track and the hops together. ---

@@ -14,7 +14,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <vector>
 
@@ -31,13 +30,12 @@
 #include "player/PlayerController.h"
 #include "scene/GameScene.h"
 #include "support/AllocCounter.h"
-#include "support/AllocStacks.h"
+#include "support/AllocTrace.h"
 #include "world/LevelManager.h"
 
 namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
-bool tracing = false;
 
 struct BenchGame {
     EngineConfig cfg;
@@ -80,11 +78,11 @@ void Toughen(EnemyBossSlime* s) {
 
 // Counts 3,600 frames of a fight (a minute): each frame's wall time and allocations, the
 // tank's charge topped up ahead of each when `releases` (outside the count). Writes the
-// frame counters; with --trace prints the `stacksShown` most frequent allocating stacks.
-void CountFightFrames(benchmark::State& state, Engine& engine, bool releases, size_t stacksShown) {
+// frame counters; with --trace prints the allocating stacks under `title`.
+void CountFightFrames(benchmark::State& state, Engine& engine, bool releases, const char* title) {
     std::vector<double> ms;
     uint64_t allocs = 0, framesWithAllocs = 0;
-    if (tracing) AllocStacks::Record(true);
+    AllocTrace::Start();
     for (auto _ : state) {
         for (int i = 0; i < 3600; ++i) {
             KeepInPlay();
@@ -98,8 +96,7 @@ void CountFightFrames(benchmark::State& state, Engine& engine, bool releases, si
             framesWithAllocs += n > 0;
         }
     }
-    AllocStacks::Record(false);
-    if (tracing) AllocStacks::Print(stacksShown);
+    AllocTrace::StopAndPrint(title);
     std::sort(ms.begin(), ms.end());
     auto pct = [&](double q) { return ms[std::min(ms.size() - 1, static_cast<size_t>(q * static_cast<double>(ms.size())))]; };
     state.counters["p50Ms"] = pct(0.5);
@@ -143,7 +140,7 @@ void BM_HeaviestBossFight(benchmark::State& state) {
         GameManager::ExtraCharge(5);
         engine.Frame(kFrame);
     }
-    CountFightFrames(state, engine, releases, 40);
+    CountFightFrames(state, engine, releases, "boss fight");
     state.counters["liveBullets"] = static_cast<double>(BulletEmitter::Get().liveCount());
     state.counters["pieces"] = static_cast<double>(Pieces(first).size());
 }
@@ -181,7 +178,7 @@ void BM_EveryBossFight(benchmark::State& state) {
         KeepInPlay();
         engine.Frame(kFrame);
     }
-    CountFightFrames(state, engine, false, 12);
+    CountFightFrames(state, engine, false, "slime fight");
     state.counters["bossAlive"] = boss->gameObject().activeSelf() ? 1 : 0;
 }
 BENCHMARK(BM_EveryBossFight)->DenseRange(1, kBossTypeCount)->Unit(benchmark::kMillisecond)->Iterations(1);
@@ -208,16 +205,8 @@ BENCHMARK(BM_ReloadWithBossPools)->Unit(benchmark::kMillisecond);
 
 // `boss_bench --trace` also prints where the counted fight frames allocated.
 int main(int argc, char** argv) {
-    std::vector<char*> args;
-    for (int i = 0; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--trace") == 0) {
-            tracing = true;
-        } else {
-            args.push_back(argv[i]);
-        }
-    }
-    int n = static_cast<int>(args.size());
-    benchmark::Initialize(&n, args.data());
+    AllocTrace::TakeFlag(argc, argv);
+    benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

@@ -4,6 +4,7 @@
 #include "core/CONSTANTS.h"
 #include "core/EventManager.h"
 #include "core/GameManager.h"
+#include "enemies/CoinDropTween.h"
 #include "enemies/GemController.h"
 #include "platform/Random.h"
 #include "platform/Time.h"
@@ -36,17 +37,12 @@ void CoinController::Spawned() {
     const float endX = Between(-8.0f, 8.0f);
     const Vec3 end(endX, 0.0f, static_cast<float>(Random::Range(-9, -7)));
 
-    Tweens::RotateBy(t, Vec3(0, 720, 0), Between(1.0f, 3.0f), Space::Self).SetEase(Ease::Linear).SetLoops(-1);
-
+    const float spin = Between(1.0f, 3.0f);
     const Vec3 p = t.position();
     const Vec3 pop(p.x + (end.x - p.x) * 0.5f, 0.0f, p.z + static_cast<float>(Random::Range(2, 4)));
     const float slide = Between(2.0f, 3.0f);
-    Sequence drop = Tweens::NewSequence();
-    drop.Append(Tweens::Move(t, pop, 0.5f));
-    drop.Append(Tweens::Move(t, end, slide).SetEase(Ease::InQuad));
-    drop.SetTarget(&t);
-    // Missed: it slid past the player's row and out of the field.
-    drop.OnComplete([this] {
+    // Spins while it pops up and slides down past the player; missed at the end of the slide.
+    CoinDropTween::Start(t, pop, end, spin, slide).OnComplete([this] {
         Tweens::Kill(&gameObject());
         gameObject().SetActive(false);
     });

@@ -86,6 +86,9 @@ double Exp2(double x);
 double Log(double x);
 double Pow(double x, double y);
 double Cbrt(double x);
+// Sin and Cos of one angle at once (one reduction, no branch): the same bits as each alone.
+void SinCos(double x, double& sin, double& cos);
+void SinCos(float x, float& sin, float& cos);
 float Sin(float x);
 float Cos(float x);
 float Tan(float x);

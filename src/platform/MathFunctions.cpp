@@ -86,6 +86,19 @@ double Cos(double x) {
         default: return SinSeries(r);
     }
 }
+void SinCos(double x, double& sin, double& cos) {
+    if (!std::isfinite(x)) {
+        sin = cos = std::numeric_limits<double>::quiet_NaN();
+        return;
+    }
+    double r = 0.0;
+    const int q = Reduce(x, r);
+    const double s = SinSeries(r), c = CosSeries(r);
+    // The quarter turn picks the series and the sign, as Sin and Cos do one at a time.
+    const double turns[4] = {s, c, -s, -c};
+    sin = turns[q];
+    cos = turns[(q + 1) & 3];
+}
 double Tan(double x) {
     if (!std::isfinite(x)) return std::numeric_limits<double>::quiet_NaN();
     double r = 0.0;
@@ -183,6 +196,12 @@ double Cbrt(double x) {
 
 float Sin(float x) { return static_cast<float>(Sin(static_cast<double>(x))); }
 float Cos(float x) { return static_cast<float>(Cos(static_cast<double>(x))); }
+void SinCos(float x, float& sin, float& cos) {
+    double s = 0.0, c = 0.0;
+    SinCos(static_cast<double>(x), s, c);
+    sin = static_cast<float>(s);
+    cos = static_cast<float>(c);
+}
 float Tan(float x) { return static_cast<float>(Tan(static_cast<double>(x))); }
 float Asin(float x) { return static_cast<float>(Asin(static_cast<double>(x))); }
 float Acos(float x) { return static_cast<float>(Acos(static_cast<double>(x))); }
@@ -195,7 +214,8 @@ float Pow(float x, float y) { return static_cast<float>(Pow(static_cast<double>(
 float Cbrt(float x) { return static_cast<float>(Cbrt(static_cast<double>(x))); }
 
 Quat AngleAxis(float radians, const Vec3& axis) {
-    const float s = Sin(radians * 0.5f), c = Cos(radians * 0.5f);
+    float s = 0.0f, c = 0.0f;
+    SinCos(radians * 0.5f, s, c);
     return Quat(c, axis.x * s, axis.y * s, axis.z * s);
 }
 

@@ -39,7 +39,10 @@ public:
     TweenHeads& tweenHeads() const { return tweenHeads_; }
 
 protected:
-    void MarkDead() { life_->target = nullptr; }
+    void MarkDead() {
+        if (tweenHeads_.asTarget || tweenHeads_.asOwner) tween_detail::ForgetTarget(*this);
+        life_->target = nullptr;
+    }
 
 private:
     std::shared_ptr<LifeToken> life_;

@@ -110,8 +110,11 @@ void Scene::WakeComponent(Component& c) {
 
 void Scene::EnableComponent(Component& c) {
     c.inDispatch_ = true;
-    c.dispatchIndex_ = static_cast<int>(dispatch_.size());
-    dispatch_.push_back(&c);
+    for (int h = 0; h < 3; ++h) {
+        if (!(c.hooks_ & (1u << h))) continue;
+        c.hookSlot_[h] = static_cast<int>(hookLists_[h].size());
+        hookLists_[h].push_back(&c);
+    }
     ++enabledCount_;
     if (!c.started_) pendingStart_.emplace_back(&c);
     c.OnEnable();
@@ -119,26 +122,32 @@ void Scene::EnableComponent(Component& c) {
 
 void Scene::DisableComponent(Component& c) {
     c.inDispatch_ = false;
-    if (c.dispatchIndex_ >= 0 && static_cast<size_t>(c.dispatchIndex_) < dispatch_.size() &&
-        dispatch_[static_cast<size_t>(c.dispatchIndex_)] == &c) {
-        dispatch_[static_cast<size_t>(c.dispatchIndex_)] = nullptr;
-        dispatchHoles_ = true;
+    for (int h = 0; h < 3; ++h) {
+        const int slot = c.hookSlot_[h];
+        std::vector<Component*>& list = hookLists_[h];
+        if (slot >= 0 && static_cast<size_t>(slot) < list.size() && list[static_cast<size_t>(slot)] == &c) {
+            list[static_cast<size_t>(slot)] = nullptr;
+            dispatchHoles_ = true;
+        }
+        c.hookSlot_[h] = -1;
     }
-    c.dispatchIndex_ = -1;
     --enabledCount_;
     c.OnDisable();
 }
 
 void Scene::CompactDispatch() {
     if (!dispatchHoles_) return;
-    size_t w = 0;
-    for (size_t r = 0; r < dispatch_.size(); ++r) {
-        if (Component* c = dispatch_[r]) {
-            c->dispatchIndex_ = static_cast<int>(w);
-            dispatch_[w++] = c;
+    for (int h = 0; h < 3; ++h) {
+        std::vector<Component*>& list = hookLists_[h];
+        size_t w = 0;
+        for (size_t r = 0; r < list.size(); ++r) {
+            if (Component* c = list[r]) {
+                c->hookSlot_[h] = static_cast<int>(w);
+                list[w++] = c;
+            }
         }
+        list.resize(w);
     }
-    dispatch_.resize(w);
     dispatchHoles_ = false;
 }
 
@@ -164,28 +173,26 @@ inline bool Scene::Pending(const Component& c) {
     return c.destroyRequested_ || c.gameObject_->destroyRequested_;
 }
 
-void Scene::DispatchUpdate() {
-    const size_t n = dispatch_.size();
+template <void (Component::*Hook)()>
+void Scene::Dispatch(std::vector<Component*>& list) {
+    // Components enabled by a hook land past n and wait for the next walk.
+    const size_t n = list.size();
     for (size_t i = 0; i < n; ++i) {
-        Component* c = dispatch_[i];
-        if (c && c->started_ && !Pending(*c)) c->Update();
+        Component* c = list[i];
+        if (c && c->started_ && !Pending(*c)) (c->*Hook)();
     }
+}
+
+void Scene::DispatchUpdate() {
+    Dispatch<&Component::Update>(hookLists_[0]);
 }
 
 void Scene::DispatchLateUpdate() {
-    const size_t n = dispatch_.size();
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = dispatch_[i];
-        if (c && c->started_ && !Pending(*c)) c->LateUpdate();
-    }
+    Dispatch<&Component::LateUpdate>(hookLists_[1]);
 }
 
 void Scene::DispatchFixedUpdate() {
-    const size_t n = dispatch_.size();
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = dispatch_[i];
-        if (c && c->started_ && !Pending(*c)) c->FixedUpdate();
-    }
+    Dispatch<&Component::FixedUpdate>(hookLists_[2]);
 }
 
 void Scene::Destroy(GameObject* object) {

@@ -1,7 +1,9 @@
 #pragma once
 // The one scene: owns every GameObject, runs activation and destruction, and keeps the
-// list of enabled components that per-frame dispatch walks (a plain array of pointers,
-// holes compacted at the end of the frame).
+// lists of enabled components that per-frame dispatch walks: one per hook (Update,
+// LateUpdate, FixedUpdate) holding only the components whose type overrides it, each in
+// the order the components were enabled (plain arrays of pointers, holes compacted at the
+// end of the frame).
 //
 // Loading the scene destroys every object not marked to survive loads, then runs the
 // builder afresh inside a build scope, so every object it creates wakes after the build,
@@ -96,6 +98,8 @@ private:
     void FreeSubtree(GameObject& go);
     void CompactDispatch();
     static bool Pending(const Component& c);
+    template <void (Component::*Hook)()>
+    void Dispatch(std::vector<Component*>& list);
     template <class F>
     void ForEachAwoken(F f);
 
@@ -103,7 +107,7 @@ private:
     Builder builder_;
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Transform*> roots_;
-    std::vector<Component*> dispatch_;
+    std::vector<Component*> hookLists_[3];  // Update, LateUpdate, FixedUpdate
     size_t enabledCount_ = 0;
     bool dispatchHoles_ = false;
     std::vector<Handle<Component>> pendingStart_;

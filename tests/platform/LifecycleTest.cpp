@@ -172,4 +172,50 @@ TEST_F(Lifecycle, ApplicationMessagesReachEveryAwokenComponent) {
     EXPECT_EQ(log.Joined(), "a.Pause b.Pause a.Resume b.Resume a.Quit b.Quit");
 }
 
+// Components that override some of the per-frame hooks, in the ways game code does it.
+class Ticker : public Component {
+public:
+    Ticker(CallLog& log, std::string tag) : log_(&log), tag_(std::move(tag)) {}
+    void Update() override { log_->Add(tag_ + ".Update"); }
+
+protected:
+    CallLog* log_;
+    std::string tag_;
+};
+class InheritedTicker : public Ticker {  // its Update comes from the class above
+public:
+    using Ticker::Ticker;
+    void LateUpdate() override { log_->Add(tag_ + ".LateUpdate"); }
+};
+class HiddenTicker : public Component {  // overrides out of sight of the scene
+public:
+    explicit HiddenTicker(CallLog& log) : log_(&log) {}
+
+private:
+    void FixedUpdate() override { log_->Add("hidden.FixedUpdate"); }
+    CallLog* log_;
+};
+class Still : public Component {};  // no per-frame hook at all
+
+TEST_F(Lifecycle, EachHookReachesTheTypesThatOverrideItInEnableOrder) {
+    GameObject* go = GameObject::Create("a");
+    go->AddComponent<Ticker>(log, "t1");
+    go->AddComponent<Still>();
+    go->AddComponent<InheritedTicker>(log, "i");
+    go->AddComponent<HiddenTicker>(log);
+    GameObject::Create("b")->AddComponent<Ticker>(log, "t2");
+    engine.time().fixedDeltaTime = 1.0f / 60;
+    engine.Frame(1.0f / 60);  // one fixed step, then Update and LateUpdate
+    EXPECT_EQ(log.Joined(), "hidden.FixedUpdate t1.Update i.Update t2.Update i.LateUpdate");
+
+    // Re-enabled, a component moves to the end of each walk it is in.
+    log.Clear();
+    go->GetComponent<Ticker>()->SetEnabled(false);
+    go->GetComponent<Ticker>()->SetEnabled(true);
+    GameObject::Create("c")->AddComponent<Still>()->SetEnabled(false);
+    engine.Frame(1.0f / 60);
+    EXPECT_EQ(log.Joined(), "hidden.FixedUpdate i.Update t2.Update t1.Update i.LateUpdate");
+    EXPECT_EQ(engine.scene().enabledComponentCount(), 5u);  // the first Still counts, in no walk
+}
+
 }  // namespace

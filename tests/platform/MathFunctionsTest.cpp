@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <vector>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -98,6 +99,25 @@ TEST(MathFunctions, ExactWhereCallersCountOnIt) {
     EXPECT_TRUE(std::isnan(Mathf::Sin(INFINITY)));
     EXPECT_EQ(Mathf::Exp(1000.0f), INFINITY);
     EXPECT_EQ(Mathf::Exp(-1000.0f), 0.0f);
+}
+
+TEST(MathFunctions, SinCosGivesTheBitsOfSinAndCos) {
+    // Every quarter turn (both sides of each boundary), negative and large angles, and the
+    // values that are not angles.
+    std::vector<double> xs = {0.0, -0.0, 1e-9, 0.5, -2.0, 12.566370614359172, 1e6, -3.7e7, INFINITY, NAN};
+    for (int k = -8; k <= 8; ++k)
+        for (double d : {-1e-12, 0.0, 1e-12, 0.3}) xs.push_back(k * M_PI / 4 + d);
+    for (int i = 0; i < 2000; ++i) xs.push_back(-40.0 + i * 0.0401);
+    auto same = [](auto a, auto b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+    for (double x : xs) {
+        double s = 0.0, c = 0.0;
+        Mathf::SinCos(x, s, c);
+        EXPECT_TRUE(same(s, Mathf::Sin(x)) && same(c, Mathf::Cos(x))) << x;
+        const float xf = static_cast<float>(x);
+        float sf = 0.0f, cf = 0.0f;
+        Mathf::SinCos(xf, sf, cf);
+        EXPECT_TRUE(same(sf, Mathf::Sin(xf)) && same(cf, Mathf::Cos(xf))) << xf;
+    }
 }
 
 TEST(MathFunctions, QuaternionAndProjectionHelpersMatchGlm) {

@@ -11,17 +11,28 @@
 namespace {
 constexpr float kGravity = 9.81f;
 
-Vec3 RandomUnitVector(RandomSource& rng) {
-    const float z = rng.Range(-1.0f, 1.0f);
-    const float phi = rng.Range(0.0f, 2.0f * Mathf::PI);
-    const float r = std::sqrt(std::max(0.0f, 1.0f - z * z));
-    return {r * Mathf::Cos(phi), r * Mathf::Sin(phi), z};
+// A point uniform in the unit ball, never its centre: picked in the cube around it until
+// one falls inside (about two tries in three do), which costs no sine or cube root. Its
+// direction is uniform over the sphere and its distance from the centre goes as the cube
+// root of a uniform draw, as the volume of a ball asks.
+Vec3 RandomInBall(RandomSource& rng) {
+    for (;;) {
+        // One draw per statement: a call's arguments are evaluated in a different order by
+        // each compiler, and the same seed must give the same effect everywhere.
+        const float x = rng.Range(-1.0f, 1.0f);
+        const float y = rng.Range(-1.0f, 1.0f);
+        const float z = rng.Range(-1.0f, 1.0f);
+        const float d2 = x * x + y * y + z * z;
+        if (d2 <= 1.0f && d2 > 1e-12f) return {x, y, z};
+    }
 }
 
 Vec2 RandomInDisc(RandomSource& rng) {
     const float r = std::sqrt(rng.Value());
     const float phi = rng.Range(0.0f, 2.0f * Mathf::PI);
-    return {r * Mathf::Cos(phi), r * Mathf::Sin(phi)};
+    float s = 0.0f, c = 0.0f;
+    Mathf::SinCos(phi, s, c);
+    return {r * c, r * s};
 }
 }  // namespace
 
@@ -35,6 +46,49 @@ ParticleBurst ParticleSystem::EmissionModule::GetBurst(int index) const {
     if (index < 0 || static_cast<size_t>(index) >= bursts.size()) return {};
     return bursts[static_cast<size_t>(index)];
 }
+
+void ParticleSystem::Live::Clear() {
+    position.clear();
+    velocity.clear();
+    age.clear();
+    lifetime.clear();
+    size.clear();
+    color.clear();
+}
+
+void ParticleSystem::Live::Reserve(size_t n) {
+    position.reserve(n);
+    velocity.reserve(n);
+    age.reserve(n);
+    lifetime.reserve(n);
+    size.reserve(n);
+    color.reserve(n);
+}
+
+void ParticleSystem::Live::Push(const Particle& p) {
+    position.push_back(p.position);
+    velocity.push_back(p.velocity);
+    age.push_back(p.age);
+    lifetime.push_back(p.lifetime);
+    size.push_back(p.size);
+    color.push_back(p.color);
+}
+
+void ParticleSystem::Live::Resize(size_t n) {
+    position.resize(n);
+    velocity.resize(n);
+    age.resize(n);
+    lifetime.resize(n);
+    size.resize(n);
+    color.resize(n);
+}
+
+struct ParticleSystem::Frame {
+    bool world = false;
+    Mat4 toWorld{1.0f};
+    Quat rotation{1, 0, 0, 0};
+    float scale = 1.0f;
+};
 
 ParticleSystem::ParticleSystem() = default;
 
@@ -55,7 +109,7 @@ void ParticleSystem::OnEnable() {
 }
 
 void ParticleSystem::OnDisable() {
-    particles_.clear();
+    live_.Clear();
     state_ = State::Stopped;
     emitting_ = false;
     time_ = 0.0f;
@@ -93,11 +147,10 @@ void ParticleSystem::Pause(bool withChildren) {
 
 void ParticleSystem::Clear(bool withChildren) {
     if (!withChildren) {
-        particles_.clear();
+        live_.Clear();
         return;
     }
-    for (ParticleSystem* p : gameObject().GetComponentsInChildren<ParticleSystem>(true))
-        p->particles_.clear();
+    for (ParticleSystem* p : gameObject().GetComponentsInChildren<ParticleSystem>(true)) p->live_.Clear();
 }
 
 void ParticleSystem::PlaySelf() {
@@ -108,7 +161,7 @@ void ParticleSystem::PlaySelf() {
         return;
     }
     if (!seeded_) Awake();
-    if (!useAutoRandomSeed && particles_.empty()) rng_.Seed(randomSeed);
+    if (!useAutoRandomSeed && live_.count() == 0) rng_.Seed(randomSeed);
     state_ = State::Playing;
     emitting_ = true;
     time_ = 0.0f;
@@ -120,7 +173,7 @@ void ParticleSystem::StopSelf(ParticleStopBehavior behavior) {
     emitting_ = false;
     time_ = 0.0f;
     rateAccumulator_ = 0.0f;
-    if (behavior == ParticleStopBehavior::StopEmittingAndClear) particles_.clear();
+    if (behavior == ParticleStopBehavior::StopEmittingAndClear) live_.Clear();
 }
 
 void ParticleSystem::Emit(int count) {
@@ -135,24 +188,61 @@ float ParticleSystem::EmitterScale() const {
 
 size_t ParticleSystem::Capacity() const {
     const size_t cap = static_cast<size_t>(std::max(main.maxParticles, 0));
-    return particles_.size() < cap ? cap - particles_.size() : 0;
+    return live_.count() < cap ? cap - live_.count() : 0;
+}
+
+void ParticleSystem::Reserve(size_t extra) {
+    const size_t needed = live_.count() + extra;
+    if (needed <= live_.age.capacity()) return;
+    // Room at once for twice what the settings keep alive (a steady rate over the longest
+    // life, plus the bursts of every loop a particle can live through), so a running effect
+    // stops growing after its first moments.
+    double steady = 0.0;
+    if (emission.enabled) {
+        const double life = std::max(main.startLifetime.max, main.startLifetime.min);
+        steady = static_cast<double>(std::max(emission.rateOverTime.max, emission.rateOverTime.min)) * life;
+        double perLoop = 0.0;
+        for (const ParticleBurst& b : emission.bursts) {
+            const double count = std::max(0, std::max(b.minCount, b.maxCount));
+            double firings = b.cycleCount > 0 ? b.cycleCount : 1.0;
+            if (b.cycleCount <= 0 && b.repeatInterval > 0.0f)
+                firings = std::ceil(std::max(0.0f, Duration() - b.time) / b.repeatInterval);
+            perLoop += count * std::min(firings, 1e6);
+        }
+        const double loops = main.loop ? std::ceil(life / Duration()) + 1.0 : 1.0;
+        steady += perLoop * std::min(loops, 1e6);
+    }
+    const double cap = static_cast<double>(std::max(main.maxParticles, 0));
+    const double room = std::min(cap, std::max(2.0 * steady, 2.0 * static_cast<double>(live_.age.capacity())));
+    live_.Reserve(std::max(needed, static_cast<size_t>(room > 0.0 ? room : 0.0)));
 }
 
 void ParticleSystem::EmitMany(int count) {
     const size_t n = std::min(static_cast<size_t>(std::max(count, 0)), Capacity());
-    for (size_t i = 0; i < n; ++i) EmitOne();
+    if (n == 0) return;
+    Reserve(n);
+    Frame frame;
+    frame.world = main.simulationSpace == ParticleSimulationSpace::World;
+    if (frame.world) {
+        frame.toWorld = transform().localToWorldMatrix();
+        frame.rotation = transform().rotation();
+        frame.scale = EmitterScale();
+    }
+    for (size_t i = 0; i < n; ++i) EmitOne(frame);
 }
 
-void ParticleSystem::EmitOne() {
+void ParticleSystem::EmitOne(const Frame& frame) {
     if (Capacity() == 0) return;
     Vec3 pos(0), dir(0, 0, 1);
     if (shape.enabled) {
         switch (shape.shapeType) {
             case ParticleShapeType::Sphere:
             case ParticleShapeType::Hemisphere: {
-                dir = RandomUnitVector(rng_);
+                const Vec3 p = RandomInBall(rng_);
+                const float d = std::sqrt(p.x * p.x + p.y * p.y + p.z * p.z);
+                dir = p / d;
                 if (shape.shapeType == ParticleShapeType::Hemisphere) dir.z = std::fabs(dir.z);
-                pos = dir * (shape.radius * Mathf::Cbrt(rng_.Value()));
+                pos = dir * (shape.radius * d);
                 break;
             }
             case ParticleShapeType::Cone: {
@@ -180,15 +270,15 @@ void ParticleSystem::EmitOne() {
     const float speed = main.startSpeed.Pick(rng_);
     p.size = main.startSize.Pick(rng_);
     p.color = main.startColor.Pick(rng_);
-    if (main.simulationSpace == ParticleSimulationSpace::World) {
-        p.position = transform().TransformPoint(pos);
-        p.velocity = transform().TransformDirection(dir) * (speed * EmitterScale());
-        p.size *= EmitterScale();
+    if (frame.world) {
+        p.position = Vec3(frame.toWorld * Vec4(pos, 1.0f));
+        p.velocity = frame.rotation * dir * (speed * frame.scale);
+        p.size *= frame.scale;
     } else {
         p.position = pos;
         p.velocity = dir * speed;
     }
-    particles_.push_back(p);
+    live_.Push(p);
 }
 
 int ParticleSystem::BurstFirings(const ParticleBurst& b, float at, float duration) const {
@@ -227,7 +317,7 @@ void ParticleSystem::EmitSpan(float from, float to, float dt) {
 
 void ParticleSystem::Advance(float dt) {
     if (state_ == State::Paused) return;
-    if (state_ == State::Stopped && particles_.empty()) return;
+    if (state_ == State::Stopped && live_.count() == 0) return;
     dt *= main.simulationSpeed;
     if (!(dt > 0.0f)) return;
 
@@ -235,16 +325,33 @@ void ParticleSystem::Advance(float dt) {
     Vec3 gravity(0, -kGravity * main.gravityModifier, 0);
     if (main.simulationSpace == ParticleSimulationSpace::Local && main.gravityModifier != 0.0f)
         gravity = transform().InverseTransformDirection(gravity);
+    // Gravity off adds nothing (its vector is all zeros), so the velocities are left alone.
+    const bool falls = main.gravityModifier != 0.0f;
+    const Vec3 fall = gravity * dt;
+    const size_t n = live_.count();
+    Vec3* position = live_.position.data();
+    Vec3* velocity = live_.velocity.data();
+    float* age = live_.age.data();
+    float* lifetime = live_.lifetime.data();
+    float* size = live_.size.data();
+    Color* color = live_.color.data();
     size_t alive = 0;
-    for (size_t i = 0; i < particles_.size(); ++i) {
-        Particle p = particles_[i];
-        p.age += dt;
-        if (p.age >= p.lifetime) continue;
-        p.velocity += gravity * dt;
-        p.position += p.velocity * dt;
-        particles_[alive++] = p;
+    for (size_t i = 0; i < n; ++i) {
+        const float a = age[i] + dt;
+        if (a >= lifetime[i]) continue;
+        Vec3 v = velocity[i];
+        if (falls) v += fall;
+        position[alive] = position[i] + v * dt;
+        velocity[alive] = v;
+        age[alive] = a;
+        if (alive != i) {
+            lifetime[alive] = lifetime[i];
+            size[alive] = size[i];
+            color[alive] = color[i];
+        }
+        ++alive;
     }
-    particles_.resize(alive);
+    if (alive != n) live_.Resize(alive);
 
     if (state_ != State::Playing) return;
     if (emitting_ && emission.enabled) {
@@ -277,19 +384,29 @@ void ParticleSystem::Advance(float dt) {
             }
         }
     }
-    if (!emitting_ && particles_.empty()) state_ = State::Stopped;
+    if (!emitting_ && live_.count() == 0) state_ = State::Stopped;
+}
+
+Particle ParticleSystem::particle(size_t i) const {
+    Particle p;
+    p.position = live_.position[i];
+    p.velocity = live_.velocity[i];
+    p.age = live_.age[i];
+    p.lifetime = live_.lifetime[i];
+    p.size = live_.size[i];
+    p.color = live_.color[i];
+    return p;
 }
 
 void ParticleSystem::WorldParticle(size_t index, Vec3& position, float& size, Color& color) const {
-    const Particle& p = particles_[index];
-    const float t = Mathf::Clamp01(p.age / p.lifetime);
-    size = p.size * Mathf::LerpUnclamped(1.0f, overLifetime.endSizeMultiplier, t);
-    color = p.color;
+    const float t = Mathf::Clamp01(live_.age[index] / live_.lifetime[index]);
+    size = live_.size[index] * Mathf::LerpUnclamped(1.0f, overLifetime.endSizeMultiplier, t);
+    color = live_.color[index];
     if (overLifetime.fadeOut) color.a *= 1.0f - t;
     if (main.simulationSpace == ParticleSimulationSpace::World) {
-        position = p.position;
+        position = live_.position[index];
     } else {
-        position = transform().TransformPoint(p.position);
+        position = transform().TransformPoint(live_.position[index]);
         size *= EmitterScale();
     }
 }

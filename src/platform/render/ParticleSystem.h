@@ -57,6 +57,8 @@ enum class ParticleSimulationSpace { Local, World };
 enum class ParticleShapeType { Sphere, Hemisphere, Cone, Box };
 enum class ParticleStopBehavior { StopEmitting, StopEmittingAndClear };
 
+// One particle as the system keeps it (particle(i) reads one; the system itself keeps each
+// field in an array of its own).
 struct Particle {
     Vec3 position{0, 0, 0};  // in the simulation space
     Vec3 velocity{0, 0, 0};
@@ -132,11 +134,13 @@ public:
     bool isStopped() const { return state_ == State::Stopped; }
     bool isEmitting() const { return state_ == State::Playing && emitting_; }
     // Playing, or still has living particles.
-    bool IsAlive() const { return state_ != State::Stopped || !particles_.empty(); }
+    bool IsAlive() const { return state_ != State::Stopped || live_.count() != 0; }
     // Playback position in the current loop, seconds.
     float time() const { return time_; }
-    int particleCount() const { return static_cast<int>(particles_.size()); }
-    const std::vector<Particle>& particles() const { return particles_; }
+    int particleCount() const { return static_cast<int>(live_.count()); }
+    // The living particles, oldest first: positions in the simulation space, or one whole.
+    const std::vector<Vec3>& positions() const { return live_.position; }
+    Particle particle(size_t index) const;
 
     // A particle as drawn: world position, world size and current colour.
     void WorldParticle(size_t index, Vec3& position, float& size, Color& color) const;
@@ -153,8 +157,10 @@ private:
     enum class State { Stopped, Playing, Paused };
     void PlaySelf();
     void StopSelf(ParticleStopBehavior behavior);
-    void EmitOne();
+    struct Frame;  // the emitter's placement, read once for all particles born in a step
+    void EmitOne(const Frame& frame);
     void EmitMany(int count);
+    void Reserve(size_t extra);
     size_t Capacity() const;  // how many more may live at once
     // Emission for loop time [from, to) within one loop.
     void EmitSpan(float from, float to, float dt);
@@ -166,7 +172,18 @@ private:
     bool emitting_ = false;
     float time_ = 0.0f;
     float rateAccumulator_ = 0.0f;
-    std::vector<Particle> particles_;
+    // Structure of arrays: the step reads and writes positions, velocities and ages in
+    // tight loops; sizes and colours are only carried along.
+    struct Live {
+        std::vector<Vec3> position, velocity;
+        std::vector<float> age, lifetime, size;
+        std::vector<Color> color;
+        size_t count() const { return age.size(); }
+        void Clear();
+        void Reserve(size_t n);
+        void Push(const Particle& p);
+        void Resize(size_t n);
+    } live_;
     RandomSource rng_;
     bool seeded_ = false;
     RenderSlot slot_;

@@ -74,9 +74,14 @@ public:
     double FullDuration() const {
         return Endless() ? std::numeric_limits<double>::infinity() : delay + duration * loops;
     }
-    bool TargetDead() const { return targetLife && !targetLife->target; }
+    // A tween still on its target's list has a live target (a dying object takes its
+    // tweens off its lists), so only unlisted ones need to read the life token.
+    bool TargetDead() const { return targetLife && !byTarget.list && !targetLife->target; }
 
     void Goto(double target);
+    // The tween module's advance of a top-level tween each frame: Goto, unless the kind
+    // keeps a clock of its own beside the timeline (it then moves both).
+    virtual void Step(double target) { Goto(target); }
     void CompleteNow();
     void KillNow(bool completeFirst);
     // Back to position 0 with the start values rendered (if it had started).

@@ -46,7 +46,7 @@ void TweenManager::Update(float scaledDelta, float unscaledDelta) {
         if (!c->playing) continue;
         const double dt = static_cast<double>(c->unscaled ? unscaledDelta : scaledDelta) * c->timeScale;
         if (dt <= 0.0) continue;
-        c->Goto(c->position + dt);
+        c->Step(c->position + dt);
         if (c->complete && c->autoKill) c->KillNow(false);
     }
     updating_ = false;

@@ -6,6 +6,7 @@
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/render/ParticleSystem.h"
+#include "support/AllocCounter.h"
 
 namespace {
 
@@ -103,7 +104,8 @@ TEST_F(Particles, RateOverTimeAndLifetimes) {
     engine.RunSeconds(2.0f);
     // Steady state: rate × lifetime alive at once.
     EXPECT_NEAR(ps->particleCount(), 15, 1);
-    for (const Particle& p : ps->particles()) EXPECT_LT(p.age, p.lifetime);
+    for (size_t i = 0; i < static_cast<size_t>(ps->particleCount()); ++i)
+        EXPECT_LT(ps->particle(i).age, ps->particle(i).lifetime);
     ps->main.maxParticles = 5;
     engine.RunSeconds(1.0f);
     EXPECT_LE(ps->particleCount(), 5);
@@ -152,10 +154,10 @@ TEST_F(Particles, PausedAndTimeScaleZeroHoldStill) {
     ps->main.startSpeed = 2.0f;
     ps->emission.SetBursts({ParticleBurst(0.0f, 3), ParticleBurst(1.0f, 3)});
     engine.RunFrames(1);
-    const Vec3 before = ps->particles()[0].position;
+    const Vec3 before = ps->particle(0).position;
     Time::SetTimeScale(0.0f);
     engine.RunSeconds(2.0f);
-    EXPECT_EQ(ps->particles()[0].position, before);
+    EXPECT_EQ(ps->particle(0).position, before);
     EXPECT_EQ(ps->particleCount(), 3);
     // An unscaled system runs through the freeze.
     ps->main.useUnscaledTime = true;
@@ -217,9 +219,7 @@ TEST_F(Particles, SameSeedSameParticlesAndTheGameStreamIsUntouched) {
         ps->shape.shapeType = ParticleShapeType::Sphere;
         e.RunSeconds(1.0f);
         *gameDraw = e.random().NextU32();
-        std::vector<Vec3> out;
-        for (const Particle& p : ps->particles()) out.push_back(p.position);
-        return out;
+        return ps->positions();
     };
     uint32_t drawA = 0, drawB = 0, drawPlain = 0;
     const auto a = run(7, &drawA), b = run(7, &drawB), c = run(8, &drawPlain);
@@ -252,6 +252,26 @@ TEST_F(Particles, WorldAndLocalSpaceFollowTheEmitterDifferently) {
     local->transform().SetLocalScale(Vec3(3, 3, 3));
     local->WorldParticle(0, pl, sl, cl);
     EXPECT_FLOAT_EQ(sl, 3.0f);
+}
+
+TEST_F(Particles, RunningEffectsStopAllocatingOnceTheyHaveStarted) {
+    // A steady stream with uneven lives and a looping burst: after the first moments the
+    // living count only wanders below what the settings can keep alive.
+    auto* stream = GameObject::Create("stream")->AddComponent<ParticleSystem>();
+    stream->main.startLifetime = FloatRange(0.3f, 0.7f);
+    stream->main.simulationSpace = ParticleSimulationSpace::World;
+    stream->emission.rateOverTime = FloatRange(150.0f, 250.0f);
+    auto* bursts = GameObject::Create("bursts")->AddComponent<ParticleSystem>();
+    bursts->main.duration = 0.5f;
+    bursts->main.startLifetime = FloatRange(0.2f, 1.4f);
+    bursts->emission.rateOverTime = 0.0f;
+    bursts->emission.SetBursts({ParticleBurst(0.0f, 40), ParticleBurst(0.25f, 25)});
+    engine.RunFrames(2);
+    AllocCounter::Scope scope;
+    engine.RunSeconds(20.0f);
+    EXPECT_EQ(scope.Allocations(), 0u);
+    EXPECT_GT(stream->particleCount(), 40);
+    EXPECT_GT(bursts->particleCount(), 40);
 }
 
 }  // namespace

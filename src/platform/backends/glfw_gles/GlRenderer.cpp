@@ -449,7 +449,7 @@ void GlRenderer::DrawScene(Scene& scene, int vx, int vy, int vw, int vh) {
                 const Color tint = mat ? mat->color : Color::White();
                 glBlendFunc(GL_SRC_ALPHA, p->renderer.additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
                 glUniform1f(s.particle.round, p->renderer.round ? 1.0f : 0.0f);
-                const size_t n = p->particles().size();
+                const size_t n = static_cast<size_t>(p->particleCount());
                 for (size_t first = 0; first < n; first += kMaxQuadsPerDraw) {
                     const size_t count = std::min(n - first, static_cast<size_t>(kMaxQuadsPerDraw));
                     s.particleVerts.clear();

@@ -16,7 +16,7 @@ void EnemyGunController::Awake() {
     const int made = std::max(pooledAmount, BulletsInFlightAtMost());
     bulletPool.reserve(static_cast<size_t>(made));
     for (int i = 0; i < made; ++i)
-        if (BulletEnemy* b = TakePooledBullet()) b->gameObject().SetActive(false);
+        if (BulletEnemy* b = AddBullet()) b->gameObject().SetActive(false);
 }
 
 int EnemyGunController::BulletsInFlightAtMost() const {
@@ -51,6 +51,10 @@ void EnemyGunController::Update() {
 BulletEnemy* EnemyGunController::TakePooledBullet() {
     for (const Handle<BulletEnemy>& h : bulletPool)
         if (BulletEnemy* b = h.Get(); b && !b->gameObject().activeSelf() && !b->IsDestroyPending()) return b;
+    return AddBullet();
+}
+
+BulletEnemy* EnemyGunController::AddBullet() {
     GameObject* made = currentBulletTemplate.valid() ? Instantiate(currentBulletTemplate) : nullptr;
     BulletEnemy* b = made ? made->GetComponent<BulletEnemy>() : nullptr;
     if (!b) {

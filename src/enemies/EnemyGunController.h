@@ -51,6 +51,8 @@ public:
     // (each life's first shot comes as soon as shooting is switched on, which the shooting
     // enemy does half a second after it enters the field).
     int BulletsInFlightAtMost() const;
+    // A new copy of the template added to the pool (active, as built).
+    BulletEnemy* AddBullet();
 
     void Awake() override;
     void OnDisable() override;

@@ -91,8 +91,10 @@ private:
             return;
         }
         const int loopNow = SpinLoop(target);
-        int loop = SpinLoop(std::max(0.0, old));
+        // The loop the last step ended in (worked out from the same position then).
+        int loop = spinLoop_;
         if (target < old) loop = loopNow;
+        spinLoop_ = loopNow;
         for (; loop < loopNow; ++loop) WriteSpin(SpinEased(spinDuration_));
         WriteSpin(SpinEased(std::min(spinDuration_, target - loopNow * spinDuration_)));
     }
@@ -132,6 +134,7 @@ private:
     Transform* t_;
     double spinDuration_ = 0.0;
     double spinPosition_ = 0.0;
+    int spinLoop_ = 0;  // the loop the spin's last step ended in
     bool spinStarted_ = false, spinDone_ = false;
     Quat spinStart_{1, 0, 0, 0};
     Leg legs_[2];

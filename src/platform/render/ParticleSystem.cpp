@@ -329,26 +329,23 @@ void ParticleSystem::Advance(float dt) {
     const bool falls = main.gravityModifier != 0.0f;
     const Vec3 fall = gravity * dt;
     const size_t n = live_.count();
-    Vec3* position = live_.position.data();
-    Vec3* velocity = live_.velocity.data();
-    float* age = live_.age.data();
-    float* lifetime = live_.lifetime.data();
-    float* size = live_.size.data();
-    Color* color = live_.color.data();
+    Vec3* __restrict position = live_.position.data();
+    Vec3* __restrict velocity = live_.velocity.data();
+    float* __restrict age = live_.age.data();
+    float* __restrict lifetime = live_.lifetime.data();
+    float* __restrict size = live_.size.data();
+    Color* __restrict color = live_.color.data();
     size_t alive = 0;
     for (size_t i = 0; i < n; ++i) {
         const float a = age[i] + dt;
         if (a >= lifetime[i]) continue;
-        Vec3 v = velocity[i];
-        if (falls) v += fall;
+        const Vec3 v = falls ? velocity[i] + fall : velocity[i];
         position[alive] = position[i] + v * dt;
         velocity[alive] = v;
         age[alive] = a;
-        if (alive != i) {
-            lifetime[alive] = lifetime[i];
-            size[alive] = size[i];
-            color[alive] = color[i];
-        }
+        lifetime[alive] = lifetime[i];
+        size[alive] = size[i];
+        color[alive] = color[i];
         ++alive;
     }
     if (alive != n) live_.Resize(alive);

@@ -30,6 +30,18 @@ public:
     Core& operator=(const Core&) = delete;
     virtual ~Core() { Unlist(); }
 
+    // The fields the frame's update reads of every tween come first, next to each other
+    // (the module walks hundreds of tweens a frame, one cache line each at best).
+    // --- state ---
+    bool playing = true;
+    bool killed = false;
+    bool complete = false;
+    bool started = false;  // start values read, OnStart fired
+    bool inSequence = false;
+    bool needsRender = false;  // rewound: render again even at an unchanged position
+    double position = 0.0;
+    int completedLoops = 0;
+
     // --- settings ---
     Ease ease = Ease::OutQuad;
     double delay = 0.0;
@@ -40,7 +52,6 @@ public:
     bool unscaled = false;
     float timeScale = 1.0f;
     bool autoKill = true;
-    std::string id;
     std::shared_ptr<LifeToken> targetLife;
     const void* targetKey = nullptr;
     const void* ownerKey = nullptr;  // the game object of a transform or component target
@@ -57,18 +68,9 @@ public:
     void ListUnder(const Object* target, const Object* owner);
     void Unlist();
 
+    std::string id;
     Callback onStart, onUpdate, onStepComplete, onComplete, onKill;
     IndexCallback onWaypoint;
-
-    // --- state ---
-    bool playing = true;
-    bool killed = false;
-    bool complete = false;
-    bool started = false;  // start values read, OnStart fired
-    bool inSequence = false;
-    bool needsRender = false;  // rewound: render again even at an unchanged position
-    double position = 0.0;
-    int completedLoops = 0;
 
     bool Endless() const { return loops < 0; }
     double FullDuration() const {

@@ -31,7 +31,9 @@ void TweenManager::Update(float scaledDelta, float unscaledDelta) {
     updating_ = true;
     // Tweens created by callbacks land past n and wait for next frame.
     const size_t n = tweens_.size();
+    constexpr size_t kAhead = 4;  // cores are scattered in the pool: ask for them early
     for (size_t i = 0; i < n; ++i) {
+        if (i + kAhead < n) __builtin_prefetch(tweens_[i + kAhead].get());
         Core* c = tweens_[i].get();
         if (c->killed || c->inSequence) continue;
         if (c->TargetDead()) {

@@ -16,7 +16,6 @@
 // Delayed calls (Invoke…) keep running while the component is disabled or its object is
 // inactive; they end when cancelled or when the component is destroyed. Routines stop when
 // the object is deactivated or destroyed (not when only the component is disabled).
-#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -79,13 +78,6 @@ public:
     void StopRoutine(RoutineId id);
     void StopAllRoutines();
 
-    // The per-frame hooks a component type overrides. The scene walks only the components
-    // that override a hook when it runs that hook (most override none of them), so an
-    // empty Update costs nothing. AddComponent<T> works it out from T's own declarations.
-    enum Hook : uint8_t { kUpdate = 1, kLateUpdate = 2, kFixedUpdate = 4, kEveryHook = 7 };
-    template <class T>
-    static constexpr uint8_t HooksOf();
-
     // --- look-ups on this component's object ---
     template <class T>
     T* GetComponent() const;
@@ -94,7 +86,29 @@ public:
     template <class T>
     T* GetComponentInParent(bool includeInactive = false) const;
 
+    // Which of Update, LateUpdate and FixedUpdate a component of type T has of its own (or
+    // from a base between it and Component). The frame loop calls only those: most
+    // components have none, and a call through the vtable is not free (in the browser less
+    // so than natively). Read from the declared types, so it needs no call and no guess: a
+    // hook that cannot be seen from here (not public, overloaded) counts as its own.
+    enum FrameCall : unsigned char { kCallsUpdate = 1, kCallsLateUpdate = 2, kCallsFixedUpdate = 4, kCallsAll = 7 };
+    template <class T>
+    static constexpr unsigned char FrameCallsOf() {
+        return (InheritsUpdate<T> ? 0 : kCallsUpdate) | (InheritsLateUpdate<T> ? 0 : kCallsLateUpdate) |
+               (InheritsFixedUpdate<T> ? 0 : kCallsFixedUpdate);
+    }
+
 private:
+    using Hook = void (Component::*)();
+    template <class T>
+    static constexpr bool InheritsUpdate = requires { requires std::is_same_v<decltype(&T::Update), Hook>; };
+    template <class T>
+    static constexpr bool InheritsLateUpdate =
+        requires { requires std::is_same_v<decltype(&T::LateUpdate), Hook>; };
+    template <class T>
+    static constexpr bool InheritsFixedUpdate =
+        requires { requires std::is_same_v<decltype(&T::FixedUpdate), Hook>; };
+
     friend class GameObject;
     friend class Scene;
     GameObject* gameObject_ = nullptr;
@@ -107,33 +121,6 @@ private:
     bool started_ = false;
     bool inDispatch_ = false;
     bool destroyRequested_ = false;
-    uint8_t hooks_ = kEveryHook;
-    int hookSlot_[3] = {-1, -1, -1};  // where it sits in the scene's walk of each hook
+    unsigned char frameCalls_ = kCallsAll;  // set from the type by GameObject::AddComponent
+    int hookSlot_[3] = {-1, -1, -1};        // where it sits in the scene's walk of each hook
 };
-
-namespace component_detail {
-// True unless T's Update (LateUpdate, FixedUpdate) is the one Component declares; a hook
-// T hides from outside counts as overridden.
-template <class T, class = void>
-struct OverridesUpdate : std::true_type {};
-template <class T>
-struct OverridesUpdate<T, std::void_t<decltype(&T::Update)>>
-    : std::bool_constant<!std::is_same_v<decltype(&T::Update), void (Component::*)()>> {};
-template <class T, class = void>
-struct OverridesLateUpdate : std::true_type {};
-template <class T>
-struct OverridesLateUpdate<T, std::void_t<decltype(&T::LateUpdate)>>
-    : std::bool_constant<!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>> {};
-template <class T, class = void>
-struct OverridesFixedUpdate : std::true_type {};
-template <class T>
-struct OverridesFixedUpdate<T, std::void_t<decltype(&T::FixedUpdate)>>
-    : std::bool_constant<!std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>> {};
-}  // namespace component_detail
-
-template <class T>
-constexpr uint8_t Component::HooksOf() {
-    return static_cast<uint8_t>((component_detail::OverridesUpdate<T>::value ? kUpdate : 0) |
-                                (component_detail::OverridesLateUpdate<T>::value ? kLateUpdate : 0) |
-                                (component_detail::OverridesFixedUpdate<T>::value ? kFixedUpdate : 0));
-}

@@ -111,7 +111,7 @@ void Scene::WakeComponent(Component& c) {
 void Scene::EnableComponent(Component& c) {
     c.inDispatch_ = true;
     for (int h = 0; h < 3; ++h) {
-        if (!(c.hooks_ & (1u << h))) continue;
+        if (!(c.frameCalls_ & (1u << h))) continue;  // kCallsUpdate, kCallsLateUpdate, kCallsFixedUpdate
         c.hookSlot_[h] = static_cast<int>(hookLists_[h].size());
         hookLists_[h].push_back(&c);
     }

@@ -18,39 +18,6 @@ bool ValidLayer(int l) {
 }
 }  // namespace
 
-// --- Collider ---
-
-Collider::~Collider() {
-    Unregister();
-}
-
-void Collider::OnEnable() {
-    if (!world_) slot_ = PhysicsWorld::Get().Register(*this);
-    ++epoch_;
-}
-
-void Collider::OnDisable() {
-    ++epoch_;
-}
-
-void Collider::OnDestroy() {
-    Unregister();
-}
-
-void Collider::Unregister() {
-    if (world_) world_->Unregister(slot_);
-    world_ = nullptr;
-    slot_ = -1;
-}
-
-WorldShape Collider::worldShape() const {
-    return Place(transform().localToWorldMatrix());
-}
-
-Rigidbody* Collider::attachedRigidbody() const {
-    return gameObject().GetComponentInParent<Rigidbody>(true);
-}
-
 // --- PhysicsWorld ---
 
 PhysicsWorld::PhysicsWorld(Engine& engine) : EngineModule(engine) {
@@ -143,7 +110,7 @@ void PhysicsWorld::Step() {
         }
         const Transform& t = s.object->transform();
         if (t.changeStamp() != s.stamp || c->shapeVersion() != s.version) {
-            s.shape = c->Place(t.localToWorldMatrix());
+            s.shape = c->Place(t);
             s.box = s.shape.Bounds();
             s.finite = Finite(s.box);
             s.stamp = t.changeStamp();
@@ -178,7 +145,7 @@ void PhysicsWorld::Step() {
     SortContacts();
 
     // 3. Compare with the last step's contacts.
-    events_.clear();
+    exits_.clear();
     enters_.clear();
     stays_.clear();
     auto stillLive = [&](uint32_t slot, uint32_t serial, uint32_t epoch) {
@@ -186,28 +153,30 @@ void PhysicsWorld::Step() {
         return s.serial == serial && proxies_[slot].live && s.collider->activationEpoch() == epoch;
     };
     size_t i = 0, j = 0;
-    while (i < previous_.size() || j < current_.size()) {
-        if (j == current_.size() || (i < previous_.size() && previous_[i].key < current_[j].key)) {
+    const size_t np = previous_.size(), nc = current_.size();
+    while (i < np || j < nc) {
+        if (j == nc || (i < np && previous_[i].key < current_[j].key)) {
             const Contact& old = previous_[i++];
             // Gone apart while both still take part: an exit. Anything else ended silently.
             if (stillLive(old.slotA, static_cast<uint32_t>(old.key >> 32), old.epochA) &&
                 stillLive(old.slotB, static_cast<uint32_t>(old.key), old.epochB))
-                events_.push_back({EventKind::Exit, old});
-        } else if (i == previous_.size() || current_[j].key < previous_[i].key) {
-            enters_.push_back({EventKind::Enter, current_[j++]});
+                exits_.push_back(old);
+        } else if (i == np || current_[j].key < previous_[i].key) {
+            enters_.push_back(current_[j++]);
         } else {
             const Contact& old = previous_[i++];
             const Contact& now = current_[j++];
             const bool same = old.epochA == now.epochA && old.epochB == now.epochB;
-            (same ? stays_ : enters_).push_back({same ? EventKind::Stay : EventKind::Enter, now});
+            (same ? stays_ : enters_).push_back(now);
         }
     }
-    events_.insert(events_.end(), enters_.begin(), enters_.end());
-    events_.insert(events_.end(), stays_.begin(), stays_.end());
     previous_.swap(current_);
 
-    // 4. Callbacks. The event list is ours alone; callbacks may grow the slot list.
-    for (size_t k = 0; k < events_.size(); ++k) Deliver(events_[k]);
+    // 4. Callbacks. The event lists are ours alone (a callback cannot start another
+    // pass); callbacks may grow the slot list.
+    for (const Contact& c : exits_) Deliver(EventKind::Exit, c);
+    for (const Contact& c : enters_) Deliver(EventKind::Enter, c);
+    for (const Contact& c : stays_) Deliver(EventKind::Stay, c);
     stepping_ = false;
 }
 
@@ -244,49 +213,48 @@ void PhysicsWorld::SortContacts() {
     if (src != current_.data()) current_.swap(contactScratch_);
 }
 
-Collider* PhysicsWorld::Resolve(uint32_t slot, uint32_t serial, uint32_t epoch) const {
+inline Collider* PhysicsWorld::Resolve(uint32_t slot, uint32_t serial, uint32_t epoch) const {
     if (slot >= slots_.size()) return nullptr;
     const Slot& s = slots_[slot];
-    if (s.serial != serial || !s.collider) return nullptr;
     Collider* c = s.collider;
+    if (s.serial != serial || !c) return nullptr;
     // A registered collider is alive: it leaves its slot when destroyed.
     if (c->activationEpoch() != epoch || !c->isActiveAndEnabled()) return nullptr;
     return c;
 }
 
-void PhysicsWorld::Deliver(const Event& e) {
-    SendToSide(e, true);
-    SendToSide(e, false);
+void PhysicsWorld::Deliver(EventKind kind, const Contact& c) {
+    SendToSide(kind, c, true);
+    SendToSide(kind, c, false);
 }
 
-void PhysicsWorld::SendToSide(const Event& e, bool sideA) {
-    const Contact& c = e.contact;
+void PhysicsWorld::SendToSide(EventKind kind, const Contact& c, bool sideA) {
     const uint32_t serialA = static_cast<uint32_t>(c.key >> 32), serialB = static_cast<uint32_t>(c.key);
-    auto self = [&] {
-        return Resolve(sideA ? c.slotA : c.slotB, sideA ? serialA : serialB, sideA ? c.epochA : c.epochB);
-    };
-    auto other = [&] {
-        return Resolve(sideA ? c.slotB : c.slotA, sideA ? serialB : serialA, sideA ? c.epochB : c.epochA);
-    };
+    const uint32_t mySlot = sideA ? c.slotA : c.slotB, theirSlot = sideA ? c.slotB : c.slotA;
+    const uint32_t mySerial = sideA ? serialA : serialB, theirSerial = sideA ? serialB : serialA;
+    const uint32_t myEpoch = sideA ? c.epochA : c.epochB, theirEpoch = sideA ? c.epochB : c.epochA;
 
-    Collider* me = self();
-    Collider* them = other();
-    if (!me || !them) return;
-    const Collider* receiving = me;
+    Collider* me = Resolve(mySlot, mySerial, myEpoch);
+    if (!me) return;
+    Collider* them = Resolve(theirSlot, theirSerial, theirEpoch);
+    if (!them) return;
+    const Component* receiving = me;
     // Any callback may end the contact: both sides are looked up again after each one.
-    bool checked = true;
+    bool fresh = true;
     auto sendTo = [&](GameObject& receiver) {
         if (receiver.IsDestroyPending()) return true;
-        for (size_t n = 0; n < receiver.components().size(); ++n) {
-            Component* comp = receiver.components()[n].get();
+        const auto& components = receiver.components();
+        for (size_t n = 0; n < components.size(); ++n) {  // a callback may add components
+            Component* comp = components[n].get();
             if (comp == receiving || !comp->isActiveAndEnabled() || comp->IsDestroyPending()) continue;
-            if (!checked) {
-                me = self();
-                them = other();
-                if (!me || !them) return false;
+            if (!fresh) {
+                me = Resolve(mySlot, mySerial, myEpoch);
+                if (!me) return false;
+                them = Resolve(theirSlot, theirSerial, theirEpoch);
+                if (!them) return false;
             }
-            checked = false;
-            switch (e.kind) {
+            fresh = false;
+            switch (kind) {
                 case EventKind::Enter:
                     comp->OnTriggerEnter(*them);
                     break;

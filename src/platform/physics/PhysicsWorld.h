@@ -93,30 +93,27 @@ private:
         uint32_t slotA, slotB;
         uint32_t epochA, epochB;
     };
-    struct Event {
-        EventKind kind;
-        Contact contact;
-    };
 
     int Register(Collider& c);
     void Unregister(int slot);
     // The collider of a contact's side, if it still takes part.
     Collider* Resolve(uint32_t slot, uint32_t serial, uint32_t epoch) const;
     void SortContacts();
-    void Deliver(const Event& e);
-    // Sends to the components of `receiver`'s object (and its Rigidbody ancestor).
-    void SendToSide(const Event& e, bool sideA);
+    void Deliver(EventKind kind, const Contact& c);
+    // Sends to the components of one side's object (and its Rigidbody ancestor).
+    void SendToSide(EventKind kind, const Contact& c, bool sideA);
 
     uint32_t matrix_[kLayerCount];
     std::vector<Slot> slots_;
     std::vector<int> freeSlots_;
     uint32_t nextSerial_ = 1;
 
-    SweepBroadphase broad_;
+    GridBroadphase broad_;
     std::vector<BroadProxy> proxies_;
     std::vector<BroadPair> pairs_;
     std::vector<Contact> current_, previous_, contactScratch_;
-    std::vector<Event> events_, enters_, stays_;
+    // This step's events in delivery order: exits, then enters, then stays.
+    std::vector<Contact> exits_, enters_, stays_;
     bool stepping_ = false;
     bool badLayerWarned_ = false;
 };

@@ -220,6 +220,27 @@ WorldShape PlaceBox(const Mat4& m, const Vec3& center, const Vec3& size) {
     return WorldShape::Box(Vec3(m * Vec4(center, 1)), axes, half);
 }
 
+// With unit columns every length is exactly 1 and every division by it exact, so these
+// give the matrix forms' results bit for bit (the centre is the translation plus the
+// offset, as the matrix product's zero terms leave it).
+WorldShape PlaceSphereAt(const Vec3& position, const Vec3& center, float radius) {
+    return WorldShape::Sphere(position + center, std::fabs(radius));
+}
+
+WorldShape PlaceCapsuleAt(const Vec3& position, const Vec3& center, float radius, float height, int axis) {
+    axis = Mathf::Clamp(axis, 0, 2);
+    Vec3 dir(0);
+    dir[axis] = 1;
+    const float r = std::fabs(radius);
+    const float halfCore = std::max(0.0f, 0.5f * std::fabs(height) - r);
+    const Vec3 c = position + center;
+    return WorldShape::Capsule(c - dir * halfCore, c + dir * halfCore, r);
+}
+
+WorldShape PlaceBoxAt(const Vec3& position, const Vec3& center, const Vec3& size) {
+    return WorldShape::Box(position + center, 0.5f * glm::abs(size));
+}
+
 float SqDistPointSegment(const Vec3& p, const Vec3& a, const Vec3& b) {
     const Vec3 ab = b - a;
     const float len2 = glm::dot(ab, ab);

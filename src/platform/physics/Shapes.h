@@ -47,6 +47,11 @@ struct WorldShape {
 WorldShape PlaceSphere(const Mat4& toWorld, const Vec3& center, float radius);
 WorldShape PlaceCapsule(const Mat4& toWorld, const Vec3& center, float radius, float height, int axis);
 WorldShape PlaceBox(const Mat4& toWorld, const Vec3& center, const Vec3& size);
+// The same for a transform that only moves (no rotation, unit scale, no parent): the
+// numbers the matrix forms would give, without the matrix.
+WorldShape PlaceSphereAt(const Vec3& position, const Vec3& center, float radius);
+WorldShape PlaceCapsuleAt(const Vec3& position, const Vec3& center, float radius, float height, int axis);
+WorldShape PlaceBoxAt(const Vec3& position, const Vec3& center, const Vec3& size);
 
 bool ShapesOverlap(const WorldShape& a, const WorldShape& b);
 

@@ -18,30 +18,36 @@ bool BoxesOverlap(const A& p, const B& q) {
 }
 
 BroadPair Ordered(uint32_t s, uint32_t t) {
-    return s < t ? BroadPair{s, t} : BroadPair{t, s};
+    return {std::min(s, t), std::max(s, t)};
 }
 
 }  // namespace
 
-int GridBroadphase::CellOf(float v, float origin, float inverseCell, int dim) {
+inline int GridBroadphase::CellOf(float v, float origin, float inverseCell, int dim) {
     // Non-decreasing in v whatever the clamping: the overlap corner's cell is the larger
     // of the two boxes' first cells, which is what the duplicate check relies on.
-    const float f = (v - origin) * inverseCell;
-    if (!(f > 0)) return 0;  // NaN included
-    if (f >= static_cast<float>(dim - 1)) return dim - 1;
+    float f = (v - origin) * inverseCell;
+    f = f > 0 ? f : 0;  // NaN included
+    const float last = static_cast<float>(dim - 1);
+    f = f < last ? f : last;
     return static_cast<int>(f);
 }
 
+inline BroadPair* GridBroadphase::Room(std::vector<BroadPair>& out, size_t extra) {
+    if (out.size() < found_ + extra) out.resize(std::max(2 * out.size(), found_ + extra));
+    return out.data() + found_;
+}
+
 void GridBroadphase::FindPairs(const std::vector<BroadProxy>& proxies, std::vector<BroadPair>& out) {
-    out.clear();
+    found_ = 0;  // `out` keeps its size until the end: growing it again would clear it again
     boxTests_ = 0;
     gridsBuilt_ = 0;
     if (++call_ == 0) {  // a grid's stamp must never match a later call by wrapping round
         for (Grid& g : grids_) g.builtAt = 0;
         call_ = 1;
     }
-    cellStart_.clear();
-    entries_.clear();
+    cellsUsed_ = 0;
+    entriesUsed_ = 0;
     oversized_.clear();
 
     // Split the live proxies by layer, keeping slot order inside each layer.
@@ -55,7 +61,7 @@ void GridBroadphase::FindPairs(const std::vector<BroadProxy>& proxies, std::vect
         layerStart_[l + 1] = layerStart_[l] + count[l];
         layerMeet_[l] = 0;
     }
-    members_.resize(layerStart_[kLayers]);
+    if (members_.size() < layerStart_[kLayers]) members_.resize(layerStart_[kLayers]);
     for (size_t s = 0; s < proxies.size(); ++s) {
         const BroadProxy& p = proxies[s];
         if (!p.live || !p.layerBit) continue;
@@ -82,7 +88,10 @@ void GridBroadphase::FindPairs(const std::vector<BroadProxy>& proxies, std::vect
                 AllAgainstAll(a, b, out);
                 continue;
             }
-            const int gridLayer = a == b ? a : (nb >= na ? b : a);
+            // Grid the smaller layer (fewer boxes to file; the many query it), unless the
+            // other one's grid is built already this step.
+            const bool aBuilt = grids_[a].builtAt == call_, bBuilt = grids_[b].builtAt == call_;
+            const int gridLayer = a == b ? a : aBuilt != bBuilt ? (aBuilt ? a : b) : (na <= nb ? a : b);
             const int queryLayer = a == b ? a : (gridLayer == a ? b : a);
             BuildGrid(gridLayer);
             const uint32_t gridBit = 1u << gridLayer;
@@ -92,22 +101,27 @@ void GridBroadphase::FindPairs(const std::vector<BroadProxy>& proxies, std::vect
             }
         }
     }
+    out.resize(found_);
 }
 
 void GridBroadphase::AllAgainstAll(int a, int b, std::vector<BroadPair>& out) {
     const uint32_t bBit = 1u << b;
     const uint32_t bEnd = layerStart_[b + 1];
-    size_t tests = 0;
     for (uint32_t i = layerStart_[a]; i < layerStart_[a + 1]; ++i) {
         const Member& p = members_[i];
         if (!(p.meetMask & bBit)) continue;
-        for (uint32_t j = a == b ? i + 1 : layerStart_[b]; j < bEnd; ++j) {
+        const uint32_t from = a == b ? i + 1 : layerStart_[b];
+        if (from >= bEnd) continue;
+        BroadPair* to = Room(out, bEnd - from);
+        size_t n = 0;
+        for (uint32_t j = from; j < bEnd; ++j) {
             const Member& q = members_[j];
-            ++tests;
-            if (BoxesOverlap(p, q)) out.push_back(Ordered(p.slot, q.slot));
+            to[n] = Ordered(p.slot, q.slot);
+            n += BoxesOverlap(p, q);
         }
+        found_ += n;
+        boxTests_ += bEnd - from;
     }
-    boxTests_ += tests;
 }
 
 void GridBroadphase::BuildGrid(int layer) {
@@ -163,11 +177,13 @@ void GridBroadphase::BuildGrid(int layer) {
 
     // Count each box into the cells it covers, then file it there.
     const uint32_t cells = static_cast<uint32_t>(g.dim0 * g.dim1);
-    g.cellBase = static_cast<uint32_t>(cellStart_.size());
-    cellStart_.resize(cellStart_.size() + cells + 1, 0);
+    g.cellBase = cellsUsed_;
+    cellsUsed_ += cells + 1;
+    if (cellStart_.size() < cellsUsed_) cellStart_.resize(cellsUsed_);
     uint32_t* start = cellStart_.data() + g.cellBase;
+    std::fill(start, start + cells + 1, 0u);
     g.oversizedBegin = static_cast<uint32_t>(oversized_.size());
-    cellScratch_.resize(4 * size_t{n});
+    if (cellScratch_.size() < 4 * size_t{n}) cellScratch_.resize(4 * size_t{n});
     uint32_t* range = cellScratch_.data();
     for (uint32_t k = begin; k < end; ++k, range += 4) {
         const Member& m = members_[k];
@@ -184,9 +200,10 @@ void GridBroadphase::BuildGrid(int layer) {
             for (uint32_t i = range[0]; i <= range[1]; ++i) ++start[j * g.dim0 + i + 1];
     }
     g.oversizedEnd = static_cast<uint32_t>(oversized_.size());
-    start[0] = static_cast<uint32_t>(entries_.size());
+    start[0] = entriesUsed_;
     for (uint32_t c = 0; c < cells; ++c) start[c + 1] += start[c];
-    entries_.resize(start[cells]);
+    entriesUsed_ = start[cells];
+    if (entries_.size() < entriesUsed_) entries_.resize(entriesUsed_);
     // Fill each cell from its end backwards (members in reverse, so a cell keeps slot
     // order); afterwards start[c + 1] holds cell c's first entry.
     for (uint32_t k = end; k-- > begin;) {
@@ -199,53 +216,67 @@ void GridBroadphase::BuildGrid(int layer) {
             e.hi[a] = m.hi[a];
         }
         e.slot = m.slot;
-        e.first0 = static_cast<uint16_t>(r[0]);
-        e.first1 = static_cast<uint16_t>(r[2]);
         for (uint32_t j = r[2]; j <= r[3]; ++j)
-            for (uint32_t i = r[0]; i <= r[1]; ++i) entries_[--start[j * g.dim0 + i + 1]] = e;
+            for (uint32_t i = r[0]; i <= r[1]; ++i) {
+                e.column = static_cast<uint16_t>(i);
+                e.firsts = static_cast<uint16_t>((i == r[0] ? kFirstColumn : 0) | (j == r[2] ? kFirstRow : 0));
+                entries_[--start[j * g.dim0 + i + 1]] = e;
+            }
     }
     for (uint32_t c = 0; c < cells; ++c) start[c] = start[c + 1];
-    start[cells] = static_cast<uint32_t>(entries_.size());
+    start[cells] = entriesUsed_;
 }
 
 void GridBroadphase::QueryGrid(const Member& q, int layer, bool sameLayer, std::vector<BroadPair>& out) {
     const Grid& g = grids_[layer];
-    size_t tests = 0;
     const int i0 = CellOf(q.lo[g.axis0], g.origin0, g.inverseCell, g.dim0);
     const int i1 = CellOf(q.hi[g.axis0], g.origin0, g.inverseCell, g.dim0);
     const int j0 = CellOf(q.lo[g.axis1], g.origin1, g.inverseCell, g.dim1);
     const int j1 = CellOf(q.hi[g.axis1], g.origin1, g.inverseCell, g.dim1);
     const uint32_t begin = layerStart_[layer], end = layerStart_[layer + 1];
+    // In one layer each pair is taken by its lower slot's query.
+    auto after = [&](uint32_t slot) { return !sameLayer | (slot > q.slot); };
     if (uint64_t(i1 - i0 + 1) * uint64_t(j1 - j0 + 1) > end - begin) {
-        // Covers more cells than the layer has boxes: test them all instead.
+        // Covers more cells than the layer has boxes: look at them all instead.
+        BroadPair* to = Room(out, end - begin);
+        size_t n = 0;
         for (uint32_t k = begin; k < end; ++k) {
             const Member& m = members_[k];
-            if (sameLayer && m.slot <= q.slot) continue;
-            ++tests;
-            if (BoxesOverlap(q, m)) out.push_back(Ordered(q.slot, m.slot));
+            to[n] = Ordered(q.slot, m.slot);
+            n += after(m.slot) & BoxesOverlap(q, m);
         }
-        boxTests_ += tests;
+        found_ += n;
+        boxTests_ += end - begin;
         return;
     }
     const uint32_t* start = cellStart_.data() + g.cellBase;
     for (int j = j0; j <= j1; ++j) {
+        // The row's cells i0..i1 hold one run of entries. A pair sharing several cells is
+        // taken in the cell of its overlap's lower corner: the first cell either box covers.
         const uint32_t* row = start + j * g.dim0;
-        for (int i = i0; i <= i1; ++i) {
-            for (uint32_t k = row[i], kEnd = row[i + 1]; k < kEnd; ++k) {
-                const Entry& e = entries_[k];
-                // A pair sharing several cells is taken in the cell of its overlap's corner.
-                if (std::max<int>(i0, e.first0) != i || std::max<int>(j0, e.first1) != j) continue;
-                if (sameLayer && e.slot <= q.slot) continue;
-                ++tests;
-                if (BoxesOverlap(q, e)) out.push_back(Ordered(q.slot, e.slot));
-            }
+        const uint32_t kBegin = row[i0], kEnd = row[i1 + 1];
+        if (kBegin == kEnd) continue;
+        const uint16_t rowTaken = j == j0 ? kFirstRow : 0;
+        BroadPair* to = Room(out, kEnd - kBegin);
+        size_t n = 0;
+        for (uint32_t k = kBegin; k < kEnd; ++k) {
+            const Entry& e = entries_[k];
+            const bool here = (((e.firsts & kFirstColumn) != 0) | (e.column == i0)) &
+                              (((e.firsts | rowTaken) & kFirstRow) != 0);
+            to[n] = Ordered(q.slot, e.slot);
+            n += here & after(e.slot) & BoxesOverlap(q, e);
         }
+        found_ += n;
+        boxTests_ += kEnd - kBegin;
     }
+    if (g.oversizedBegin == g.oversizedEnd) return;
+    BroadPair* to = Room(out, g.oversizedEnd - g.oversizedBegin);
+    size_t n = 0;
     for (uint32_t k = g.oversizedBegin; k < g.oversizedEnd; ++k) {
         const Member& m = oversized_[k];
-        if (sameLayer && m.slot <= q.slot) continue;
-        ++tests;
-        if (BoxesOverlap(q, m)) out.push_back(Ordered(q.slot, m.slot));
+        to[n] = Ordered(q.slot, m.slot);
+        n += after(m.slot) & BoxesOverlap(q, m);
     }
-    boxTests_ += tests;
+    found_ += n;
+    boxTests_ += g.oversizedEnd - g.oversizedBegin;
 }

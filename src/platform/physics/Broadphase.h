@@ -37,7 +37,7 @@ public:
     // `proxies` is indexed by slot; only live proxies take part. `out` is cleared first.
     void FindPairs(const std::vector<BroadProxy>& proxies, std::vector<BroadPair>& out);
 
-    // Work done by the last call (benchmarks, diagnostics): box tests, and the grids built.
+    // Work done by the last call (benchmarks, diagnostics): boxes looked at, grids built.
     size_t lastBoxTests() const { return boxTests_; }
     int lastGridsBuilt() const { return gridsBuilt_; }
 
@@ -47,13 +47,15 @@ private:
         float lo[3], hi[3];
         uint32_t meetMask, slot;
     };
-    // A member as filed in a cell: its box again (so a cell's scan reads one array) and the
-    // first cell it covers on each grid axis.
+    // A member as filed in a cell: its box again (so a row's scan reads one array), the
+    // cell's column, and whether the cell is the first the box covers on each grid axis.
     struct Entry {
         float lo[3], hi[3];
         uint32_t slot;
-        uint16_t first0, first1;
+        uint16_t column;
+        uint16_t firsts;  // kFirstColumn | kFirstRow
     };
+    static constexpr uint16_t kFirstColumn = 1, kFirstRow = 2;
     struct Grid {
         int axis0 = 0, axis1 = 2;
         float origin0 = 0, origin1 = 0, inverseCell = 1;
@@ -69,15 +71,21 @@ private:
     static int CellOf(float v, float origin, float inverseCell, int dim);
     void QueryGrid(const Member& q, int layer, bool sameLayer, std::vector<BroadPair>& out);
     void AllAgainstAll(int a, int b, std::vector<BroadPair>& out);
+    // Room for `extra` more pairs after the ones found so far. The scans write every
+    // candidate and keep it only if it is a pair (no branch to mispredict per box).
+    BroadPair* Room(std::vector<BroadPair>& out, size_t extra);
 
     std::vector<Member> members_;  // grouped by layer
     uint32_t layerStart_[kLayers + 1] = {};
     uint32_t layerMeet_[kLayers] = {};
     Grid grids_[kLayers];
+    // Both only grow: a step uses the first cellsUsed_ / entriesUsed_ of them.
     std::vector<uint32_t> cellStart_;
     std::vector<Entry> entries_;
+    uint32_t cellsUsed_ = 0, entriesUsed_ = 0;
     std::vector<Member> oversized_;
     std::vector<uint32_t> cellScratch_;  // per member: its cell range, packed
+    size_t found_ = 0;  // pairs written to the caller's vector so far
     uint32_t call_ = 0;
     size_t boxTests_ = 0;
     int gridsBuilt_ = 0;

@@ -10,10 +10,12 @@ Collider::~Collider() {
 void Collider::OnEnable() {
     if (!world_) slot_ = PhysicsWorld::Get().Register(*this);
     ++epoch_;
+    world_->NoteEpoch(slot_, epoch_);
 }
 
 void Collider::OnDisable() {
     ++epoch_;
+    if (world_) world_->NoteEpoch(slot_, epoch_);
 }
 
 void Collider::OnDestroy() {

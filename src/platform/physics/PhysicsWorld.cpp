@@ -71,9 +71,12 @@ int PhysicsWorld::Register(Collider& c) {
     } else {
         slot = static_cast<int>(slots_.size());
         slots_.emplace_back();
+        placed_.emplace_back();
+        shapes_.emplace_back();
     }
     Slot& s = slots_[static_cast<size_t>(slot)];
     s = Slot{};
+    placed_[static_cast<size_t>(slot)] = Placed{};
     s.collider = &c;
     s.object = &c.gameObject();
     s.serial = nextSerial_++;
@@ -92,10 +95,23 @@ void PhysicsWorld::Step() {
     if (stepping_) return;  // a callback cannot start another pass
     stepping_ = true;
 
-    // 1. Place every live collider and fill its broadphase proxy.
-    proxies_.resize(slots_.size());
-    for (size_t i = 0; i < slots_.size(); ++i) {
-        Slot& s = slots_[i];
+    // 1. Place every live collider and fill its broadphase proxy. Colliders, objects and
+    // transforms are all over the heap: the next ones are asked for ahead of use.
+    const size_t n = slots_.size();
+    proxies_.resize(n);
+    constexpr size_t kAhead = 8;
+    for (size_t i = 0; i < n; ++i) {
+        if (i + kAhead < n) {
+            const Slot& next = slots_[i + kAhead];
+            if (next.collider) {
+                __builtin_prefetch(next.collider);
+                __builtin_prefetch(reinterpret_cast<const char*>(next.collider) + 64);
+                __builtin_prefetch(reinterpret_cast<const char*>(next.object) + 64);
+                __builtin_prefetch(&next.object->transform());
+                __builtin_prefetch(reinterpret_cast<const char*>(&next.object->transform()) + 64);
+            }
+        }
+        const Slot& s = slots_[i];
         BroadProxy& p = proxies_[i];
         p.live = false;
         Collider* c = s.collider;
@@ -108,16 +124,17 @@ void PhysicsWorld::Step() {
             badLayerWarned_ = true;
             continue;
         }
+        Placed& at = placed_[i];
         const Transform& t = s.object->transform();
-        if (t.changeStamp() != s.stamp || c->shapeVersion() != s.version) {
-            s.shape = c->Place(t);
-            s.box = s.shape.Bounds();
-            s.finite = Finite(s.box);
-            s.stamp = t.changeStamp();
-            s.version = c->shapeVersion();
+        if (t.changeStamp() != at.stamp || c->shapeVersion() != at.version) {
+            WorldShape& shape = shapes_[i];
+            shape = c->Place(t);
+            p.box = shape.Bounds();
+            at.finite = Finite(p.box);
+            at.stamp = t.changeStamp();
+            at.version = c->shapeVersion();
         }
-        if (!s.finite) continue;  // a NaN position must not poison the sort
-        p.box = s.box;
+        if (!at.finite) continue;  // a NaN position must not poison the grid
         p.layerBit = 1u << layer;
         p.meetMask = matrix_[layer];
         p.live = true;
@@ -126,11 +143,20 @@ void PhysicsWorld::Step() {
     // 2. Candidate pairs, then the exact test.
     broad_.FindPairs(proxies_, pairs_);
     current_.clear();
-    for (const BroadPair& bp : pairs_) {
+    const size_t pairCount = pairs_.size();
+    for (size_t k = 0; k < pairCount; ++k) {
+        if (k + 8 < pairCount) {  // the pairs come in no order: their shapes are asked for early
+            const WorldShape* ahead[2] = {&shapes_[pairs_[k + 8].a], &shapes_[pairs_[k + 8].b]};
+            for (const WorldShape* w : ahead) {
+                __builtin_prefetch(w);
+                __builtin_prefetch(reinterpret_cast<const char*>(w) + 64);
+            }
+        }
+        const BroadPair& bp = pairs_[k];
         const Slot& a = slots_[bp.a];
         const Slot& b = slots_[bp.b];
         if (a.object == b.object) continue;  // an object does not touch itself
-        if (!ShapesOverlap(a.shape, b.shape)) continue;
+        if (!ShapesOverlap(shapes_[bp.a], shapes_[bp.b])) continue;
         const bool aFirst = a.serial < b.serial;
         const Slot& older = aFirst ? a : b;
         const Slot& newer = aFirst ? b : a;
@@ -138,8 +164,8 @@ void PhysicsWorld::Step() {
         c.key = (static_cast<uint64_t>(older.serial) << 32) | newer.serial;
         c.slotA = aFirst ? bp.a : bp.b;
         c.slotB = aFirst ? bp.b : bp.a;
-        c.epochA = older.collider->activationEpoch();
-        c.epochB = newer.collider->activationEpoch();
+        c.epochA = older.epoch;
+        c.epochB = newer.epoch;
         current_.push_back(c);
     }
     SortContacts();
@@ -150,7 +176,7 @@ void PhysicsWorld::Step() {
     stays_.clear();
     auto stillLive = [&](uint32_t slot, uint32_t serial, uint32_t epoch) {
         const Slot& s = slots_[slot];
-        return s.serial == serial && proxies_[slot].live && s.collider->activationEpoch() == epoch;
+        return s.serial == serial && proxies_[slot].live && s.epoch == epoch;
     };
     size_t i = 0, j = 0;
     const size_t np = previous_.size(), nc = current_.size();
@@ -174,10 +200,38 @@ void PhysicsWorld::Step() {
 
     // 4. Callbacks. The event lists are ours alone (a callback cannot start another
     // pass); callbacks may grow the slot list.
-    for (const Contact& c : exits_) Deliver(EventKind::Exit, c);
-    for (const Contact& c : enters_) Deliver(EventKind::Enter, c);
-    for (const Contact& c : stays_) Deliver(EventKind::Stay, c);
+    DeliverAll(exits_, EventKind::Exit);
+    DeliverAll(enters_, EventKind::Enter);
+    DeliverAll(stays_, EventKind::Stay);
     stepping_ = false;
+}
+
+void PhysicsWorld::Prefetch(const Contact& c, int stage) const {
+    // Only what the slots say now: a callback may have unregistered a collider meanwhile.
+    for (const uint32_t slot : {c.slotA, c.slotB}) {
+        const GameObject* go = slots_[slot].object;
+        if (!go) continue;
+        const auto& components = go->components();
+        if (stage == 0) {
+            __builtin_prefetch(reinterpret_cast<const char*>(go) + 64);
+            __builtin_prefetch(&components);
+        } else if (stage == 1) {
+            __builtin_prefetch(components.data());
+        } else {
+            for (const auto& comp : components) __builtin_prefetch(comp.get());
+        }
+    }
+}
+
+void PhysicsWorld::DeliverAll(const std::vector<Contact>& events, EventKind kind) {
+    // Callbacks cannot start another pass, so the list stays as it is while we walk it.
+    const size_t count = events.size();
+    for (size_t k = 0; k < count; ++k) {
+        if (k + 12 < count) Prefetch(events[k + 12], 0);
+        if (k + 8 < count) Prefetch(events[k + 8], 1);
+        if (k + 4 < count) Prefetch(events[k + 4], 2);
+        Deliver(kind, events[k]);
+    }
 }
 
 // By key, older serial first. A stable radix sort over only the bits the serials use
@@ -214,69 +268,63 @@ void PhysicsWorld::SortContacts() {
 }
 
 inline Collider* PhysicsWorld::Resolve(uint32_t slot, uint32_t serial, uint32_t epoch) const {
-    if (slot >= slots_.size()) return nullptr;
+    // A registered collider is alive (it leaves its slot when destroyed), and one whose
+    // epoch is unchanged is still enabled on an active object: every change of that goes
+    // through its OnEnable or OnDisable, which move the epoch on.
     const Slot& s = slots_[slot];
-    Collider* c = s.collider;
-    if (s.serial != serial || !c) return nullptr;
-    // A registered collider is alive: it leaves its slot when destroyed.
-    if (c->activationEpoch() != epoch || !c->isActiveAndEnabled()) return nullptr;
-    return c;
+    return s.serial == serial && s.epoch == epoch ? s.collider : nullptr;
 }
 
 void PhysicsWorld::Deliver(EventKind kind, const Contact& c) {
-    SendToSide(kind, c, true);
-    SendToSide(kind, c, false);
-}
-
-void PhysicsWorld::SendToSide(EventKind kind, const Contact& c, bool sideA) {
     const uint32_t serialA = static_cast<uint32_t>(c.key >> 32), serialB = static_cast<uint32_t>(c.key);
-    const uint32_t mySlot = sideA ? c.slotA : c.slotB, theirSlot = sideA ? c.slotB : c.slotA;
-    const uint32_t mySerial = sideA ? serialA : serialB, theirSerial = sideA ? serialB : serialA;
-    const uint32_t myEpoch = sideA ? c.epochA : c.epochB, theirEpoch = sideA ? c.epochB : c.epochA;
-
-    Collider* me = Resolve(mySlot, mySerial, myEpoch);
-    if (!me) return;
-    Collider* them = Resolve(theirSlot, theirSerial, theirEpoch);
-    if (!them) return;
-    const Component* receiving = me;
-    // Any callback may end the contact: both sides are looked up again after each one.
+    Collider* a = Resolve(c.slotA, serialA, c.epochA);
+    Collider* b = a ? Resolve(c.slotB, serialB, c.epochB) : nullptr;
+    if (!b) return;
+    // Any callback may end the contact: both sides are looked up again before the next one.
     bool fresh = true;
-    auto sendTo = [&](GameObject& receiver) {
+    auto stillOn = [&] {
+        if (fresh) return true;
+        fresh = true;
+        a = Resolve(c.slotA, serialA, c.epochA);
+        b = a ? Resolve(c.slotB, serialB, c.epochB) : nullptr;
+        return b != nullptr;
+    };
+    // The components of `receiver`, in their order (a callback may add some); false once
+    // the contact has ended.
+    auto sendTo = [&](GameObject& receiver, bool sideA) {
         if (receiver.IsDestroyPending()) return true;
         const auto& components = receiver.components();
-        for (size_t n = 0; n < components.size(); ++n) {  // a callback may add components
+        for (size_t n = 0; n < components.size(); ++n) {
             Component* comp = components[n].get();
-            if (comp == receiving || !comp->isActiveAndEnabled() || comp->IsDestroyPending()) continue;
-            if (!fresh) {
-                me = Resolve(mySlot, mySerial, myEpoch);
-                if (!me) return false;
-                them = Resolve(theirSlot, theirSerial, theirEpoch);
-                if (!them) return false;
-            }
+            if (comp == (sideA ? a : b) || !comp->isActiveAndEnabled() || comp->IsDestroyPending()) continue;
+            if (!stillOn()) return false;
             fresh = false;
+            Collider& other = sideA ? *b : *a;
             switch (kind) {
                 case EventKind::Enter:
-                    comp->OnTriggerEnter(*them);
+                    comp->OnTriggerEnter(other);
                     break;
                 case EventKind::Stay:
-                    comp->OnTriggerStay(*them);
+                    comp->OnTriggerStay(other);
                     break;
                 case EventKind::Exit:
-                    comp->OnTriggerExit(*them);
+                    comp->OnTriggerExit(other);
                     break;
             }
         }
         return true;
     };
-
-    GameObject& own = me->gameObject();
-    if (!sendTo(own) || Rigidbody::liveCount() == 0 || own.GetComponent<Rigidbody>()) return;
-    for (Transform* t = own.transform().parent(); t; t = t->parent()) {
-        if (t->gameObject().GetComponent<Rigidbody>()) {
-            sendTo(t->gameObject());
-            return;
-        }
-    }
+    // One side: its own object, then the nearest ancestor with a Rigidbody.
+    auto side = [&](bool sideA) {
+        if (!stillOn()) return false;
+        GameObject& own = (sideA ? a : b)->gameObject();
+        if (!sendTo(own, sideA)) return false;
+        if (Rigidbody::liveCount() == 0 || own.GetComponent<Rigidbody>()) return true;
+        for (Transform* t = own.transform().parent(); t; t = t->parent())
+            if (t->gameObject().GetComponent<Rigidbody>()) return sendTo(t->gameObject(), sideA);
+        return true;
+    };
+    if (side(true)) side(false);
 }
 
 bool PhysicsWorld::IsTouching(const Collider& a, const Collider& b) const {

@@ -18,6 +18,7 @@
 #include "platform/GameObject.h"
 #include "platform/physics/Broadphase.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "support/AllocCounter.h"
 
 #if defined(TREADFIRE_HAS_BOX2D)
 #include <box2d/b2_broad_phase.h>
@@ -184,15 +185,23 @@ void BM_PhysicsStep2000(benchmark::State& state) {
         go->AddComponent<ContactCounter>();
         transforms.push_back(&go->transform());
     }
-    world.Step();
+    // A few steps to grow every array; after that a step should allocate nothing.
+    for (int warm = 0; warm < 50; ++warm) {
+        field.Move(0.02f);
+        for (size_t i = 0; i < transforms.size(); ++i) transforms[i]->SetPosition(field.bodies[i].pos);
+        world.Step();
+    }
     ContactCounter::enters = ContactCounter::stays = ContactCounter::exits = 0;
     int64_t steps = 0, candidates = 0, contacts = 0;
+    uint64_t allocations = 0;
     for (auto _ : state) {
         state.PauseTiming();  // the movement is the game's cost, not the contact pass's
         field.Move(0.02f);
         for (size_t i = 0; i < transforms.size(); ++i) transforms[i]->SetPosition(field.bodies[i].pos);
         state.ResumeTiming();
+        const uint64_t before = AllocCounter::Count();
         world.Step();
+        allocations += AllocCounter::Count() - before;
         ++steps;
         candidates += static_cast<int64_t>(world.lastCandidatePairs());
         contacts += static_cast<int64_t>(world.contactCount());
@@ -201,6 +210,7 @@ void BM_PhysicsStep2000(benchmark::State& state) {
     state.counters["candidates/step"] = static_cast<double>(candidates) / static_cast<double>(steps);
     state.counters["contacts/step"] = static_cast<double>(contacts) / static_cast<double>(steps);
     state.counters["enters/step"] = static_cast<double>(ContactCounter::enters) / static_cast<double>(steps);
+    state.counters["allocs/step"] = static_cast<double>(allocations) / static_cast<double>(steps);
 }
 BENCHMARK(BM_PhysicsStep2000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PhysicsStep2000)->Unit(benchmark::kMicrosecond)->Iterations(300);

@@ -143,10 +143,12 @@ void GridBroadphase::BuildGrid(int layer) {
             lo[a] = std::min(lo[a], members_[k].lo[a]);
             hi[a] = std::max(hi[a], members_[k].hi[a]);
         }
-    int order[3] = {0, 1, 2};
-    std::stable_sort(order, order + 3, [&](int x, int y) { return hi[x] - lo[x] > hi[y] - lo[y]; });
-    g.axis0 = std::min(order[0], order[1]);
-    g.axis1 = std::max(order[0], order[1]);
+    // Leave out the axis of least spread (the last of equals); no sort, which would allocate.
+    int dropped = 2;
+    for (int a = 1; a >= 0; --a)
+        if (hi[a] - lo[a] < hi[dropped] - lo[dropped]) dropped = a;
+    g.axis0 = dropped == 0 ? 1 : 0;
+    g.axis1 = dropped == 2 ? 1 : 2;
     const int a0 = g.axis0, a1 = g.axis1;
     double sizeSum = 0;
     for (uint32_t k = begin; k < end; ++k) {

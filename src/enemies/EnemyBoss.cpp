@@ -182,7 +182,7 @@ void EnemyBoss::SpawnEnemyWaves() {
 
 void EnemyBoss::SpawnEnemyWaves(int index) {
     if (index < 0 || static_cast<size_t>(index) >= enemyWaveTemplates.size()) return;
-    escorts_.Spawn(enemyWaveTemplates[static_cast<size_t>(index)], index, Vec3(0, 0, 24));
+    escorts_.Spawn(enemyWaveTemplates[static_cast<size_t>(index)], Vec3(0, 0, 24));
 }
 
 // ---------------------------------------------------------------- sequence helpers

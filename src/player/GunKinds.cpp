@@ -1,6 +1,7 @@
 #include "player/GunKinds.h"
 
 #include <cmath>
+#include <span>
 
 #include "core/GameManager.h"
 #include "platform/Math.h"
@@ -76,6 +77,10 @@ void GunMiniGun::Shoot() {
     Bullet* b = PlaceBullet(Vec3(x, y, z));
     PickTargetIfNeeded();
     if (b) FlyStraight(*b);
+}
+
+int GunMiniGun::ShotsPerFullRelease() const {
+    return secondaryMaxNumberOfBullets * chargeMultiplication;
 }
 
 void GunMiniGun::ReleaseSecondaryCharge(float amountCharged) {
@@ -185,6 +190,11 @@ void GunThrower::StopShooting() {
     if (BulletThrower* b = bullet.Get()) b->StopThrowing();
 }
 
+void GunThrower::PrepareBullets(bool) {
+    if (bulletPool.empty())
+        if (Bullet* b = AddPooledBullet()) b->gameObject().SetActive(false);
+}
+
 void GunThrower::ReleaseSecondaryCharge(float) {
     if (!bulletTemplates.empty()) currentBulletTemplate = bulletTemplates[0];
     Shoot();
@@ -232,12 +242,10 @@ std::string GunWide::GetBulletDamageWithAttackLevel(int attackLevel) {
 void GunWide::Shoot() {
     PlayShotSound();
     PickTargetIfNeeded();
-    std::vector<Spread> spread = {{-0.1f, -5}, {0.1f, 5}, {-0.2f, -10}, {0.2f, 10}, {0.0f, 0}};
-    if (!autoTarget) {
-        spread.push_back({-0.3f, -15});
-        spread.push_back({0.3f, 15});
-    }
-    for (const Spread& s : spread)
+    // The last two only when the gun aims by itself.
+    static constexpr Spread kSpread[] = {{-0.1f, -5}, {0.1f, 5}, {-0.2f, -10}, {0.2f, 10},
+                                         {0.0f, 0},   {-0.3f, -15}, {0.3f, 15}};
+    for (const Spread& s : std::span(kSpread).first(autoTarget ? 5 : 7))
         if (Bullet* b = PlaceBullet(Vec3(s.dx, 1, 1)))
             SendAlongAngle(*this, *b, static_cast<float>(s.yaw), bulletTravelDuration);
 }
@@ -261,6 +269,15 @@ float GunWideThrower::WaveWidth() const {
 Bullet* GunWideThrower::TakeInvisibleBullet() {
     for (const auto& h : invisibleBulletPool)
         if (Bullet* b = h.Get(); b && !b->gameObject().activeSelf() && !b->IsDestroyPending()) return b;
+    Bullet* b = AddInvisibleBullet();
+    if (b) {
+        b->gameObject().SetActive(true);
+        Tweens::Kill(&b->gameObject());
+    }
+    return b;
+}
+
+Bullet* GunWideThrower::AddInvisibleBullet() {
     GameObject* made = invisibleBulletTemplate.valid() ? Instantiate(invisibleBulletTemplate) : nullptr;
     Bullet* b = made ? made->GetComponent<Bullet>() : nullptr;
     if (!b) {
@@ -268,9 +285,16 @@ Bullet* GunWideThrower::TakeInvisibleBullet() {
         return nullptr;
     }
     invisibleBulletPool.emplace_back(b);
-    b->gameObject().SetActive(true);
-    Tweens::Kill(&b->gameObject());
     return b;
+}
+
+void GunWideThrower::PrepareBullets(bool releasesOnly) {
+    GunController::PrepareBullets(releasesOnly);
+    while (invisibleBulletPool.size() < 2) {
+        Bullet* b = AddInvisibleBullet();
+        if (!b) return;
+        b->gameObject().SetActive(false);
+    }
 }
 
 void GunWideThrower::Shoot() {
@@ -287,16 +311,10 @@ void GunWideThrower::Shoot() {
             w->ShootForward(30.0f, bulletTravelDuration);
     }
     PickTargetIfNeeded();
-    std::vector<Spread> spread = {{0.0f, 0}};
-    if (amountCharged >= 0.33f || autoTarget) {
-        spread.push_back({0.1f, 5});
-        spread.push_back({-0.1f, -5});
-    }
-    if (amountCharged >= 0.66f || autoTarget) {
-        spread.push_back({0.2f, 10});
-        spread.push_back({-0.2f, -10});
-    }
-    for (const Spread& s : spread)
+    // One bullet, three from a third of the bar, five from two thirds (always five when aiming).
+    static constexpr Spread kSpread[] = {{0.0f, 0}, {0.1f, 5}, {-0.1f, -5}, {0.2f, 10}, {-0.2f, -10}};
+    const size_t n = autoTarget || amountCharged >= 0.66f ? 5 : amountCharged >= 0.33f ? 3 : 1;
+    for (const Spread& s : std::span(kSpread).first(n))
         if (Bullet* b = PlaceBullet(Vec3(s.dx, 1, 1)))
             SendAlongAngle(*this, *b, static_cast<float>(s.yaw), bulletTravelDuration);
 }

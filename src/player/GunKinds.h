@@ -11,12 +11,15 @@ class ParticleSystem;
 class GunBomb : public GunController {
 protected:
     void Shoot() override;
+    float LongestBulletLife() const override { return 0.85f; }  // the hop
 };
 
 // One homing rocket per shot; an auto-targeting one holds fire while there is no enemy.
 class GunHoming : public GunController {
 protected:
     void Shoot() override;
+    // Its path to the turn toward a known target, then the 2 s it gets to reach it.
+    float LongestBulletLife() const override { return 0.75f + 2.0f; }
 };
 
 // Straight missiles: ahead with in-quad easing, or straight at the target when aiming.
@@ -38,6 +41,7 @@ public:
 
 protected:
     void Shoot() override;
+    int ShotsPerFullRelease() const override;
 };
 
 // A beam; a release makes it wider and stronger for good.
@@ -51,6 +55,7 @@ public:
 
 protected:
     void Shoot() override;
+    int ShotsPerFullRelease() const override { return 1; }
 };
 
 // A growing orb; a release sets how big it grows.
@@ -61,12 +66,14 @@ public:
 
 protected:
     void Shoot() override;
+    int ShotsPerFullRelease() const override { return 1; }
 };
 
 // Four fresh copies per shot, two ahead and one to each side; not pooled.
 class GunPlus : public GunController {
 protected:
     void Shoot() override;
+    int BulletsPerShot() const override { return 0; }  // its copies are not pooled
 };
 
 // A flame held on the gun while shooting; the timer stays off.
@@ -77,6 +84,7 @@ public:
     void StopShooting() override;
     void SetAttackLevel(int attackLevel) override { GunController::SetAttackLevel(attackLevel); }
     void ReleaseSecondaryCharge(float amountCharged) override;
+    void PrepareBullets(bool) override;  // the one flame
 
 protected:
     void Shoot() override;
@@ -90,6 +98,7 @@ public:
 
 protected:
     void Shoot() override;
+    int BulletsPerShot() const override { return autoTarget ? 5 : 7; }
 };
 
 // Fires along a yaw from gun + (dx, 1, 1): 30 units out over the travel time.
@@ -104,14 +113,18 @@ public:
     float amountCharged = 0.0f;
     std::vector<AudioClipPtr> gunThrowerSFX;
 
-    void Start() override { invisibleBulletPool.clear(); }
     void ReleaseSecondaryCharge(float input) override;
+    // Its spread bullets, and the waves of two releases.
+    void PrepareBullets(bool releasesOnly) override;
     // The wave's width for the current charge.
     float WaveWidth() const;
 
 protected:
     void Shoot() override;
+    int BulletsPerShot() const override { return 5; }
+    int ShotsPerFullRelease() const override { return 1; }
 
 private:
     Bullet* TakeInvisibleBullet();
+    Bullet* AddInvisibleBullet();
 };

@@ -60,6 +60,11 @@ int RunHeadless(const Options& opt) {
     auto frame = [&] {
         while (nextTap < taps.size() && taps[nextTap].seconds <= engine.time().unscaledTime + 1e-6) {
             const ScriptedTap& t = taps[nextTap++];
+            if (t.back) {
+                Input::PushKey(Key::Escape, true);
+                Input::PushKey(Key::Escape, false);
+                continue;
+            }
             // Pixels run bottom-up; the fractions are given top-down, as one reads a picture.
             const Vec2 p(static_cast<float>(t.x * Input::screenWidth()),
                          static_cast<float>((1.0 - t.y) * Input::screenHeight()));

@@ -81,6 +81,11 @@ bool ParseScriptedTap(const std::string& text, ScriptedTap& tap) {
     if (!ParseNumber(text.substr(0, at), 0.0, 3600.0, t.seconds)) return false;
     if (at != std::string::npos) {
         const std::string where = text.substr(at + 1);
+        if (where == "back") {
+            t.back = true;
+            tap = t;
+            return true;
+        }
         const size_t comma = where.find(',');
         if (comma == std::string::npos || !ParseNumber(where.substr(0, comma), 0.0, 1.0, t.x) ||
             !ParseNumber(where.substr(comma + 1), 0.0, 1.0, t.y))
@@ -109,11 +114,12 @@ void AddWindowOptions(CLI::App& cli, Options& opt, CLI::Option* headlessFlag) {
     auto* press =
         cli.add_option("--press-at", opt.pressAt,
                        "Tap at these seconds: S taps the middle, S@X,Y taps at X,Y (fractions of the "
-                       "screen from its top-left), e.g. --press-at 4.5 to start a run before a screenshot")
+                       "screen from its top-left), S@back presses the back key, e.g. --press-at 4.5 to "
+                       "start a run before a screenshot")
             ->check([](const std::string& s) {
                 ScriptedTap t;
                 return ParseScriptedTap(s, t) ? std::string()
-                                              : std::string("expected SECONDS or SECONDS@X,Y (X, Y in 0..1)");
+                                              : std::string("expected SECONDS, SECONDS@X,Y (X, Y in 0..1) or SECONDS@back");
             })
             ->expected(1, 64);
     at->needs(shot);
@@ -454,11 +460,16 @@ void WindowGame::PressScriptedTaps(const PixelRect& vp) {
     const double now = engine_->time().unscaledTime + 1e-6;
     while (nextPress_ < taps_.size() && taps_[nextPress_].seconds <= now) {
         const ScriptedTap& t = taps_[nextPress_];
+        ++nextPress_;
+        if (t.back) {
+            Input::PushKey(Key::Escape, true);
+            Input::PushKey(Key::Escape, false);
+            continue;
+        }
         // Our pixels run bottom-up; the fractions are given top-down, as one reads a picture.
         const Vec2 p(static_cast<float>(t.x * vp.w), static_cast<float>((1.0 - t.y) * vp.h));
         Input::PushPointerDown(0, p);
         Input::PushPointerUp(0, p);
-        ++nextPress_;
     }
 }
 

@@ -18,10 +18,12 @@ void AddWindowOptions(CLI::App& cli, Options& options, CLI::Option* headlessFlag
 bool ParseWindowSize(const std::string& text, int& width, int& height);
 
 // One --press-at value: "4.5" taps the centre at 4.5 s; "9@0.9,0.05" taps near the top-right
-// corner at 9 s. False for anything else (times 0 … 3600 s, fractions 0 … 1).
+// corner at 9 s; "7@back" presses the back key (Escape, a phone's back) at 7 s. False for
+// anything else (times 0 … 3600 s, fractions 0 … 1).
 struct ScriptedTap {
     double seconds = 0.0;
     double x = 0.5, y = 0.5;  // fractions of the screen, from the top-left
+    bool back = false;        // the back key instead of a tap
 };
 bool ParseScriptedTap(const std::string& text, ScriptedTap& tap);
 

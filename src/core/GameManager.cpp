@@ -124,6 +124,12 @@ void GameManager::Start() {
 
 void GameManager::Update() {
     if (!Input::BackKeyReleased()) return;
+    // A page over the menu (settings, vehicles, power-ups, shop …) takes the back key
+    // first, as its own back button would: only the bare menu quits.
+    if (Base_UI* page = Base_UI::TopOpenPage()) {
+        page->OnBackKey();
+        return;
+    }
     switch (state) {
         case GameState::MenuState:
             Application::Quit();

@@ -51,6 +51,8 @@ public:
     void ShowIdleScreenWithAway(float inputTimeAway);
     float GetEarningEstimateForTime(float time);
     void OnPressOkButton();
+    // The back key collects, as the OK button does: the page has no other way out.
+    void OnBackKey() override { OnPressOkButton(); }
     void OnPressWatchAdsToDouble();
     void OnReadyOpenUI() override;
     void Perpare_Before_Close_UI() override;

@@ -43,6 +43,7 @@ public:
     void OnReadyOpenUI() override;
     void OnPressOkToPrestige();
     void OnPressNotToPrestige();
+    void OnBackKey() override { OnPressNotToPrestige(); }
 
     // The reward for a base, a prestige count, the current level and the requirement.
     static int RewardFor(int baseReward, int numberOfPrestige, int currentLevel, int requirement);

@@ -8,6 +8,8 @@
 #include "core/EventManager.h"
 #include "core/GameManager.h"
 #include "core/GameSingleton.h"
+#include "meta/CreditManager.h"
+#include "meta/LanguageManager.h"
 #include "platform/Log.h"
 #include "platform/store/Prefs.h"
 #include "player/VehiclePageController.h"
@@ -185,4 +187,16 @@ void SettingManager::_Btn_Close_OnClick() {
     SoundManager::PlayCancelSFX();
     if (VehiclePageController* page = VehiclePage()) page->Set_Active_Layout_Scroll_Car(true);
     gameObject().SetActive(false);
+}
+
+void SettingManager::OnBackKey() {
+    if (GameObject* sub = languagePage.Get(); sub && sub->activeInHierarchy()) {
+        if (LanguageManager* m = sub->GetComponent<LanguageManager>()) m->OnPressBackButton();
+        return;
+    }
+    if (GameObject* sub = creditPage.Get(); sub && sub->activeInHierarchy()) {
+        if (CreditManager* m = sub->GetComponent<CreditManager>()) m->OnPressBackButton();
+        return;
+    }
+    _Btn_Close_OnClick();
 }

@@ -45,6 +45,8 @@ public:
 
     void OnReadyOpenUI() override;
     void _Btn_Close_OnClick() override;
+    // The language or credits sub-page goes first, then the page itself.
+    void OnBackKey() override;
 
 private:
     void OnSettingBackButton() {}  // the sub-pages' back event needs no answer from the page

@@ -83,6 +83,7 @@ public:
     // a second; with neither flag the notice shows its last text.
     void AnimateNotEnoughCoinsOrBolts(bool needMoreCoins, bool needMoreBolts);
     void OnPressCloseButton();
+    void OnBackKey() override { OnPressCloseButton(); }
 
     // The pack a product id names (exact, case-sensitive), or -1.
     static int CoinPackOf(const std::string& productID);

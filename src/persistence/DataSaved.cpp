@@ -48,14 +48,14 @@ void DataSaved::Set_Sum_Coin(int value, bool isNotify) {
     if (isNotify) NotifyCoin();
 }
 
+// One change, one notification: the labels re-read the balance on each, so a second one
+// would only draw the same number again.
 void DataSaved::Increase_Coin(int value, bool isNotify) {
     Set_Sum_Coin(ClampToInt(int64_t{Get_Sum_Coin()} + value), isNotify);
-    if (isNotify) NotifyCoin();
 }
 
-void DataSaved::Decrease_Coin(int value, bool isNotify) {
+void DataSaved::Decrease_Coin(int value, bool) {
     Set_Sum_Coin(ClampToInt(std::max<int64_t>(int64_t{Get_Sum_Coin()} - value, 0)), true);
-    if (isNotify) NotifyCoin();
 }
 
 int DataSaved::Get_Sum_Gem() {
@@ -69,12 +69,10 @@ void DataSaved::Set_Gem(int value, bool isNotify) {
 
 void DataSaved::Increase_Gem(int value, bool isNotify) {
     Set_Gem(ClampToInt(int64_t{Get_Sum_Gem()} + value), isNotify);
-    if (isNotify) NotifyGem();
 }
 
-void DataSaved::Decrease_Gem(int value, bool isNotify) {
+void DataSaved::Decrease_Gem(int value, bool) {
     Set_Gem(ClampToInt(std::max<int64_t>(int64_t{Get_Sum_Gem()} - value, 0)), true);
-    if (isNotify) NotifyGem();
 }
 
 bool DataSaved::Get_Status_Sound() {

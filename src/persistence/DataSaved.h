@@ -31,8 +31,9 @@ public:
 
     static int Get_Sum_Coin();
     static void Set_Sum_Coin(int value, bool isNotify);
+    // Each change notifies once at most: an increase when isNotify, a decrease always.
     static void Increase_Coin(int value, bool isNotify);
-    // Never below 0, and always notifies (once more when isNotify).
+    // Never below 0, and always notifies, whatever isNotify says.
     static void Decrease_Coin(int value, bool isNotify);
 
     static int Get_Sum_Gem();

@@ -4,7 +4,6 @@
 #include "core/CONSTANTS.h"
 #include "core/EventManager.h"
 #include "core/GameManager.h"
-#include "platform/input/Input.h"
 #include "platform/store/SaveBatch.h"
 #include "platform/ui/Text.h"
 #include "player/PowerUpInfo.h"
@@ -12,10 +11,6 @@
 
 void PowerUpPageController::Awake() {
     if (GameManager* gm = GameManager::instance.Get()) powerUpManagerInstance = gm->powerUpManagerInstance;
-}
-
-void PowerUpPageController::Update() {
-    if (Input::BackKeyReleased()) OnPressBackButtonAndroid();
 }
 
 void PowerUpPageController::UpdateInfo() {

@@ -7,7 +7,7 @@
 // handler returns.
 //
 // Opened from the menu's POWER-UPS tab; its close button goes back to the menu, the back key
-// restarts the game.
+// (handed over by the game controller while the page is on top) restarts the game.
 #include <vector>
 
 #include "platform/GameObject.h"
@@ -24,7 +24,6 @@ public:
     Handle<PowerUpManager> powerUpManagerInstance;  // taken from the game controller when created
 
     void Awake() override;
-    void Update() override;
     void OnReadyOpenUI() override { UpdateInfo(); }
 
     void UpdateInfo();
@@ -33,6 +32,7 @@ public:
     void OnPressUpgradeMagnetButton() { Purchase(PowerUpType::Magnet); }
     void OnPressUpgradeShieldButton() { Purchase(PowerUpType::Shield); }
     void OnPressBackButtonAndroid();
+    void OnBackKey() override { OnPressBackButtonAndroid(); }
     // The handler of a row's upgrade button by its power-up.
     void OnPressUpgradeButton(PowerUpType type);
 

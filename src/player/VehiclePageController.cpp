@@ -7,7 +7,6 @@
 #include "core/CONSTANTS.h"
 #include "core/EventManager.h"
 #include "core/GameManager.h"
-#include "meta/PrestigeScreenController.h"
 #include "platform/input/Input.h"
 #include "platform/localization/Localization.h"
 #include "platform/physics/Collider.h"
@@ -25,7 +24,6 @@
 #include "player/VehicleInfo.h"
 #include "player/VehicleManager.h"
 #include "player/VehiclePageSlotHolder.h"
-#include "ui/MasterMenuManager.h"
 
 namespace {
 
@@ -48,13 +46,6 @@ std::string WithArgument(std::string pattern, int value) {
     const size_t at = pattern.find(mark);
     if (at != std::string::npos) pattern.replace(at, mark.size(), std::to_string(value));
     return pattern;
-}
-
-// The prestige page of the master menu, which opens over this one.
-PrestigeScreenController* PrestigePage() {
-    GameManager* gm = GameManager::instance.Get();
-    MasterMenuManager* menu = gm ? gm->masterMenuManagerInstance.Get() : nullptr;
-    return menu ? dynamic_cast<PrestigeScreenController*>(menu->Get_UI_Prestige()) : nullptr;
 }
 
 }  // namespace
@@ -183,17 +174,6 @@ void VehiclePageController::JumpScrollTo(const Vehicle& vehicle) {
 }
 
 // ---------------------------------------------------------------- per frame
-
-void VehiclePageController::Update() {
-    if (!Input::BackKeyReleased()) return;
-    // The prestige page rides on this one; the back key declines it first.
-    if (PrestigeScreenController* prestige = PrestigePage();
-        prestige && prestige->gameObject().activeInHierarchy()) {
-        if (!prestige->isPrestiging) prestige->OnPressNotToPrestige();
-        return;
-    }
-    OnPressBackButtonAndroid();
-}
 
 void VehiclePageController::LateUpdate() {
     FitCamera();

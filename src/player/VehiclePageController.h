@@ -80,7 +80,6 @@ public:
     // restarts the scene, which brings them back.
     void OnReadyOpenUI() override;
     void Start() override;
-    void Update() override;
     void LateUpdate() override;
     void OnTriggerEnter(Collider& other) override;
 
@@ -96,6 +95,7 @@ public:
     void OnPressUpgradeCharge();
     void OnPressPrestige();
     void OnPressBackButtonAndroid();
+    void OnBackKey() override { OnPressBackButtonAndroid(); }
     void RestartGame();
     // Scrolls the carousel to a vehicle (a press on its place).
     void ScrollToVehicle(int vehicleIndex);

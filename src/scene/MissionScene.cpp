@@ -21,6 +21,7 @@
 #include "platform/ui/Outline.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "ui/HudBand.h"
 #include "ui/LocalizedText.h"
 
 namespace {
@@ -271,16 +272,19 @@ MissionManager* BuildMissionBanner(RectTransform* ui, GameManager& gm, const Mis
     manager->missionTemplates = MissionTemplates(content);
     for (const MissionTemplateDef& def : content.templates) manager->templateOffered.push_back(def.offered);
 
-    // The progress toast and the timer sit under the HUD's charge bar, clear of the banner's
-    // hidden place; they show during play while the banner is away.
-    Text* progress = Label(Node("MissionProgress", root, kTop, Vec2(0.0f, -380.0f), Vec2(520.0f, 110.0f)), "", 84.0f,
-                           kGold, TextAnchor::MiddleCenter);
+    // The progress toast and the timer sit in the HUD band's level row, left and right of the
+    // level label (or the boss bar), so neither hides the field nor covers a bar; they show
+    // during play while the banner is away.
+    const Vec2 topLeft(0.0f, 1.0f);
+    Text* progress = Label(Node("MissionProgress", root, topLeft, Vec2(HudBand::kToastX, -HudBand::kSideY),
+                                Vec2(HudBand::kSideWidth, HudBand::kSideHeight + 10.0f), Vec2(0.0f, 0.5f)),
+                           "", 52.0f, kGold, TextAnchor::MiddleCenter);
     progress->gameObject().SetActive(false);
     manager->missionProgressText = progress;
 
     // Right of the level label, between the pause button and the charge bar.
-    RectTransform* timer = Node("MissionTimer", root, Vec2(1.0f, 1.0f), Vec2(-40.0f, -188.0f), Vec2(200.0f, 72.0f),
-                                Vec2(1.0f, 1.0f));
+    RectTransform* timer = Node("MissionTimer", root, topLeft, Vec2(HudBand::kTimerX, -HudBand::kSideY),
+                                Vec2(HudBand::kSideWidth, HudBand::kSideHeight), Vec2(0.0f, 0.5f));
     Paint(timer, kRowBack, UiShape::RoundedRect, 36.0f);
     Icon(Node("Icon", timer, kLeft, Vec2(42.0f, 0.0f), Vec2(46.0f, 46.0f)), UiIcon::Heart, Color::FromHex(0xFF4D5E));
     Label(Node("Time", timer, kLeft, Vec2(76.0f, 0.0f), Vec2(112.0f, 60.0f), Vec2(0.0f, 0.5f)), "0", 44.0f, kWhite,

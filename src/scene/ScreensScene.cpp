@@ -48,6 +48,7 @@
 #include "ui/Global_Canvas.h"
 #include "ui/BossHealthBar.h"
 #include "ui/HUDMenuController.h"
+#include "ui/HudBand.h"
 #include "ui/LocalizedText.h"
 #include "ui/MainMenuController.h"
 #include "ui/MasterMenuManager.h"
@@ -78,8 +79,9 @@ HUDMenuController* BuildHud(RectTransform* ui, GameManager& gm) {
     frost->gameObject().SetActive(false);
 
     // Level label and charge bar sit below the counters; the pause button beside them.
-    hud->levelText =
-        Label(Node("LevelText", panel, kTop, Vec2(0.0f, -205.0f), Vec2(600.0f, 80.0f)), "LEVEL 1", 60.0f);
+    hud->levelText = Label(Node("LevelText", panel, kTop, Vec2(0.0f, -HudBand::kLevelRowY),
+                                Vec2(HudBand::kMiddleWidth, 80.0f)),
+                           "LEVEL 1", 60.0f);
     RectTransform* barBack = Node("ChargeBar", panel, kTop, Vec2(0.0f, -290.0f), Vec2(760.0f, 48.0f));
     Paint(barBack, kPill, UiShape::RoundedRect, 24.0f)->raycastTarget = false;
     RectTransform* glow = Node("Glow", barBack, kCenter, Vec2(0.0f), Vec2(800.0f, 88.0f));
@@ -140,11 +142,15 @@ HUDMenuController* BuildHud(RectTransform* ui, GameManager& gm) {
     hud->coinBurstSFX = Clip("coin_burst");
     hud->chargeBarFullSFX = Clip("charge_full");
 
-    // The boss fight: a wide bar in the level label's place while a boss lives (the HUD's
-    // top band stays as deep), and the banner when it falls.
-    RectTransform* bossBar = Node("BossBar", panel, kTop, Vec2(0.0f, -205.0f), Vec2(940.0f, 64.0f));
+    // The boss fight: a bar in the level label's place while a boss lives (the HUD's top band
+    // stays as deep, and the mission toast and timer beside it stay clear), and the banner
+    // when it falls.
+    RectTransform* bossBar = Node("BossBar", panel, kTop, Vec2(0.0f, -HudBand::kLevelRowY),
+                                  Vec2(HudBand::kMiddleWidth, 64.0f));
     Paint(bossBar, kPill, UiShape::RoundedRect, 32.0f)->raycastTarget = false;
-    RectTransform* bossFill = Node("Fill", bossBar, kCenter, Vec2(60.0f, 0.0f), Vec2(790.0f, 40.0f));
+    // "BOSS" in the left 160 units, the fill in the rest with a 20-unit rim.
+    RectTransform* bossFill = Node("Fill", bossBar, kCenter, Vec2(70.0f, 0.0f),
+                                   Vec2(HudBand::kMiddleWidth - 180.0f, 40.0f));
     Image* bossFillImage = Paint(bossFill, kRed, UiShape::RoundedRect, 20.0f);
     bossFillImage->type = ImageType::Filled;
     bossFillImage->fillMethod = FillMethod::Horizontal;

@@ -3,6 +3,12 @@
 // A page is open while its object is active. OnReadyOpenUI runs exactly once per opening:
 // the first opening runs it from the page's first frame (a page's first frame comes after
 // its creation, when its references are ready), every later one from Open_UI.
+//
+// The back key (Escape, a phone's back) belongs to the page on top: the open page opened
+// last. The game controller hands it to TopOpenPage()->OnBackKey() before anything else, so
+// the back key closes a page and only the bare menu quits. A page's OnBackKey does what its
+// own close or back button does.
+#include <cstdint>
 #include <functional>
 
 #include "platform/GameObject.h"
@@ -22,4 +28,13 @@ public:
 
     void OnReadyStart();
     void Close_UI();
+
+    // What the back key does while this page is on top; by default the close button.
+    virtual void OnBackKey() { _Btn_Close_OnClick(); }
+    // The open page (active in the hierarchy) opened last, or nullptr when none is open.
+    static Base_UI* TopOpenPage();
+
+private:
+    void NoteOpened();
+    uint64_t openedOrder_ = 0;  // when it was last opened; 0 = shown without Open_UI
 };

@@ -37,6 +37,8 @@ struct Wallet {
 };
 }  // namespace
 
+// Each change notifies the labels once at most (a label re-reads the balance on every
+// notification, so a second would only redraw the same number).
 TEST(DataSaved, BalanceOperationsNotifyAsTheCallerAsks) {
     struct Case {
         const char* what;
@@ -48,11 +50,11 @@ TEST(DataSaved, BalanceOperationsNotifyAsTheCallerAsks) {
     const Case coin[] = {
         {"Set, notify", 10, [] { DataSaved::Set_Sum_Coin(70, true); }, 70, 1},
         {"Set, quiet", 10, [] { DataSaved::Set_Sum_Coin(70, false); }, 70, 0},
-        {"Increase, notify", 10, [] { DataSaved::Increase_Coin(5, true); }, 15, 2},
+        {"Increase, notify", 10, [] { DataSaved::Increase_Coin(5, true); }, 15, 1},
         {"Increase, quiet", 10, [] { DataSaved::Increase_Coin(100, false); }, 110, 0},
         {"Decrease, quiet", 30, [] { DataSaved::Decrease_Coin(20, false); }, 10, 1},
         {"Decrease below 0, quiet", 30, [] { DataSaved::Decrease_Coin(50, false); }, 0, 1},
-        {"Decrease below 0, notify", 30, [] { DataSaved::Decrease_Coin(50, true); }, 0, 2},
+        {"Decrease below 0, notify", 30, [] { DataSaved::Decrease_Coin(50, true); }, 0, 1},
         {"Increase past the range", INT_MAX - 1, [] { DataSaved::Increase_Coin(10, false); }, INT_MAX, 0},
     };
     for (const Case& c : coin) {
@@ -66,10 +68,10 @@ TEST(DataSaved, BalanceOperationsNotifyAsTheCallerAsks) {
     }
     const Case gem[] = {
         {"Set, notify", 1, [] { DataSaved::Set_Gem(9, true); }, 9, 1},
-        {"Increase, notify", 1, [] { DataSaved::Increase_Gem(4, true); }, 5, 2},
+        {"Increase, notify", 1, [] { DataSaved::Increase_Gem(4, true); }, 5, 1},
         {"Increase, quiet", 1, [] { DataSaved::Increase_Gem(4, false); }, 5, 0},
         {"Decrease below 0, quiet", 3, [] { DataSaved::Decrease_Gem(8, false); }, 0, 1},
-        {"Decrease, notify", 8, [] { DataSaved::Decrease_Gem(3, true); }, 5, 2},
+        {"Decrease, notify", 8, [] { DataSaved::Decrease_Gem(3, true); }, 5, 1},
     };
     for (const Case& c : gem) {
         SCOPED_TRACE(std::string("gem ") + c.what);

@@ -5,10 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 
 #include "core/GameManager.h"
 #include "enemies/ExtraScoreController.h"
+#include "meta/MissionManager.h"
+#include "meta/MissionTimerController.h"
 #include "platform/physics/Collider.h"
+#include "platform/Scene.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -16,6 +20,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UiSystem.h"
 #include "support/World.h"
+#include "ui/BalanceLabels.h"
 #include "ui/BossHealthBar.h"
 #include "ui/CanvasManager.h"
 #include "ui/HUDMenuController.h"
@@ -48,6 +53,46 @@ TEST(ReadableField, TheHudBandHoldsTheCountersLevelAndChargeBar) {
     const BossHealthBar& boss = *hud.GetComponent<BossHealthBar>();
     EXPECT_GE(boss.bar->GetComponent<RectTransform>()->ScreenRect().yMin, limit);
     EXPECT_EQ(boss.givesWayToBar.Get(), &hud.levelText->gameObject());
+}
+
+// Everything the band holds has a place of its own: the mission toast and timer sit beside
+// the level label (or the boss bar, which takes the label's place), so none covers a bar or
+// the counters, and none hangs below the band over the field.
+TEST(ReadableField, NothingInTheHudBandCoversAnotherOrTheField) {
+    InPlay w;
+    HUDMenuController& hud = *w.gm().canvasInstance->hudMenuInstance;
+    MissionManager& missions = *w.gm().missionManagerInstance;
+    const BossHealthBar& boss = *hud.GetComponent<BossHealthBar>();
+    Scene& scene = w.engine().scene();
+    struct Piece {
+        const char* name;
+        UiRect rect;
+    };
+    auto rect = [](Component& c) { return c.GetComponent<RectTransform>()->ScreenRect(); };
+    const Piece pieces[] = {
+        {"coins", rect(*scene.FindObjectOfType<Layout_Coin_Controller>(true))},
+        {"bolts", rect(*scene.FindObjectOfType<Layout_Gem_Controller>(true))},
+        {"pause", rect(*hud.pauseButton)},
+        {"level", rect(*hud.levelText)},
+        {"boss bar", rect(*boss.bar->GetComponent<RectTransform>())},
+        {"charge bar", rect(*hud.chargeBarImage->transform().parent()->gameObject().GetComponent<RectTransform>())},
+        {"mission toast", rect(*missions.missionProgressText)},
+        {"mission timer", rect(*missions.missionTimerInstance)},
+    };
+    const float limit = w.BandLimit();
+    const float top = UiSystem::ScreenSize().y;
+    for (const Piece& p : pieces) {
+        EXPECT_GE(p.rect.yMin, limit) << p.name;
+        EXPECT_LE(p.rect.yMax(), top) << p.name;
+    }
+    for (const Piece& a : pieces)
+        for (const Piece& b : pieces) {
+            if (&a >= &b) continue;
+            // The boss bar and the level label take turns in one place.
+            if (std::string(a.name) == "level" && std::string(b.name) == "boss bar") continue;
+            const UiRect both = a.rect.Intersect(b.rect);
+            EXPECT_TRUE(both.width <= 0.0f || both.height <= 0.0f) << a.name << " covers " << b.name;
+        }
 }
 
 TEST(ReadableField, EnemiesAreHittableOnlyBelowTheHudBand) {

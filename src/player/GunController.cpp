@@ -63,6 +63,14 @@ void GunController::ActivateRapidMode(float duration) {
     if (duration > 0.0f) Invoke("DeactivateRapidMode", duration, [this] { DeactivateRapidMode(); });
 }
 
+void GunController::ResetFiring() {
+    CancelInvoke();
+    StopShooting();
+    DeactivateRapidMode();
+    currentShootCountUp = currentShootRate;
+    target.Reset();
+}
+
 void GunController::DeactivateRapidMode() {
     gunLevel = 0;
     currentShootRate = RateOf(0);
@@ -102,10 +110,12 @@ int GunController::BulletsOutAtMost(bool releasesOnly) const {
 
 void GunController::PrepareBullets(bool releasesOnly) {
     const size_t want = static_cast<size_t>(std::max(0, BulletsOutAtMost(releasesOnly)));
+    const bool text = FirstDamageKnownAhead(releasesOnly);
     while (bulletPool.size() < want) {
         Bullet* b = AddPooledBullet();
         if (!b) return;
         b->gameObject().SetActive(false);
+        if (text) b->PrepareDamageText(currentBulletDamage);
     }
 }
 

@@ -55,6 +55,9 @@ public:
 
     void StopReleasingSecondaryCharge() { CancelInvoke("Shoot"); }
     void ActivateRapidMode(float duration);
+    // Back to a new copy's firing state: idle, rapid level 0, no pending calls or target,
+    // the timer full so the first shot comes on the first frame. Bullets out finish alone.
+    void ResetFiring();
     void DeactivateRapidMode();
     Bullet* GetPooledBullets();
 
@@ -71,6 +74,9 @@ protected:
     virtual int BulletsPerShot() const { return 1; }
     virtual float LongestBulletLife() const { return std::max(bulletTravelDuration, bulletTravelDurationAutoShoot); }
     virtual int ShotsPerFullRelease() const;
+    // Whether a pool bullet's first shot carries currentBulletDamage, so its text can be made
+    // ahead (not so for a charge laser, whose first shot follows a release).
+    virtual bool FirstDamageKnownAhead(bool /*releasesOnly*/) const { return true; }
     // A new bullet from currentBulletTemplate, appended to the pool; null when it builds none.
     Bullet* AddPooledBullet();
 

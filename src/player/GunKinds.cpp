@@ -155,7 +155,7 @@ void GunPlus::Shoot() {
         float yaw;
         Vec3 move;
     };
-    const Shot shots[] = {
+    static const Shot shots[] = {
         {Vec3(-0.5f, 1, 1), 0.0f, Vec3(0, 0, 50)},
         {Vec3(0.5f, 1, 1), 0.0f, Vec3(0, 0, 50)},
         {Vec3(0, 1, 0), -90.0f, Vec3(-50, 0, 0)},
@@ -163,13 +163,25 @@ void GunPlus::Shoot() {
     };
     for (const Shot& s : shots) {
         GameObject* copy =
-            Instantiate(currentBulletTemplate, GunPosition() + s.offset, QuatFromEuler(Vec3(0, s.yaw, 0)));
+            SpawnKept(currentBulletTemplate, GunPosition() + s.offset, QuatFromEuler(Vec3(0, s.yaw, 0)));
         if (!copy) continue;
         copy->SetName("Bullets");
+        // A copy a hit ended early may still have its last move running.
+        Tweens::Kill(&copy->transform());
         Handle<GameObject> h(copy);
-        Tweens::Move(copy->transform(), s.move, 1.5f).SetRelative(true).OnComplete([h] {
-            if (GameObject* g = h.Get()) Destroy(g);
+        Tweens::Move(copy->transform(), s.move, kMoveTime).SetRelative(true).OnComplete([h] {
+            if (GameObject* g = h.Get()) g->SetActive(false);
         });
+    }
+}
+
+void GunPlus::PrepareBullets(bool releasesOnly) {
+    if (!currentBulletTemplate.valid()) return;
+    for (const int want = BulletsOutAtMost(releasesOnly); prepared_ < want; ++prepared_) {
+        GameObject* copy = InstantiateKept(currentBulletTemplate);
+        if (!copy) return;
+        copy->SetName("Bullets");
+        copy->SetActive(false);
     }
 }
 

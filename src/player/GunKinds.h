@@ -56,6 +56,7 @@ public:
 protected:
     void Shoot() override;
     int ShotsPerFullRelease() const override { return 1; }
+    bool FirstDamageKnownAhead(bool releasesOnly) const override { return !releasesOnly; }
 };
 
 // A growing orb; a release sets how big it grows.
@@ -69,11 +70,23 @@ protected:
     int ShotsPerFullRelease() const override { return 1; }
 };
 
-// Four fresh copies per shot, two ahead and one to each side; not pooled.
+// Four copies per shot, two ahead and one to each side, each moving 50 units in 1.5 s.
+// The copies are not the gun's pool (they get no damage from the gun and carry what a new
+// copy of their kind holds): they are kept by their template (SpawnKept) and used again
+// once inactive, at the end of their move or after a hit.
 class GunPlus : public GunController {
+public:
+    // Adds this gun's share of kept copies to its template's (once per gun).
+    void PrepareBullets(bool releasesOnly) override;
+
 protected:
     void Shoot() override;
-    int BulletsPerShot() const override { return 0; }  // its copies are not pooled
+    int BulletsPerShot() const override { return 4; }
+    float LongestBulletLife() const override { return kMoveTime; }
+
+private:
+    static constexpr float kMoveTime = 1.5f;
+    int prepared_ = 0;
 };
 
 // A flame held on the gun while shooting; the timer stays off.

@@ -250,6 +250,7 @@ TEST(VehicleGuns, EveryVehicleStartsWithBulletPoolsItsFiringNeverOutgrows) {
         ID id;
         GunController* gun;
         size_t pooled;
+        size_t copies;  // of its bullet template's kept ones (GunPlus keeps its copies there)
     };
     std::vector<Armed> guns;
     std::vector<GunController*> releases;
@@ -261,7 +262,7 @@ TEST(VehicleGuns, EveryVehicleStartsWithBulletPoolsItsFiringNeverOutgrows) {
         s->UpdatePreferredGunForMainPlayer(false);
         w.Frames(1);  // the vehicles start
         for (GunController* g : {v->gunInstance.Get(), v->gunSecondaryInstance.Get(), s->gunInstance.Get()})
-            guns.push_back({id, g, g->bulletPool.size()});
+            guns.push_back({id, g, g->bulletPool.size(), g->currentBulletTemplate.Kept()->size()});
         v->gunInstance->ActivateRapidMode(0.0f);
         v->gunInstance->ActivateRapidMode(0.0f);
         v->StartShooting();
@@ -275,7 +276,9 @@ TEST(VehicleGuns, EveryVehicleStartsWithBulletPoolsItsFiringNeverOutgrows) {
     for (const Armed& a : guns) {
         SCOPED_TRACE(std::to_string(static_cast<int>(a.id)) + " " + a.gun->gameObject().name());
         EXPECT_EQ(a.gun->bulletPool.size(), a.pooled);
-        if (!dynamic_cast<GunPlus*>(a.gun)) {
+        if (dynamic_cast<GunPlus*>(a.gun)) {
+            EXPECT_EQ(a.gun->currentBulletTemplate.Kept()->size(), a.copies) << "its kept copies";
+        } else {
             EXPECT_GT(a.pooled, 0u);
         }
     }

@@ -1,12 +1,25 @@
 #pragma once
-// A one-shot effect copy (an enemy's destruction burst) that removes itself once shown:
-// destroyed, or, when its owner keeps it for the next time (`reusable`), only deactivated.
+// A one-shot effect copy (an enemy's destruction burst, a blast) that removes itself once
+// shown: destroyed, or, when its owner keeps it for the next time (`reusable`), only
+// deactivated. Show() is the kept way: the template's copies are shared by everyone who
+// shows it, a finished one is shown again and a new one is built only when all are busy.
 #include "platform/GameObject.h"
+#include "platform/Prefab.h"
 
 class EffectAutoDestroy : public Component {
 public:
     float lifetime = 1.0f;  // seconds shown
     bool reusable = false;
+
+    // Shows a kept copy of `effect` at `at` (unrotated); null when the template builds nothing.
+    static GameObject* Show(const Prefab& effect, const Vec3& at) {
+        if (!effect.valid()) return nullptr;
+        GameObject* g = SpawnKept(effect, at, Quat(1, 0, 0, 0));
+        if (!g) return nullptr;
+        if (auto* fx = g->GetComponent<EffectAutoDestroy>()) fx->reusable = true;
+        return g;
+    }
+
     void Start() override {
         started_ = true;
         ScheduleRemoval();

@@ -1,6 +1,7 @@
 #include "enemies/EnemyBomb.h"
 
+#include "enemies/BulletEnemyExplode.h"
+
 void EnemyBomb::OnEnemyDestroyed() {
-    if (explodeRadarTemplate.valid())
-        Instantiate(explodeRadarTemplate, transform().position(), Quat(1, 0, 0, 0));
+    BulletEnemyExplode::Spawn(explodeRadarTemplate, transform().position());
 }

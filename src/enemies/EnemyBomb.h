@@ -1,6 +1,7 @@
 #pragma once
 // The bomb enemy: where it is destroyed it leaves an explosion (a copy of its explosion
-// template, unrotated) that hurts the enemies it touches.
+// template, unrotated; kept by the template and used again) that hurts the enemies it
+// touches.
 #include "enemies/EnemyNormal.h"
 
 class EnemyBomb : public EnemyNormal {

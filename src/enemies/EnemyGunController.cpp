@@ -1,6 +1,10 @@
 #include "enemies/EnemyGunController.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "enemies/BulletEnemy.h"
+#include "enemies/EnemyShoot.h"
 #include "platform/Time.h"
 
 void EnemyGunController::Awake() {
@@ -8,9 +12,19 @@ void EnemyGunController::Awake() {
     currentShootRate = shootRate;
     // A full count: the first shot leaves as soon as shooting is switched on.
     currentShootCountUp = shootRate;
-    // Bullets made up front, so the first volleys make nothing.
-    for (int i = 0; i < pooledAmount; ++i)
-        if (BulletEnemy* b = TakePooledBullet()) b->gameObject().SetActive(false);
+    // Bullets made up front, so no volley makes any.
+    const int made = std::max(pooledAmount, BulletsInFlightAtMost());
+    bulletPool.reserve(static_cast<size_t>(made));
+    for (int i = 0; i < made; ++i)
+        if (BulletEnemy* b = AddBullet()) b->gameObject().SetActive(false);
+}
+
+int EnemyGunController::BulletsInFlightAtMost() const {
+    const float flight = std::max(bulletTravelDuration, bulletTravelDurationAutoShoot);
+    const float gap = std::min(shootRate, EnemyShoot::kFirstShotDelay);
+    if (!(flight > 0.0f) || !(gap > 0.0f)) return 1;
+    // One more for a flight that ends in the frame after the next shot leaves.
+    return static_cast<int>(std::ceil(flight / gap)) + 1;
 }
 
 void EnemyGunController::OnDisable() {
@@ -37,6 +51,10 @@ void EnemyGunController::Update() {
 BulletEnemy* EnemyGunController::TakePooledBullet() {
     for (const Handle<BulletEnemy>& h : bulletPool)
         if (BulletEnemy* b = h.Get(); b && !b->gameObject().activeSelf() && !b->IsDestroyPending()) return b;
+    return AddBullet();
+}
+
+BulletEnemy* EnemyGunController::AddBullet() {
     GameObject* made = currentBulletTemplate.valid() ? Instantiate(currentBulletTemplate) : nullptr;
     BulletEnemy* b = made ? made->GetComponent<BulletEnemy>() : nullptr;
     if (!b) {

@@ -1,6 +1,7 @@
 #pragma once
 // An enemy's gun: a fire timer and its own bullet pool (Object Pool: a bullet is free while
-// inactive; the pool grows by one when every bullet is in flight and never shrinks). With
+// inactive; the pool grows by one when every bullet is in flight and never shrinks; it is
+// made as large as the gun can need when the gun wakes, so play does not grow it). With
 // no target it fires straight down the screen; with one (lent by its radar) it fires at
 // it and, when `autoTargetPlayer` is set, turns to face it.
 //
@@ -23,7 +24,7 @@ public:
     float bulletTravelDuration = 4.0f;   // seconds of a straight shot
     float bulletTravelDistance = -60.0f; // z distance of a straight shot (negative: down the screen)
     float bulletTravelDurationAutoShoot = 2.0f;  // seconds of an aimed shot (80 units)
-    int pooledAmount = 0;                // bullets made when the gun wakes
+    int pooledAmount = 0;                // bullets made when the gun wakes (at least BulletsInFlightAtMost())
 
     // --- state ---
     Prefab currentBulletTemplate;
@@ -44,6 +45,14 @@ public:
     GameObject* LiveTarget() const;
     // The first inactive bullet of the pool, or a new copy of the template added to it.
     BulletEnemy* TakePooledBullet();
+    // The most bullets this gun can have in the air at once, so its pool never grows in
+    // play: a flight lasts at most the longer travel time, and shots leave at least the
+    // shooting rate apart, or half a second when its enemy is put away and taken again
+    // (each life's first shot comes as soon as shooting is switched on, which the shooting
+    // enemy does half a second after it enters the field).
+    int BulletsInFlightAtMost() const;
+    // A new copy of the template added to the pool (active, as built).
+    BulletEnemy* AddBullet();
 
     void Awake() override;
     void OnDisable() override;

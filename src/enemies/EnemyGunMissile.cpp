@@ -3,6 +3,7 @@
 #include "audio/SoundManager.h"
 #include "core/GameManager.h"
 #include "enemies/BulletEnemy.h"
+#include "enemies/EffectAutoDestroy.h"
 #include "enemies/EnemyMissileTargetController.h"
 #include "platform/Random.h"
 #include "platform/tween/Tweens.h"
@@ -16,16 +17,39 @@ Vec3 EnemyGunMissile::AimPoint(float delay) {
     return Vec3(static_cast<float>(x), 0.0f, static_cast<float>(z));
 }
 
+namespace {
+
+// A marker is free once its missile has landed (it is put away then).
+bool FreeMarker(GameObject& g) {
+    return !g.activeSelf();
+}
+
+// A missile is free once it has landed: one the player took down is inactive but still
+// on its way to its explosion.
+bool FreeMissile(GameObject& g) {
+    return !g.activeSelf() && !Tweens::IsTweening(&g.transform());
+}
+
+// A free kept copy of `t`, or a new one built and kept; placed by the caller.
+GameObject* TakeKept(const Prefab& t, bool (*isFree)(GameObject&), Transform* parent) {
+    if (!t.valid()) return nullptr;
+    if (GameObject* g = FindKept(t, isFree)) return g;
+    GameObject* made = Instantiate(t, parent);
+    if (made) t.Kept()->emplace_back(made);
+    return made;
+}
+
+}  // namespace
+
 void EnemyGunMissile::StartShootWithDelay(float delay) {
     // The marker, on the world canvas.
     GameObject* canvas = GameManager::WorldCanvas();
-    GameObject* markerObject =
-        missileTargetTemplate.valid() ? Instantiate(missileTargetTemplate, canvas ? &canvas->transform() : nullptr)
-                                      : nullptr;
+    GameObject* markerObject = TakeKept(missileTargetTemplate, FreeMarker, canvas ? &canvas->transform() : nullptr);
     const Vec3 p = AimPoint(delay);
     Handle<EnemyMissileTargetController> marker;
     if (markerObject) {
         markerObject->transform().SetPosition(Vec3(p.x, markerObject->transform().position().y, p.z));
+        markerObject->SetActive(true);
         marker = markerObject->GetComponent<EnemyMissileTargetController>();
         if (EnemyMissileTargetController* m = marker.Get()) m->AppearWithDelay(delay);
     }
@@ -33,11 +57,13 @@ void EnemyGunMissile::StartShootWithDelay(float delay) {
     const Vec3 from = transform().position();
     const Vec3 a = from + Vec3(offsetXForFirstMissilePath, kClimb, 0.0f);
     const Vec3 b(p.x, from.y + kClimb, p.z);
-    GameObject* missile = bulletTemplate.valid() ? Instantiate(bulletTemplate, from, Quat(1, 0, 0, 0)) : nullptr;
+    GameObject* missile = TakeKept(bulletTemplate, FreeMissile, nullptr);
     if (!missile) {
-        if (markerObject) Destroy(markerObject);
+        if (markerObject) markerObject->SetActive(false);
         return;
     }
+    missile->transform().SetPositionAndRotation(from, Quat(1, 0, 0, 0));
+    missile->SetActive(true);
     if (BulletEnemy* bullet = missile->GetComponent<BulletEnemy>()) bullet->SetDamageAmount(bulletDamage);
     ++BulletEnemy::bulletsFired;
 
@@ -51,12 +77,12 @@ void EnemyGunMissile::StartShootWithDelay(float delay) {
         .SetEase(Ease::InQuad)
         .SetLookAhead(0.1f)
         .OnComplete([missileHandle, markerHandle, marker, self, explosion, sfx, p, from] {
-            if (explosion.valid()) Instantiate(explosion, p, Quat(1, 0, 0, 0));
+            EffectAutoDestroy::Show(explosion, p);
             EnemyGunMissile* launcher = self.Get();
             if (sfx) SoundManager::PlaySFXInArray(sfx, launcher ? launcher->transform().position() : from, 0.5f);
             if (EnemyMissileTargetController* m = marker.Get()) m->Disappear();
-            // A shrunk marker has nothing left to show: removed with its missile.
-            if (GameObject* g = markerHandle.Get()) Destroy(g);
-            if (GameObject* g = missileHandle.Get()) Destroy(g);
+            // A shrunk marker has nothing left to show: both go back to be used again.
+            if (GameObject* g = markerHandle.Get()) g->SetActive(false);
+            if (GameObject* g = missileHandle.Get()) g->SetActive(false);
         });
 }

@@ -2,7 +2,9 @@
 // A boss's missile launcher. Each shot marks a point on the ground, sends a missile up and
 // over to it along a three-point path (3 s, slow start) and blows up there. The first
 // launcher of a volley (no delay) aims where the player is; the others at random points
-// of the field. Missiles and markers are made per shot (they are few) and removed after.
+// of the field. Missiles, markers and blasts are kept by their templates (shared by every
+// launcher made from the same one) and used again once landed, so a shot builds nothing
+// once the first volleys have been seen.
 //
 // A missile that hits the player on its way deals its damage and vanishes, but still
 // explodes where it was going.

@@ -209,14 +209,7 @@ void BulletMissileStraight::SetDamageAmount(int amount) {
 void BulletMissileStraight::AfterHitEnemy() {
     GameManager::ExtraCharge(chargeValue);
     StopIf(rocketParticleFX);
-    if (explodeRadarTemplate.valid()) {
-        if (GameObject* boom = Instantiate(explodeRadarTemplate, transform().position(), Quat(1, 0, 0, 0))) {
-            if (auto* e = boom->GetComponent<BulletMissileExplode>()) {
-                e->explosionDamage = damage;
-                e->damage = damage;
-            }
-        }
-    }
+    BulletMissileExplode::Spawn(explodeRadarTemplate, transform().position(), damage);
     SetColliderIf(myCollider, false);
     SetActiveIf(rocket, false);
     Handle<GameObject> self(&gameObject());
@@ -225,17 +218,15 @@ void BulletMissileStraight::AfterHitEnemy() {
 
 // ---------------------------------------------------------------- explosion
 
+BulletMissileExplode* BulletMissileExplode::Spawn(const Prefab& blastTemplate, const Vec3& position, int amount) {
+    BulletMissileExplode* e = SpawnKept<BulletMissileExplode>(blastTemplate, position);
+    if (e) e->explosionDamage = e->damage = amount;
+    return e;
+}
+
 void BulletMissileExplode::Awake() {
     Bullet::Awake();
     damage = explosionDamage;
-}
-
-void BulletMissileExplode::Start() {
-    if (selfDestroyDelay > 0.0f) Invoke("Expire", selfDestroyDelay, [this] { Destroy(&gameObject()); });
-}
-
-void BulletMissileExplode::AfterHitEnemy() {
-    Destroy(&gameObject());
 }
 
 // ---------------------------------------------------------------- flame

@@ -6,6 +6,7 @@
 
 #include "platform/tween/Tween.h"
 #include "player/Bullet.h"
+#include "player/BulletBlast.h"
 
 class Collider;
 class ParticleSystem;
@@ -112,17 +113,21 @@ public:
     void AfterHitEnemy() override;
 };
 
-// The explosion: hurts what it touches in the step it first hits, then removes itself.
-// One that touches nothing removes itself after `selfDestroyDelay` (0 or less: never; the
-// plus gun's copies are removed by their gun).
-class BulletMissileExplode : public Bullet {
+// The explosion: hurts what it touches in the step it first hits, then ends (BulletBlast).
+// One that touches nothing ends after `selfDestroyDelay` (0 or less: never; the plus gun's
+// copies are removed by their gun). A missile's explosions are kept by their template.
+class BulletMissileExplode : public BulletBlast {
 public:
     int explosionDamage = 100;
     float selfDestroyDelay = 0.0f;
+    // A kept explosion of `blastTemplate` at `position` (unrotated) dealing `amount`.
+    static BulletMissileExplode* Spawn(const Prefab& blastTemplate, const Vec3& position, int amount);
     void Awake() override;
-    void Start() override;
     void SetDamageAmount(int) override {}
-    void AfterHitEnemy() override;
+    void AfterHitEnemy() override { EndAfterThisStep(); }
+
+protected:
+    float Lifetime() const override { return selfDestroyDelay; }
 };
 
 // The thrower's flame: stays on the gun and adds charge on every hit.

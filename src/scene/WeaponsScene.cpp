@@ -18,6 +18,7 @@
 #include "enemies/EnemyMissileTargetController.h"
 #include "enemies/EnemyLaserGate.h"
 #include "enemies/EffectAutoDestroy.h"
+#include "enemies/EffectFireball.h"
 #include "enemies/EnemyGunController.h"
 #include "enemies/EnemyGunRadarController.h"
 #include "enemies/EnemyShoot.h"
@@ -589,10 +590,11 @@ Prefab BlastTemplate(const std::string& name, const BlastDef& fx) {
         m->castShadows = false;
         r->SetMaterial(std::move(m));
         r->castShadows = false;
-        // The fireball swells and fades over the first half of the burst.
-        const float grow = fx.duration * 0.5f;
-        Tweens::Scale(ball->transform(), Vec3(fx.fireballSize.y), grow).SetEase(Ease::OutCubic);
-        Tweens::MaterialFade(*r, 0.0f, grow).SetEase(Ease::InQuad);
+        // The fireball swells and fades over the first half of the burst, each time shown.
+        auto* swell = ball->AddComponent<EffectFireball>();
+        swell->fromSize = fx.fireballSize.x;
+        swell->toSize = fx.fireballSize.y;
+        swell->duration = fx.duration * 0.5f;
 
         g->AddComponent<EffectAutoDestroy>()->lifetime = fx.duration + fx.lifetime.max;
         return g;

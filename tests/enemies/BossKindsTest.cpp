@@ -109,7 +109,7 @@ TEST(BossKinds, TheMissileCarrierFiresEveryLauncherThenSweeps) {
     auto markers = [] {
         int n = 0;
         for (Transform* t : GameManager::WorldCanvas()->transform().children())
-            if (t->gameObject().GetComponent<EnemyMissileTargetController>()) ++n;
+            if (t->gameObject().activeSelf() && t->gameObject().GetComponent<EnemyMissileTargetController>()) ++n;
         return n;
     };
     const struct {

@@ -81,6 +81,10 @@ TEST_F(Weapons, ThePoolGrowsOnlyWhenEveryBulletIsInFlight) {
     EnemyShoot* e = Shooter(NormalType::EnemyShoot, Vec3(0, 0, 30));
     EnemyGunController& gun = GunOf(*e);
     const size_t pooled = gun.bulletPool.size();
+    // Made when the gun woke: a 4 s flight with shots half a second apart at the quickest
+    // (a new life's first shot) keeps at most 8 in the air, one more for the frame's edge.
+    EXPECT_EQ(gun.BulletsInFlightAtMost(), 9);
+    EXPECT_GE(pooled, 9u);
     for (size_t i = 0; i < pooled + 2; ++i) gun.Shoot();
     EXPECT_EQ(gun.bulletPool.size(), pooled + 2);
     EXPECT_EQ(Flying(gun).size(), pooled + 2);
@@ -303,7 +307,7 @@ TEST(BombExplosion, HurtsEachTouchingHittableEnemyOnceAndRaisesEnemyBombPerHit) 
     EXPECT_EQ(boom->damage, 2500);
     Handle<GameObject> boomObject(&boom->gameObject());
     w.FixedSteps(6);
-    EXPECT_FALSE(boomObject.IsAlive()) << "gone at the end of the frame it hit in";
+    EXPECT_FALSE(boomObject->activeSelf()) << "ended with the step it hit in";
     for (Enemy* e : near) EXPECT_EQ(e->currentHealth, e->enemyHP - 2500);
     EXPECT_EQ(far->currentHealth, far->enemyHP);
     EXPECT_EQ(bombEvents, 3);
@@ -318,7 +322,7 @@ TEST(BombExplosion, OneThatTouchesNothingGoesAfterItsLifetime) {
     ASSERT_NE(e, nullptr);
     EXPECT_EQ(e->damage, Enemy::ScaleByLevel(e->explosionDamage, 1));
     w.Step(e->lifetime + 0.05f);
-    EXPECT_FALSE(h.IsAlive());
+    EXPECT_FALSE(h->activeSelf());
 }
 
 struct Gates : Weapons {
@@ -458,7 +462,7 @@ TEST(MissileLauncher, TheFirstLauncherAimsAtThePlayerMarksTheGroundAndExplodesTh
 
     w.Step(2.4f);  // 3.15 s: landed on the player
     EXPECT_EQ(v.currentHP, 100000 - 1500) << "the missile hurt the player on its way down";
-    EXPECT_FALSE(markerObject.IsAlive());
+    EXPECT_FALSE(markerObject->activeSelf()) << "put away with its missile";
     GameObject* blast = w.engine().scene().Find("MissileExplosion");
     ASSERT_NE(blast, nullptr) << "it still explodes where it was going";
     EXPECT_NEAR(glm::length(blast->transform().position() - Vec3(aim.x, 0, aim.z)), 0.0f, 1e-3f);

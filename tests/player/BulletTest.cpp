@@ -30,10 +30,12 @@ B* MakeBullet(Vec3 at, float radius = 0.3f, std::function<void(GameObject&, B&)>
     return g->GetComponent<B>();
 }
 
+// Objects of that name in play (active, not being destroyed).
 int Count(const std::string& name) {
     int n = 0;
     std::function<void(Transform&)> walk = [&](Transform& t) {
-        if (t.gameObject().name() == name && !t.gameObject().IsDestroyPending()) ++n;
+        const GameObject& g = t.gameObject();
+        if (g.name() == name && g.activeSelf() && !g.IsDestroyPending()) ++n;
         for (Transform* c : t.children()) walk(*c);
     };
     for (Transform* r : Engine::Current().scene().roots()) walk(*r);
@@ -88,7 +90,7 @@ TEST(BulletMissile, AHitAddsChargeOnceAndLeavesOneExplosionWithTheMissilesDamage
     EXPECT_EQ(struck->TotalDamage(), 3200);
     ASSERT_EQ(beside->hits.size(), 1u);
     EXPECT_EQ(beside->hits[0].damage, 1600);
-    EXPECT_EQ(Count("Blast"), 0) << "the explosion goes after its first contact";
+    EXPECT_EQ(Count("Blast"), 0) << "the explosion ends after its first contact";
     // The spent missile lingers, harmless, for 2 s before going back to its pool.
     EXPECT_TRUE(missile->gameObject().activeSelf());
     EXPECT_FALSE(missile->GetComponent<Collider>()->enabled());

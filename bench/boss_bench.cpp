@@ -185,13 +185,20 @@ void BM_EveryBossFight(benchmark::State& state) {
 BENCHMARK(BM_EveryBossFight)->DenseRange(1, kBossTypeCount)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // One scene load with all 23 boss pools filled (and every other pool the scene makes).
+// firstFrameMs: the frame after it (not in the time), where the tank's and the sidekicks'
+// guns fill their bullet pools and the bosses build their bars and pieces; a reload's
+// whole stall is the time plus this.
 void BM_ReloadWithBossPools(benchmark::State& state) {
     BenchGame b("treadfire-boss-reload-bench");
     b.engine->LoadScene();
     size_t bosses = 0;
+    double firstFrameMs = 0.0;
     for (auto _ : state) {
         b.engine->LoadScene();
         state.PauseTiming();
+        const auto t0 = std::chrono::steady_clock::now();
+        b.engine->Frame(kFrame);
+        firstFrameMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
         bosses = 0;
         if (GameManager* gm = GameManager::instance.Get())
             for (const auto& pool : gm->masterPoolManagerInstance->enemyBossTypePool)
@@ -199,6 +206,7 @@ void BM_ReloadWithBossPools(benchmark::State& state) {
         state.ResumeTiming();
     }
     state.counters["pooledBosses"] = static_cast<double>(bosses);
+    state.counters["firstFrameMs"] = firstFrameMs / static_cast<double>(std::max<int64_t>(1, state.iterations()));
 }
 BENCHMARK(BM_ReloadWithBossPools)->Unit(benchmark::kMillisecond);
 

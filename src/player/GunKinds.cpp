@@ -49,7 +49,7 @@ void GunHoming::Shoot() {
 void GunMissileStraight::Shoot() {
     PlayShotSound();
     Bullet* b = PlaceBullet(Vec3(0, 0, 1));
-    if (ParticleSystem* smoke = smokeParticle.Get()) smoke->Play();
+    if (ParticleSystem* smoke = smokeParticle.Get()) smoke->Play(false);  // one system
     PickTargetIfNeeded();
     if (!b) return;
     if (autoTarget && HasLiveTarget()) {

@@ -1,6 +1,7 @@
 // Save store costs on this machine's disk. The save folder is made under the working
 // directory (not a RAM-backed /tmp), so every flush pays a real fsync.
-// Target: one UtilGame set-and-flush (the coin balance after a pickup) at most 2 ms.
+// Target: one UtilGame set-and-flush (the coin balance after a pickup) at most 2 ms; a
+// mission's count (every kill) and a restart's save step wait for no disk.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -16,6 +17,9 @@
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/store/Prefs.h"
+#include "platform/store/StoreModule.h"
+#include "scene/GameScene.h"
+#include "support/AllocCounter.h"
 
 namespace {
 
@@ -118,6 +122,58 @@ void BM_RecordExistsAndLoad(benchmark::State& state) {
         benchmark::DoNotOptimize(RecordStore::Exists("record7") && RecordStore::Load("record7", v));
 }
 BENCHMARK(BM_RecordExistsAndLoad)->Unit(benchmark::kMicrosecond);
+
+// A kill counted by a shoot-total mission: its record kept for the save's next flush (what
+// the game does), or, with atOnce, saved in a transaction of its own (what every kill cost
+// before). Allocations per count once warm are in the counter.
+void BM_MissionCount(benchmark::State& state) {
+    const bool atOnce = state.range(0) == 1;
+    BenchFolder folder;
+    Engine engine(folder.Config());
+    FillTypicalSave();
+    MissionShootTotalRecord r;
+    r.successAmount = 1000000;
+    const std::string name = "Mission_ShootTotal1";
+    RecordStore::SaveAtNextFlush(r, name);  // warm
+    RecordStore::Save(r, name);
+    const uint64_t before = AllocCounter::Count();
+    for (auto _ : state) {
+        ++r.progressAmount;
+        if (atOnce)
+            RecordStore::Save(r, name);
+        else
+            RecordStore::SaveAtNextFlush(r, name);
+    }
+    state.counters["allocsPerCount"] =
+        static_cast<double>(AllocCounter::Count() - before) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_MissionCount)->ArgName("atOnce")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// A restart after some play (coins picked up, a mission counted): the scene load with the
+// save's step before it. withCheckpoint adds the log checkpoint that step used to make (its
+// disk syncs), for the figure before the change.
+void BM_RestartAfterPlay(benchmark::State& state) {
+    const bool withCheckpoint = state.range(0) == 1;
+    Debug::SetEnabled(false);
+    BenchFolder folder;
+    Engine engine(folder.Config());
+    FillTypicalSave();
+    engine.SetSceneBuilder(BuildGameScene);
+    engine.LoadScene();
+    MissionShootTotalRecord r;
+    r.successAmount = 1000000;
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (int i = 0; i < 5; ++i) DataSaved::Increase_Coin(5, true);
+        ++r.progressAmount;
+        RecordStore::SaveAtNextFlush(r, "Mission_ShootTotal1");
+        state.ResumeTiming();
+        if (withCheckpoint) engine.Module<StoreModule>().database().Checkpoint();
+        engine.LoadScene();
+    }
+    Debug::SetEnabled(true);
+}
+BENCHMARK(BM_RestartAfterPlay)->ArgName("withCheckpoint")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Start-up: open the file, check it, load every preference.
 void BM_OpenTypicalSave(benchmark::State& state) {

@@ -60,17 +60,25 @@ void MissionCollectPowerUp::LoadMissionProgress() {
         LogDamagedRecord(field, reason);
     }
     fileVersion = 1.0f;
-    SaveMissionProgress();
+    Save(true);
 }
 
+// As the counting kinds: a count waits for the save's next flush, the first record does not.
 void MissionCollectPowerUp::SaveMissionProgress() {
+    Save(false);
+}
+
+void MissionCollectPowerUp::Save(bool atOnce) {
     MissionCollectPowerUpRecord r;
     r.isCompleted = isCompleted;
     r.fileVersion = fileVersion;
     r.powerUpType = static_cast<int32_t>(powerUpType);
     r.successAmount = successAmount;
     r.progressAmount = progressAmount;
-    RecordStore::Save(r, savedFileName);
+    if (atOnce)
+        RecordStore::Save(r, savedFileName);
+    else
+        RecordStore::SaveAtNextFlush(r, savedFileName);
 }
 
 void MissionCollectPowerUp::UpdateDescription() {

@@ -17,4 +17,7 @@ public:
     void SaveMissionProgress() override;
     void UpdateDescription() override;
     void AddAmount(PowerUpType type);
+
+private:
+    void Save(bool atOnce);
 };

@@ -53,16 +53,11 @@ public:
             LogDamagedRecord(field, reason);
         }
         fileVersion = 1.0f;
-        SaveMissionProgress();
+        Save(true);  // the goal drawn now is the mission's from here on
     }
-    void SaveMissionProgress() override {
-        Record r;
-        r.isCompleted = isCompleted;
-        r.fileVersion = fileVersion;
-        r.successAmount = successAmount;
-        r.progressAmount = progressAmount;
-        RecordStore::Save(r, savedFileName);
-    }
+    // Every counted event: kept in memory and written with the save's next flush (a balance
+    // change, pause, quit, the next scene load), not a save of its own for every kill.
+    void SaveMissionProgress() override { Save(false); }
     void UpdateDescription() override {
         if (Text* label = missionDescriptionText.Get())
             label->SetText(FormatDescription(localisedMissionDescription,
@@ -74,6 +69,17 @@ protected:
     virtual int Remaining() const { return std::clamp(successAmount - progressAmount, 0, std::max(successAmount, 0)); }
 
 private:
+    void Save(bool atOnce) {
+        Record r;
+        r.isCompleted = isCompleted;
+        r.fileVersion = fileVersion;
+        r.successAmount = successAmount;
+        r.progressAmount = progressAmount;
+        if (atOnce)
+            RecordStore::Save(r, savedFileName);
+        else
+            RecordStore::SaveAtNextFlush(r, savedFileName);
+    }
     EventListener Listener() { return EventListener::Of<CountingMission>(this, &CountingMission::AddAmount); }
 };
 

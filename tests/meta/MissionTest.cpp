@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <string>
+#include <vector>
 
 #include "meta/MissionCollectPowerUp.h"
 #include "meta/MissionPlaceholder.h"
@@ -10,6 +12,7 @@
 #include "platform/Log.h"
 #include "platform/localization/Localization.h"
 #include "platform/store/RecordStore.h"
+#include "platform/store/StoreModule.h"
 #include "platform/ui/Text.h"
 #include "meta/MissionFixture.h"
 
@@ -123,6 +126,38 @@ TEST(Mission, RandomGoalIsDrawnOnceAndTheSavedRecordKeepsIt) {
         }
     }
     EXPECT_GE(seen.size(), 2u);  // the draw does vary
+}
+
+// A kill is counted in memory: no save transaction of its own. The count reaches the save
+// with its next flush (here a coin picked up, which flushes the balance), in that flush's
+// one transaction, and the last counts at the latest when the game quits.
+TEST(Mission, KillsAreSavedWithTheNextFlushNotOneWriteEach) {
+    MissionWorld w;
+    Mission* m = w.InSlot(0);
+    ASSERT_NE(m, nullptr);
+    w.Step(0.1f);
+    SaveDatabase& db = w.engine().Module<StoreModule>().database();
+    auto savedProgress = [&db, m] {
+        std::string type;
+        std::vector<uint8_t> bytes;
+        if (!db.ReadRecord(m->savedFileName, type, bytes)) return -1;
+        RecordReader r(bytes);
+        r.ReadBool();
+        r.ReadFloat();
+        r.ReadInt();
+        return static_cast<int>(r.ReadInt());
+    };
+    const uint64_t commits = SaveDatabase::commitsMade();
+    MissionWorld::Raise(CONSTANTS::M_SHOOT_TOTAL, 4);
+    EXPECT_EQ(SaveDatabase::commitsMade(), commits);
+    EXPECT_EQ(savedProgress(), 0);
+    DataSaved::Increase_Coin(1, true);
+    EXPECT_EQ(SaveDatabase::commitsMade(), commits + 1);
+    EXPECT_EQ(savedProgress(), 4);
+    MissionWorld::Raise(CONSTANTS::M_SHOOT_TOTAL, 2);
+    w.Relaunch();
+    ASSERT_NE(w.InSlot(0), nullptr);
+    EXPECT_EQ(w.InSlot(0)->progressAmount, 6);
 }
 
 TEST(Mission, CoinRewardCarriesTheCoinMultiplierOnceBoltsNone) {

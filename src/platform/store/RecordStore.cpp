@@ -40,6 +40,10 @@ RecordWriter::RecordWriter() {
     bytes_.push_back(kFormat);
 }
 
+void RecordWriter::Clear() {
+    bytes_.resize(1);
+}
+
 void RecordWriter::Put(RecordValueType type, uint32_t bits) {
     bytes_.push_back(static_cast<uint8_t>(type));
     for (int i = 0; i < 4; ++i) bytes_.push_back(static_cast<uint8_t>(bits >> (8 * i)));
@@ -155,6 +159,7 @@ const RecordTypeBase* RecordStore::FindErased(std::type_index type) {
 
 bool RecordStore::Exists(const std::string& name) {
     StoreModule& store = Store();
+    if (store.KeptRecord(name)) return true;  // written by this run's own record type
     std::string typeName;
     std::vector<uint8_t> bytes;
     if (!store.database().ReadRecord(name, typeName, bytes)) return false;
@@ -189,6 +194,7 @@ bool RecordStore::SaveErased(std::type_index type, const void* object, const std
     }
     RecordWriter writer;
     recordType->WriteErased(object, writer);
+    store.ForgetKeptRecord(name);  // this save is newer
     if (!store.database().WriteRecord(name, recordType->typeName(), writer.bytes())) {
         Debug::LogError("Saving record \"" + name + "\" failed (" + store.database().lastError() + ").");
         return false;
@@ -206,7 +212,12 @@ bool RecordStore::LoadErased(std::type_index type, void* object, const std::stri
     }
     std::string typeName;
     std::vector<uint8_t> bytes;
-    if (!store.database().ReadRecord(name, typeName, bytes)) return false;
+    if (const StoreModule::KeptRecordEntry* kept = store.KeptRecord(name)) {
+        typeName = kept->typeName;
+        bytes = kept->writer.bytes();
+    } else if (!store.database().ReadRecord(name, typeName, bytes)) {
+        return false;
+    }
     if (typeName != recordType->typeName()) {
         Unreadable(name, "saved as " + (typeName.empty() ? std::string("nothing") : typeName) + ", read as " +
                              recordType->typeName());
@@ -227,8 +238,27 @@ bool RecordStore::LoadErased(std::type_index type, void* object, const std::stri
     return true;
 }
 
+bool RecordStore::KeepErased(std::type_index type, const void* object, const std::string& name) {
+    StoreModule& store = Store();
+    const RecordTypeBase* recordType = store.FindRecordType(type);
+    if (!recordType) {
+        Debug::LogError(std::string("No record type is registered for ") + type.name() + "; record \"" +
+                        name + "\" was not saved.");
+        return false;
+    }
+    if (name.empty()) {
+        Debug::LogError("A record needs a name; nothing was saved.");
+        return false;
+    }
+    StoreModule::KeptRecordEntry& kept = store.KeepRecord(name, *recordType);
+    kept.writer.Clear();
+    recordType->WriteErased(object, kept.writer);
+    return true;
+}
+
 bool RecordStore::Delete(const std::string& name) {
     StoreModule& store = Store();
+    store.ForgetKeptRecord(name);
     if (!store.database().DeleteRecord(name)) {
         Debug::LogError("Deleting record \"" + name + "\" failed (" + store.database().lastError() + ").");
         return false;

@@ -4,6 +4,12 @@
 // the same order, into an existing object. Records live in the save file beside the
 // preferences; each save, and each delete, is one transaction of its own.
 //
+// Progress counted many times a run (a mission's kills) is saved with SaveAtNextFlush
+// instead: the record is kept in memory, read back from there at once, and written with the
+// store's next flush (a preference flush such as a balance change, pause, quit, scene load,
+// shutdown), in that flush's transaction. What was flushed survives the process being
+// killed; counts made since the last flush may not.
+//
 // A record type is registered once per data type (RecordStore::Register). A game class
 // that carries the data through a base struct names it with `using RecordData = …;`, so
 // Save/Load on the class use the base struct's record type.
@@ -25,6 +31,8 @@ enum class RecordValueType : uint8_t { Bool = 1, Int = 2, Float = 3, Enum = 4 };
 class RecordWriter {
 public:
     RecordWriter();
+    // Back to an empty record, keeping the buffer (a writer used again allocates nothing).
+    void Clear();
     void WriteBool(bool value);
     void WriteInt(int32_t value);
     void WriteFloat(float value);
@@ -185,9 +193,18 @@ public:
         D& data = object;
         return LoadErased(std::type_index(typeid(D)), &data, name);
     }
+    // Keeps the object's record under `name` in memory until the store's next flush, which
+    // writes it (see the top of this file). Replaces any record of that name, saved or kept.
+    template <class T>
+    static bool SaveAtNextFlush(const T& object, const std::string& name) {
+        using D = typename RecordDataOf<T>::type;
+        const D& data = object;
+        return KeepErased(std::type_index(typeid(D)), &data, name);
+    }
     static bool Delete(const std::string& name);
 
 private:
+    static bool KeepErased(std::type_index type, const void* object, const std::string& name);
     static void RegisterErased(std::type_index type, std::unique_ptr<RecordTypeBase> recordType);
     static const RecordTypeBase* FindErased(std::type_index type);
     static bool SaveErased(std::type_index type, const void* object, const std::string& name);

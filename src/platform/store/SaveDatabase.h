@@ -24,8 +24,8 @@
 // phone ending the app) keeps every committed transaction, since the operating system
 // holds the written log; only a power cut or kernel crash can lose the last commits, and
 // never corrupts the file. The waits for the disk happen in checkpoints (copying the log
-// back into the file), which run at quiet moments the store chooses (Checkpoint), and by
-// themselves only once the log has grown past kAutoCheckpointPages. (The browser build uses
+// back into the file), which run at moments the store chooses (Checkpoint: pause, quit,
+// shutdown), and by themselves only once the log has grown past kAutoCheckpointPages. (The browser build uses
 // a rollback journal instead: its page copies the file on after the frame's commits.)
 // Every value reaches SQL as a bound parameter.
 #include <cstdint>
@@ -96,8 +96,9 @@ public:
     bool DeleteRecord(const std::string& name);
 
     // Copies the write-ahead log back into the file and syncs both, as far as no reader
-    // stops it (a passive checkpoint). About a millisecond on a disk: call it between
-    // frames of play (scene loads, pause, quit), not on every commit.
+    // stops it (a passive checkpoint). Several disk syncs (a few to tens of milliseconds on
+    // a busy disk): call it where no frame waits for it (pause, quit), not on every commit
+    // and not on a scene load.
     bool Checkpoint();
     // Log size (pages) at which a commit checkpoints by itself: a safety net for a long
     // session without quiet moments (about 16 MiB of log).

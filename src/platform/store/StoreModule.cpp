@@ -164,6 +164,10 @@ bool StoreModule::WritePending() {
         ok = db_->WritePref((*it)->first, v.kind, v.i, v.f, v.s);
     }
     if (ok && clockDirty_) ok = db_->WriteMeta(kClockKey, clockHighWater_);
+    for (auto it = keptRecords_.begin(); ok && keptCount_ > 0 && it != keptRecords_.end(); ++it) {
+        const KeptRecordEntry& r = **it;
+        if (r.kept) ok = db_->WriteRecord(r.name, r.typeName, r.writer.bytes());
+    }
     return ok;
 }
 
@@ -183,6 +187,9 @@ void StoreModule::AfterCommit(bool ok) {
     deleted_.clear();
     deleteAllPending_ = false;
     clockDirty_ = false;
+    if (keptCount_ > 0)
+        for (auto& r : keptRecords_) r->kept = false;
+    keptCount_ = 0;
 }
 
 bool StoreModule::Flush() {
@@ -227,6 +234,42 @@ const RecordTypeBase* StoreModule::FindRecordType(std::type_index dataType) cons
     return it == recordTypes_.end() ? nullptr : it->second.get();
 }
 
+StoreModule::KeptRecordEntry& StoreModule::KeepRecord(const std::string& name, const RecordTypeBase& type) {
+    KeptRecordEntry* entry = nullptr;
+    for (auto& r : keptRecords_)
+        if (r->name == name) {
+            entry = r.get();
+            break;
+        }
+    if (!entry) {
+        keptRecords_.push_back(std::make_unique<KeptRecordEntry>());
+        entry = keptRecords_.back().get();
+        entry->name = name;
+    }
+    entry->typeName = type.typeName();
+    if (!entry->kept) {
+        entry->kept = true;
+        ++keptCount_;
+    }
+    return *entry;
+}
+
+const StoreModule::KeptRecordEntry* StoreModule::KeptRecord(const std::string& name) const {
+    if (keptCount_ == 0) return nullptr;
+    for (const auto& r : keptRecords_)
+        if (r->kept && r->name == name) return r.get();
+    return nullptr;
+}
+
+void StoreModule::ForgetKeptRecord(const std::string& name) {
+    if (keptCount_ == 0) return;
+    for (auto& r : keptRecords_)
+        if (r->kept && r->name == name) {
+            r->kept = false;
+            --keptCount_;
+        }
+}
+
 const RecordTypeBase* StoreModule::FindRecordTypeByName(const std::string& typeName) const {
     for (const auto& [type, recordType] : recordTypes_)
         if (recordType->typeName() == typeName) return recordType.get();
@@ -241,9 +284,11 @@ void StoreModule::OnApplicationQuit() {
     Flush();
     db_->Checkpoint();
 }
+// A scene load is a frame of the game (a restart): the flush commits without waiting for the
+// disk, and the log's checkpoint, which does wait, is left to the moments the player is not
+// looking (pause, quit, shutdown) and to SQLite's own once the log is long.
 void StoreModule::BeforeSceneLoad() {
     Flush();
-    db_->Checkpoint();
 }
 void StoreModule::BeforeShutdown() {
     Flush();

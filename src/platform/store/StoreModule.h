@@ -4,10 +4,12 @@
 // under Application::persistentDataPath() (or the engine's --save-dir).
 //
 // Unflushed preference writes are flushed on application pause, on quit, before a scene
-// load and before the engine shuts down. Records are written when saved (see RecordStore).
+// load and before the engine shuts down. Records are written when saved (see RecordStore),
+// or, saved with SaveAtNextFlush, kept here and written with the next flush.
 // A flush or save commits without waiting for the disk (see SaveDatabase), so it costs a
-// frame a fraction of a millisecond; the same four moments then checkpoint the log, which
-// is where the disk is waited for.
+// frame a fraction of a millisecond; pause, quit and shutdown then checkpoint the log,
+// which is where the disk is waited for. A scene load (a restart, in the middle of play)
+// does not: it would stall that frame for the checkpoint's syncs.
 // A flush that fails keeps the writes pending, so the next flush tries them again; nothing
 // already on disk is touched by a failed flush.
 #include <cstdint>
@@ -19,9 +21,8 @@
 #include <vector>
 
 #include "platform/EngineModule.h"
+#include "platform/store/RecordStore.h"
 #include "platform/store/SaveDatabase.h"
-
-class RecordTypeBase;
 
 class StoreModule : public EngineModule {
 public:
@@ -49,7 +50,7 @@ public:
     // in the in-memory store when the save folder could not be used).
     bool Flush();
     bool hasUnflushedWrites() const {
-        return !dirty_.empty() || !deleted_.empty() || deleteAllPending_ || clockDirty_;
+        return !dirty_.empty() || !deleted_.empty() || deleteAllPending_ || clockDirty_ || keptCount_ > 0;
     }
 
     // --- batches (SaveBatch.h): from BeginBatch to the matching EndBatch every preference
@@ -72,6 +73,20 @@ public:
     void RegisterRecordType(std::type_index dataType, std::unique_ptr<RecordTypeBase> type);
     const RecordTypeBase* FindRecordType(std::type_index dataType) const;
     const RecordTypeBase* FindRecordTypeByName(const std::string& typeName) const;
+
+    // --- records kept until the next flush (RecordStore::SaveAtNextFlush) ---
+    struct KeptRecordEntry {
+        std::string name;
+        std::string typeName;  // the record type's tag, as a save writes it
+        RecordWriter writer;  // its values; the buffer is reused by the next keep
+        bool kept = false;    // waiting for a flush
+    };
+    // The entry to fill for `name` (marked kept); its slot is reused from then on.
+    KeptRecordEntry& KeepRecord(const std::string& name, const RecordTypeBase& type);
+    // The record kept under `name`, or nullptr.
+    const KeptRecordEntry* KeptRecord(const std::string& name) const;
+    // A save or delete of `name` made now supersedes what was kept.
+    void ForgetKeptRecord(const std::string& name);
 
     void OnApplicationPause(bool paused) override;
     void OnApplicationQuit() override;
@@ -107,5 +122,8 @@ private:
     bool lastFlushFailed_ = false;
     int batchDepth_ = 0;
     bool batchOpen_ = false;  // the outermost batch holds an open transaction
+    // A few entries (one per counted mission of the session): looked through in order.
+    std::vector<std::unique_ptr<KeptRecordEntry>> keptRecords_;
+    size_t keptCount_ = 0;  // entries waiting for a flush
     std::unordered_map<std::type_index, std::unique_ptr<RecordTypeBase>> recordTypes_;
 };

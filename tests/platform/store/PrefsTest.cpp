@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
+#include <string>
+#include <utility>
 
 #include "platform/Engine.h"
 #include "platform/Log.h"
@@ -77,6 +80,31 @@ TEST(Prefs, WritesReachTheDiskOnlyOnFlushOrTheEngineHooks) {
         Prefs::SetInt("k", 6);
     }
     EXPECT_EQ(folder.PeekPref("k"), "6");  // shutdown
+}
+
+// A restart (scene load) flushes but does not checkpoint the write-ahead log into the file:
+// a checkpoint waits for the disk, and the restart is a frame the player sees. The log is
+// copied back when the game goes to the background (pause) or quits.
+TEST(Prefs, ARestartLeavesTheLogCheckpointToPauseAndQuit) {
+    const std::pair<const char*, std::function<void(Engine&)>> moments[] = {
+        {"pause", [](Engine& e) { e.SendApplicationPause(true); }},
+        {"quit", [](Engine& e) { e.SendApplicationQuit(); }},
+    };
+    for (const auto& [name, moment] : moments) {
+        SCOPED_TRACE(name);
+        SaveFolder folder;
+        Engine engine(folder.config());
+        engine.Module<StoreModule>();  // the save is open
+        engine.LoadScene();
+        const std::string file = folder.file();
+        const auto before = std::filesystem::file_size(file);
+        for (int i = 0; i < 100; ++i) Prefs::SetString("key" + std::to_string(i), std::string(300, 'x'));
+        engine.LoadScene();
+        EXPECT_EQ(folder.PeekPref("key7"), std::string(300, 'x'));  // flushed, in the log
+        EXPECT_EQ(std::filesystem::file_size(file), before);       // not yet copied into the file
+        moment(engine);
+        EXPECT_GT(std::filesystem::file_size(file), before);
+    }
 }
 
 TEST(Prefs, DeleteAllClearsDiskOnFlush) {

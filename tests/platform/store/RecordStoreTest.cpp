@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "platform/Engine.h"
 #include "platform/Log.h"
+#include "platform/store/Prefs.h"
 #include "platform/store/RecordStore.h"
 #include "platform/store/SaveFolder.h"
 #include "platform/store/StoreModule.h"
@@ -209,4 +212,64 @@ TEST(RecordStore, ASaveTheDiskRefusesKeepsTheOldRecordOnDiskAndTheNewOneForTheSe
     Sample back;
     ASSERT_TRUE(RecordStore::Load("kept", back));
     EXPECT_EQ(back.count, 1);
+}
+
+// A record kept for the next flush: read back at once, written by the next flush in its
+// transaction (no commit of its own), superseded by a later save or delete of its name, and
+// written at the latest when the engine shuts down.
+TEST(RecordStore, AKeptRecordIsReadAtOnceAndWrittenByTheNextFlush) {
+    SaveFolder folder;
+    {
+        Engine engine(folder.config());
+        RegisterTypes();
+        SaveDatabase& db = engine.Module<StoreModule>().database();
+        auto onDisk = [&db](const std::string& name) {
+            std::string type;
+            std::vector<uint8_t> bytes;
+            if (!db.ReadRecord(name, type, bytes)) return -1;
+            RecordReader r(bytes);
+            r.ReadBool();
+            return static_cast<int>(r.ReadInt());  // the count
+        };
+        const uint64_t commits = SaveDatabase::commitsMade();
+        Sample s;
+        for (int i = 1; i <= 3; ++i) {
+            s.count = i;
+            EXPECT_TRUE(RecordStore::SaveAtNextFlush(s, "counted"));
+        }
+        EXPECT_EQ(SaveDatabase::commitsMade(), commits);  // nothing written yet
+        EXPECT_EQ(onDisk("counted"), -1);
+        EXPECT_TRUE(RecordStore::Exists("counted"));
+        Sample back;
+        ASSERT_TRUE(RecordStore::Load("counted", back));
+        EXPECT_EQ(back.count, 3);
+
+        Prefs::SetInt("coins", 5);
+        EXPECT_TRUE(Prefs::Flush());
+        EXPECT_EQ(SaveDatabase::commitsMade(), commits + 1);  // one transaction for both
+        EXPECT_EQ(onDisk("counted"), 3);
+        EXPECT_TRUE(Prefs::Flush());
+        EXPECT_EQ(SaveDatabase::commitsMade(), commits + 1);  // nothing left to write
+
+        // A save made at once is newer than what was kept; so is a delete.
+        s.count = 4;
+        RecordStore::SaveAtNextFlush(s, "counted");
+        s.count = 9;
+        RecordStore::Save(s, "counted");
+        s.count = 5;
+        RecordStore::SaveAtNextFlush(s, "gone");
+        EXPECT_TRUE(RecordStore::Delete("gone"));
+        EXPECT_FALSE(RecordStore::Exists("gone"));
+        Prefs::Flush();
+        EXPECT_EQ(onDisk("counted"), 9);
+        EXPECT_EQ(onDisk("gone"), -1);
+
+        s.count = 11;
+        RecordStore::SaveAtNextFlush(s, "counted");
+    }
+    Engine engine(folder.config());
+    RegisterTypes();
+    Sample back;
+    ASSERT_TRUE(RecordStore::Load("counted", back));
+    EXPECT_EQ(back.count, 11);
 }

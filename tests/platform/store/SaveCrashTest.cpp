@@ -179,7 +179,8 @@ TEST(SaveCrash, AKilledWriterLeavesTheLastFlushedValues) {
 
 // A commit does not wait for the disk; the process is killed while the flushed values are
 // still only in the write-ahead log (nothing checkpointed them into the file). The operating
-// system keeps the log, so the reopened save holds them.
+// system keeps the log, so the reopened save holds them: preferences, a record saved at once
+// and a record kept for the flush.
 TEST(SaveCrash, AValueFlushedBeforeAKillIsThereAfterIt) {
     SaveFolder folder;
     int fds[2];
@@ -193,8 +194,12 @@ TEST(SaveCrash, AValueFlushedBeforeAKillIsThereAfterIt) {
         RecordStore::Register<TripleType>();
         Prefs::SetInt("coins", 4242);
         Prefs::SetString("name", "flushed");
+        // A mission's count: kept in memory, written by the flush below.
+        if (!RecordStore::SaveAtNextFlush(Triple{3, -3, 6}, "counted")) _exit(7);
         if (!Prefs::Flush()) _exit(5);
         if (!RecordStore::Save(Triple{7, -7, 14}, "triple")) _exit(6);
+        // Counted after the last flush: this one may be lost with the process.
+        RecordStore::SaveAtNextFlush(Triple{4, -4, 8}, "counted");
         Say(fds[1], 'F', 1);
         for (;;) ::pause();  // killed here, the save still open
     }
@@ -224,4 +229,8 @@ TEST(SaveCrash, AValueFlushedBeforeAKillIsThereAfterIt) {
     ASSERT_TRUE(RecordStore::Load("triple", t));
     EXPECT_EQ(t.a, 7);
     EXPECT_EQ(t.c, 14);
+    Triple counted;
+    ASSERT_TRUE(RecordStore::Load("counted", counted));
+    EXPECT_EQ(counted.a, 3);  // the flushed count, not the one made after
+    EXPECT_EQ(counted.c, 6);
 }

@@ -2,9 +2,11 @@
 // pickups (plus the player, its magnet and the big detector and disabler volumes), all
 // moving, with the game's layer matrix.
 //  - BM_PhysicsStep2000: one full contact pass (placing shapes, broadphase, exact tests,
-//    enter/stay/exit and the callbacks). Target: at most 0.5 ms.
-//  - BM_SweepPairs / BM_Box2DTreePairs: the same moving boxes and the same pairs through our
-//    sort-and-sweep and through Box2D's dynamic-tree broadphase (b2BroadPhase, benchmark
+//    enter/stay/exit and the callbacks). Target: at most 0.3 ms. The /iterations:300 run
+//    walks a fixed number of steps, for instruction counts that do not depend on the
+//    timing (valgrind --tool=callgrind --toggle-collect='PhysicsWorld::Step()').
+//  - BM_GridPairs / BM_Box2DTreePairs: the same moving boxes and the same pairs through our
+//    grid broadphase and through Box2D's dynamic-tree broadphase (b2BroadPhase, benchmark
 //    only), so the two can be compared; each reports the pairs it found, which must agree.
 #include <benchmark/benchmark.h>
 
@@ -16,6 +18,7 @@
 #include "platform/GameObject.h"
 #include "platform/physics/Broadphase.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "support/AllocCounter.h"
 
 #if defined(TREADFIRE_HAS_BOX2D)
 #include <box2d/b2_broad_phase.h>
@@ -182,15 +185,23 @@ void BM_PhysicsStep2000(benchmark::State& state) {
         go->AddComponent<ContactCounter>();
         transforms.push_back(&go->transform());
     }
-    world.Step();
+    // A few steps to grow every array; after that a step should allocate nothing.
+    for (int warm = 0; warm < 50; ++warm) {
+        field.Move(0.02f);
+        for (size_t i = 0; i < transforms.size(); ++i) transforms[i]->SetPosition(field.bodies[i].pos);
+        world.Step();
+    }
     ContactCounter::enters = ContactCounter::stays = ContactCounter::exits = 0;
     int64_t steps = 0, candidates = 0, contacts = 0;
+    uint64_t allocations = 0;
     for (auto _ : state) {
         state.PauseTiming();  // the movement is the game's cost, not the contact pass's
         field.Move(0.02f);
         for (size_t i = 0; i < transforms.size(); ++i) transforms[i]->SetPosition(field.bodies[i].pos);
         state.ResumeTiming();
+        const uint64_t before = AllocCounter::Count();
         world.Step();
+        allocations += AllocCounter::Count() - before;
         ++steps;
         candidates += static_cast<int64_t>(world.lastCandidatePairs());
         contacts += static_cast<int64_t>(world.contactCount());
@@ -199,8 +210,10 @@ void BM_PhysicsStep2000(benchmark::State& state) {
     state.counters["candidates/step"] = static_cast<double>(candidates) / static_cast<double>(steps);
     state.counters["contacts/step"] = static_cast<double>(contacts) / static_cast<double>(steps);
     state.counters["enters/step"] = static_cast<double>(ContactCounter::enters) / static_cast<double>(steps);
+    state.counters["allocs/step"] = static_cast<double>(allocations) / static_cast<double>(steps);
 }
 BENCHMARK(BM_PhysicsStep2000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PhysicsStep2000)->Unit(benchmark::kMicrosecond)->Iterations(300);
 
 // The pair benchmarks all walk the same steps of the same playfield, so their pairs/step
 // figures must be equal.
@@ -218,10 +231,10 @@ struct PairSetup {
     }
 };
 
-void BM_SweepPairs(benchmark::State& state) {
+void BM_GridPairs(benchmark::State& state) {
     PairSetup setup;
     Playfield& field = setup.field;
-    SweepBroadphase broad;
+    GridBroadphase broad;
     std::vector<BroadProxy> proxies(field.bodies.size());
     std::vector<BroadPair> pairs;
     int64_t found = 0, steps = 0, tests = 0;
@@ -233,14 +246,14 @@ void BM_SweepPairs(benchmark::State& state) {
         }
         broad.FindPairs(proxies, pairs);
         found += static_cast<int64_t>(pairs.size());
-        tests += static_cast<int64_t>(broad.lastSweepTests());
+        tests += static_cast<int64_t>(broad.lastBoxTests());
         ++steps;
     }
     state.counters["pairs/step"] = static_cast<double>(found) / static_cast<double>(steps);
     state.counters["tests/step"] = static_cast<double>(tests) / static_cast<double>(steps);
-    state.counters["axis"] = broad.axis();
+    state.counters["grids"] = broad.lastGridsBuilt();
 }
-BENCHMARK(BM_SweepPairs)->Unit(benchmark::kMicrosecond)->Iterations(kPairSteps);
+BENCHMARK(BM_GridPairs)->Unit(benchmark::kMicrosecond)->Iterations(kPairSteps);
 
 #if defined(TREADFIRE_HAS_BOX2D)
 // Box2D's broadphase as its contact manager drives it: move every proxy (its tree keeps
@@ -277,9 +290,9 @@ b2AABB ToB2(const Aabb& b) {
 }
 
 // Both broadphases must find exactly the same pairs: checked on the last step's boxes.
-bool SamePairsAsSweep(const PairSetup& setup, const std::vector<Aabb>& boxes, const std::vector<int>& layers,
-                      std::vector<BroadPair> theirs) {
-    SweepBroadphase broad;
+bool SamePairsAsGrid(const PairSetup& setup, const std::vector<Aabb>& boxes, const std::vector<int>& layers,
+                     std::vector<BroadPair> theirs) {
+    GridBroadphase broad;
     std::vector<BroadProxy> proxies(boxes.size());
     for (size_t i = 0; i < boxes.size(); ++i)
         proxies[i] = {boxes[i], 1u << layers[i], setup.meet[layers[i]], true};
@@ -329,7 +342,7 @@ void BM_Box2DTreePairs(benchmark::State& state) {
     }
     state.counters["pairs/step"] = static_cast<double>(found) / static_cast<double>(steps);
 
-    if (!SamePairsAsSweep(setup, boxes, layers, pairs))
+    if (!SamePairsAsGrid(setup, boxes, layers, pairs))
         state.SkipWithError("the two broadphases disagree on the pairs");
 }
 BENCHMARK(BM_Box2DTreePairs)->Unit(benchmark::kMicrosecond)->Iterations(kPairSteps);
@@ -390,11 +403,11 @@ void BM_Box2DTreeQueryPairs(benchmark::State& state) {
         ++steps;
     }
     state.counters["pairs/step"] = static_cast<double>(found) / static_cast<double>(steps);
-    // Leaves whose fat box a query reached: the tree's counterpart of the sweep's tests.
+    // Leaves whose fat box a query reached: the tree's counterpart of the grid's box tests.
     state.counters["tests/step"] = static_cast<double>(q.leaves) / static_cast<double>(steps);
     state.counters["tree height"] = tree.GetHeight();
     state.counters["tree area ratio"] = tree.GetAreaRatio();
-    if (!SamePairsAsSweep(setup, boxes, layers, pairs))
+    if (!SamePairsAsGrid(setup, boxes, layers, pairs))
         state.SkipWithError("the two broadphases disagree on the pairs");
 }
 BENCHMARK(BM_Box2DTreeQueryPairs)->Unit(benchmark::kMicrosecond)->Iterations(kPairSteps);

@@ -1,16 +1,21 @@
 #pragma once
-// Sort-and-sweep broadphase over plain arrays. Each step the caller hands in one proxy per
-// slot (its box, its layer bit and the mask of layers it meets); the broadphase reports
-// every pair of live proxies whose boxes overlap and whose layers meet, each pair once,
-// lower slot first, in no particular order. It keeps no pairs between steps: telling new
-// contacts from old ones is the caller's job. Boxes must be finite.
+// Uniform-grid broadphase over plain arrays. Each step the caller hands in one proxy per
+// slot (its box, its layer bit and the mask of layers it meets; masks are symmetric: a
+// meets b exactly when b meets a); the broadphase reports every pair of live proxies whose
+// boxes overlap and whose layers meet, each pair once, lower slot first, in no particular
+// order. It keeps no pairs between steps: telling new contacts from old ones is the
+// caller's job. Boxes must be finite.
 //
-// The sweep runs along the axis on which the proxies are spread widest. Proxies are sorted
-// once, then split by layer (keeping the order), and only groups of layers that meet are
-// swept against each other: a thousand bullets that ignore each other cost nothing among
-// themselves. The sorted order is kept from step to step, so the usual small movements
-// cost a nearly linear insertion sort; a large shuffle (pooled objects reused elsewhere,
-// an axis change) falls back to a radix sort. No allocation once the arrays have grown.
+// Proxies are split by layer, and only layers that meet are paired: a thousand bullets
+// that ignore each other cost nothing among themselves. For each meeting pair of layers
+// the more crowded one is binned into a grid of square cells over the two axes its boxes
+// spread widest on (cells about the size of its typical box, built once per step and
+// shared by every layer it meets); each proxy of the other layer then looks only at the
+// cells its box covers. A pair sharing several cells is reported from one of them only:
+// the cell holding the lower corner of the two boxes' overlap. Boxes far larger than their
+// layer's cells are kept aside and tested directly, and two small layers are simply tested
+// all against all. No sorting and no state kept between steps, so teleports and pooled
+// objects reused elsewhere cost nothing extra. No allocation once the arrays have grown.
 #include <cstdint>
 #include <vector>
 
@@ -27,36 +32,61 @@ struct BroadPair {
     uint32_t a, b;  // slots, a < b
 };
 
-class SweepBroadphase {
+class GridBroadphase {
 public:
     // `proxies` is indexed by slot; only live proxies take part. `out` is cleared first.
     void FindPairs(const std::vector<BroadProxy>& proxies, std::vector<BroadPair>& out);
 
-    int axis() const { return axis_; }
-    // Work done by the last call (benchmarks, diagnostics).
-    size_t lastSweepTests() const { return sweepTests_; }
+    // Work done by the last call (benchmarks, diagnostics): boxes looked at, grids built.
+    size_t lastBoxTests() const { return boxTests_; }
+    int lastGridsBuilt() const { return gridsBuilt_; }
 
 private:
+    static constexpr int kLayers = 32;
+    struct Member {
+        float lo[3], hi[3];
+        uint32_t meetMask, slot;
+    };
+    // A member as filed in a cell: its box again (so a row's scan reads one array), the
+    // cell's column, and whether the cell is the first the box covers on each grid axis.
     struct Entry {
-        float key;
+        float lo[3], hi[3];
         uint32_t slot;
+        uint16_t column;
+        uint16_t firsts;  // kFirstColumn | kFirstRow
     };
-    // A box with its sweep-axis bounds first, so the hot loops read fixed fields.
-    struct Swept {
-        float lo, hi;    // along the sweep axis
-        float lo1, hi1;  // the next axis
-        float lo2, hi2;  // the last one
-        uint32_t layerBit, meetMask, slot;
+    static constexpr uint16_t kFirstColumn = 1, kFirstRow = 2;
+    struct Grid {
+        int axis0 = 0, axis1 = 2;
+        float origin0 = 0, origin1 = 0, inverseCell = 1;
+        int dim0 = 1, dim1 = 1;
+        uint32_t cellBase = 0;       // into cellStart_: dim0 * dim1 + 1 offsets
+        uint32_t oversizedBegin = 0; // into oversized_
+        uint32_t oversizedEnd = 0;
+        uint32_t builtAt = 0;        // the call it was built in
     };
-    void SortOrder(bool axisChanged);
-    void SweepGroup(size_t begin, size_t end, std::vector<BroadPair>& out);
-    void SweepGroups(size_t aBegin, size_t aEnd, size_t bBegin, size_t bEnd, std::vector<BroadPair>& out);
 
-    std::vector<Entry> order_, scratch_;
-    std::vector<uint8_t> inOrder_;
-    std::vector<Swept> swept_;  // grouped by layer, each group sorted
-    uint32_t groupStart_[33] = {};
-    uint32_t groupMeet_[32] = {};
-    int axis_ = -1;
-    size_t sweepTests_ = 0;
+    void BuildGrid(int layer);
+    // Cell index along a grid axis, clamped into the grid.
+    static int CellOf(float v, float origin, float inverseCell, int dim);
+    void QueryGrid(const Member& q, int layer, bool sameLayer, std::vector<BroadPair>& out);
+    void AllAgainstAll(int a, int b, std::vector<BroadPair>& out);
+    // Room for `extra` more pairs after the ones found so far. The scans write every
+    // candidate and keep it only if it is a pair (no branch to mispredict per box).
+    BroadPair* Room(std::vector<BroadPair>& out, size_t extra);
+
+    std::vector<Member> members_;  // grouped by layer
+    uint32_t layerStart_[kLayers + 1] = {};
+    uint32_t layerMeet_[kLayers] = {};
+    Grid grids_[kLayers];
+    // Both only grow: a step uses the first cellsUsed_ / entriesUsed_ of them.
+    std::vector<uint32_t> cellStart_;
+    std::vector<Entry> entries_;
+    uint32_t cellsUsed_ = 0, entriesUsed_ = 0;
+    std::vector<Member> oversized_;
+    std::vector<uint32_t> cellScratch_;  // per member: its cell range, packed
+    size_t found_ = 0;  // pairs written to the caller's vector so far
+    uint32_t call_ = 0;
+    size_t boxTests_ = 0;
+    int gridsBuilt_ = 0;
 };

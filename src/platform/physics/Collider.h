@@ -46,12 +46,13 @@ public:
 
 protected:
     explicit Collider(ShapeType type) : type_(type) {}
-    virtual WorldShape Place(const Mat4& toWorld) const = 0;
     uint32_t version_ = 1;
 
 private:
     friend class PhysicsWorld;
     void Unregister();
+    // The volume where `t` puts it (t is this collider's transform).
+    WorldShape Place(const Transform& t) const;
 
     ShapeType type_;
     Vec3 center_{0, 0, 0};
@@ -69,9 +70,6 @@ public:
         ++version_;
     }
 
-protected:
-    WorldShape Place(const Mat4& m) const override { return PlaceBox(m, center(), size_); }
-
 private:
     Vec3 size_;
 };
@@ -84,9 +82,6 @@ public:
         radius_ = r;
         ++version_;
     }
-
-protected:
-    WorldShape Place(const Mat4& m) const override { return PlaceSphere(m, center(), radius_); }
 
 private:
     float radius_;
@@ -111,11 +106,6 @@ public:
     void SetDirection(Axis a) {
         direction_ = a;
         ++version_;
-    }
-
-protected:
-    WorldShape Place(const Mat4& m) const override {
-        return PlaceCapsule(m, center(), radius_, height_, static_cast<int>(direction_));
     }
 
 private:

@@ -18,39 +18,6 @@ bool ValidLayer(int l) {
 }
 }  // namespace
 
-// --- Collider ---
-
-Collider::~Collider() {
-    Unregister();
-}
-
-void Collider::OnEnable() {
-    if (!world_) slot_ = PhysicsWorld::Get().Register(*this);
-    ++epoch_;
-}
-
-void Collider::OnDisable() {
-    ++epoch_;
-}
-
-void Collider::OnDestroy() {
-    Unregister();
-}
-
-void Collider::Unregister() {
-    if (world_) world_->Unregister(slot_);
-    world_ = nullptr;
-    slot_ = -1;
-}
-
-WorldShape Collider::worldShape() const {
-    return Place(transform().localToWorldMatrix());
-}
-
-Rigidbody* Collider::attachedRigidbody() const {
-    return gameObject().GetComponentInParent<Rigidbody>(true);
-}
-
 // --- PhysicsWorld ---
 
 PhysicsWorld::PhysicsWorld(Engine& engine) : EngineModule(engine) {
@@ -104,9 +71,12 @@ int PhysicsWorld::Register(Collider& c) {
     } else {
         slot = static_cast<int>(slots_.size());
         slots_.emplace_back();
+        placed_.emplace_back();
+        shapes_.emplace_back();
     }
     Slot& s = slots_[static_cast<size_t>(slot)];
     s = Slot{};
+    placed_[static_cast<size_t>(slot)] = Placed{};
     s.collider = &c;
     s.object = &c.gameObject();
     s.serial = nextSerial_++;
@@ -125,10 +95,23 @@ void PhysicsWorld::Step() {
     if (stepping_) return;  // a callback cannot start another pass
     stepping_ = true;
 
-    // 1. Place every live collider and fill its broadphase proxy.
-    proxies_.resize(slots_.size());
-    for (size_t i = 0; i < slots_.size(); ++i) {
-        Slot& s = slots_[i];
+    // 1. Place every live collider and fill its broadphase proxy. Colliders, objects and
+    // transforms are all over the heap: the next ones are asked for ahead of use.
+    const size_t n = slots_.size();
+    proxies_.resize(n);
+    constexpr size_t kAhead = 8;
+    for (size_t i = 0; i < n; ++i) {
+        if (i + kAhead < n) {
+            const Slot& next = slots_[i + kAhead];
+            if (next.collider) {
+                __builtin_prefetch(next.collider);
+                __builtin_prefetch(reinterpret_cast<const char*>(next.collider) + 64);
+                __builtin_prefetch(reinterpret_cast<const char*>(next.object) + 64);
+                __builtin_prefetch(&next.object->transform());
+                __builtin_prefetch(reinterpret_cast<const char*>(&next.object->transform()) + 64);
+            }
+        }
+        const Slot& s = slots_[i];
         BroadProxy& p = proxies_[i];
         p.live = false;
         Collider* c = s.collider;
@@ -141,16 +124,17 @@ void PhysicsWorld::Step() {
             badLayerWarned_ = true;
             continue;
         }
+        Placed& at = placed_[i];
         const Transform& t = s.object->transform();
-        if (t.changeStamp() != s.stamp || c->shapeVersion() != s.version) {
-            s.shape = c->Place(t.localToWorldMatrix());
-            s.box = s.shape.Bounds();
-            s.finite = Finite(s.box);
-            s.stamp = t.changeStamp();
-            s.version = c->shapeVersion();
+        if (t.changeStamp() != at.stamp || c->shapeVersion() != at.version) {
+            WorldShape& shape = shapes_[i];
+            shape = c->Place(t);
+            p.box = shape.Bounds();
+            at.finite = Finite(p.box);
+            at.stamp = t.changeStamp();
+            at.version = c->shapeVersion();
         }
-        if (!s.finite) continue;  // a NaN position must not poison the sort
-        p.box = s.box;
+        if (!at.finite) continue;  // a NaN position must not poison the grid
         p.layerBit = 1u << layer;
         p.meetMask = matrix_[layer];
         p.live = true;
@@ -159,11 +143,20 @@ void PhysicsWorld::Step() {
     // 2. Candidate pairs, then the exact test.
     broad_.FindPairs(proxies_, pairs_);
     current_.clear();
-    for (const BroadPair& bp : pairs_) {
+    const size_t pairCount = pairs_.size();
+    for (size_t k = 0; k < pairCount; ++k) {
+        if (k + 8 < pairCount) {  // the pairs come in no order: their shapes are asked for early
+            const WorldShape* ahead[2] = {&shapes_[pairs_[k + 8].a], &shapes_[pairs_[k + 8].b]};
+            for (const WorldShape* w : ahead) {
+                __builtin_prefetch(w);
+                __builtin_prefetch(reinterpret_cast<const char*>(w) + 64);
+            }
+        }
+        const BroadPair& bp = pairs_[k];
         const Slot& a = slots_[bp.a];
         const Slot& b = slots_[bp.b];
         if (a.object == b.object) continue;  // an object does not touch itself
-        if (!ShapesOverlap(a.shape, b.shape)) continue;
+        if (!ShapesOverlap(shapes_[bp.a], shapes_[bp.b])) continue;
         const bool aFirst = a.serial < b.serial;
         const Slot& older = aFirst ? a : b;
         const Slot& newer = aFirst ? b : a;
@@ -171,44 +164,74 @@ void PhysicsWorld::Step() {
         c.key = (static_cast<uint64_t>(older.serial) << 32) | newer.serial;
         c.slotA = aFirst ? bp.a : bp.b;
         c.slotB = aFirst ? bp.b : bp.a;
-        c.epochA = older.collider->activationEpoch();
-        c.epochB = newer.collider->activationEpoch();
+        c.epochA = older.epoch;
+        c.epochB = newer.epoch;
         current_.push_back(c);
     }
     SortContacts();
 
     // 3. Compare with the last step's contacts.
-    events_.clear();
+    exits_.clear();
     enters_.clear();
     stays_.clear();
     auto stillLive = [&](uint32_t slot, uint32_t serial, uint32_t epoch) {
         const Slot& s = slots_[slot];
-        return s.serial == serial && proxies_[slot].live && s.collider->activationEpoch() == epoch;
+        return s.serial == serial && proxies_[slot].live && s.epoch == epoch;
     };
     size_t i = 0, j = 0;
-    while (i < previous_.size() || j < current_.size()) {
-        if (j == current_.size() || (i < previous_.size() && previous_[i].key < current_[j].key)) {
+    const size_t np = previous_.size(), nc = current_.size();
+    while (i < np || j < nc) {
+        if (j == nc || (i < np && previous_[i].key < current_[j].key)) {
             const Contact& old = previous_[i++];
             // Gone apart while both still take part: an exit. Anything else ended silently.
             if (stillLive(old.slotA, static_cast<uint32_t>(old.key >> 32), old.epochA) &&
                 stillLive(old.slotB, static_cast<uint32_t>(old.key), old.epochB))
-                events_.push_back({EventKind::Exit, old});
-        } else if (i == previous_.size() || current_[j].key < previous_[i].key) {
-            enters_.push_back({EventKind::Enter, current_[j++]});
+                exits_.push_back(old);
+        } else if (i == np || current_[j].key < previous_[i].key) {
+            enters_.push_back(current_[j++]);
         } else {
             const Contact& old = previous_[i++];
             const Contact& now = current_[j++];
             const bool same = old.epochA == now.epochA && old.epochB == now.epochB;
-            (same ? stays_ : enters_).push_back({same ? EventKind::Stay : EventKind::Enter, now});
+            (same ? stays_ : enters_).push_back(now);
         }
     }
-    events_.insert(events_.end(), enters_.begin(), enters_.end());
-    events_.insert(events_.end(), stays_.begin(), stays_.end());
     previous_.swap(current_);
 
-    // 4. Callbacks. The event list is ours alone; callbacks may grow the slot list.
-    for (size_t k = 0; k < events_.size(); ++k) Deliver(events_[k]);
+    // 4. Callbacks. The event lists are ours alone (a callback cannot start another
+    // pass); callbacks may grow the slot list.
+    DeliverAll(exits_, EventKind::Exit);
+    DeliverAll(enters_, EventKind::Enter);
+    DeliverAll(stays_, EventKind::Stay);
     stepping_ = false;
+}
+
+void PhysicsWorld::Prefetch(const Contact& c, int stage) const {
+    // Only what the slots say now: a callback may have unregistered a collider meanwhile.
+    for (const uint32_t slot : {c.slotA, c.slotB}) {
+        const GameObject* go = slots_[slot].object;
+        if (!go) continue;
+        const auto& components = go->components();
+        if (stage == 0) {
+            __builtin_prefetch(reinterpret_cast<const char*>(go) + 64);
+            __builtin_prefetch(&components);
+        } else if (stage == 1) {
+            __builtin_prefetch(components.data());
+        } else {
+            for (const auto& comp : components) __builtin_prefetch(comp.get());
+        }
+    }
+}
+
+void PhysicsWorld::DeliverAll(const std::vector<Contact>& events, EventKind kind) {
+    // Callbacks cannot start another pass, so the list stays as it is while we walk it.
+    const size_t count = events.size();
+    for (size_t k = 0; k < count; ++k) {
+        if (k + 12 < count) Prefetch(events[k + 12], 0);
+        if (k + 8 < count) Prefetch(events[k + 8], 1);
+        if (k + 4 < count) Prefetch(events[k + 4], 2);
+        Deliver(kind, events[k]);
+    }
 }
 
 // By key, older serial first. A stable radix sort over only the bits the serials use
@@ -244,71 +267,64 @@ void PhysicsWorld::SortContacts() {
     if (src != current_.data()) current_.swap(contactScratch_);
 }
 
-Collider* PhysicsWorld::Resolve(uint32_t slot, uint32_t serial, uint32_t epoch) const {
-    if (slot >= slots_.size()) return nullptr;
+inline Collider* PhysicsWorld::Resolve(uint32_t slot, uint32_t serial, uint32_t epoch) const {
+    // A registered collider is alive (it leaves its slot when destroyed), and one whose
+    // epoch is unchanged is still enabled on an active object: every change of that goes
+    // through its OnEnable or OnDisable, which move the epoch on.
     const Slot& s = slots_[slot];
-    if (s.serial != serial || !s.collider) return nullptr;
-    Collider* c = s.collider;
-    // A registered collider is alive: it leaves its slot when destroyed.
-    if (c->activationEpoch() != epoch || !c->isActiveAndEnabled()) return nullptr;
-    return c;
+    return s.serial == serial && s.epoch == epoch ? s.collider : nullptr;
 }
 
-void PhysicsWorld::Deliver(const Event& e) {
-    SendToSide(e, true);
-    SendToSide(e, false);
-}
-
-void PhysicsWorld::SendToSide(const Event& e, bool sideA) {
-    const Contact& c = e.contact;
+void PhysicsWorld::Deliver(EventKind kind, const Contact& c) {
     const uint32_t serialA = static_cast<uint32_t>(c.key >> 32), serialB = static_cast<uint32_t>(c.key);
-    auto self = [&] {
-        return Resolve(sideA ? c.slotA : c.slotB, sideA ? serialA : serialB, sideA ? c.epochA : c.epochB);
+    Collider* a = Resolve(c.slotA, serialA, c.epochA);
+    Collider* b = a ? Resolve(c.slotB, serialB, c.epochB) : nullptr;
+    if (!b) return;
+    // Any callback may end the contact: both sides are looked up again before the next one.
+    bool fresh = true;
+    auto stillOn = [&] {
+        if (fresh) return true;
+        fresh = true;
+        a = Resolve(c.slotA, serialA, c.epochA);
+        b = a ? Resolve(c.slotB, serialB, c.epochB) : nullptr;
+        return b != nullptr;
     };
-    auto other = [&] {
-        return Resolve(sideA ? c.slotB : c.slotA, sideA ? serialB : serialA, sideA ? c.epochB : c.epochA);
-    };
-
-    Collider* me = self();
-    Collider* them = other();
-    if (!me || !them) return;
-    const Collider* receiving = me;
-    // Any callback may end the contact: both sides are looked up again after each one.
-    bool checked = true;
-    auto sendTo = [&](GameObject& receiver) {
+    // The components of `receiver`, in their order (a callback may add some); false once
+    // the contact has ended.
+    auto sendTo = [&](GameObject& receiver, bool sideA) {
         if (receiver.IsDestroyPending()) return true;
-        for (size_t n = 0; n < receiver.components().size(); ++n) {
-            Component* comp = receiver.components()[n].get();
-            if (comp == receiving || !comp->isActiveAndEnabled() || comp->IsDestroyPending()) continue;
-            if (!checked) {
-                me = self();
-                them = other();
-                if (!me || !them) return false;
-            }
-            checked = false;
-            switch (e.kind) {
+        const auto& components = receiver.components();
+        for (size_t n = 0; n < components.size(); ++n) {
+            Component* comp = components[n].get();
+            if (comp == (sideA ? a : b) || !comp->isActiveAndEnabled() || comp->IsDestroyPending()) continue;
+            if (!stillOn()) return false;
+            fresh = false;
+            Collider& other = sideA ? *b : *a;
+            switch (kind) {
                 case EventKind::Enter:
-                    comp->OnTriggerEnter(*them);
+                    comp->OnTriggerEnter(other);
                     break;
                 case EventKind::Stay:
-                    comp->OnTriggerStay(*them);
+                    comp->OnTriggerStay(other);
                     break;
                 case EventKind::Exit:
-                    comp->OnTriggerExit(*them);
+                    comp->OnTriggerExit(other);
                     break;
             }
         }
         return true;
     };
-
-    GameObject& own = me->gameObject();
-    if (!sendTo(own) || Rigidbody::liveCount() == 0 || own.GetComponent<Rigidbody>()) return;
-    for (Transform* t = own.transform().parent(); t; t = t->parent()) {
-        if (t->gameObject().GetComponent<Rigidbody>()) {
-            sendTo(t->gameObject());
-            return;
-        }
-    }
+    // One side: its own object, then the nearest ancestor with a Rigidbody.
+    auto side = [&](bool sideA) {
+        if (!stillOn()) return false;
+        GameObject& own = (sideA ? a : b)->gameObject();
+        if (!sendTo(own, sideA)) return false;
+        if (Rigidbody::liveCount() == 0 || own.GetComponent<Rigidbody>()) return true;
+        for (Transform* t = own.transform().parent(); t; t = t->parent())
+            if (t->gameObject().GetComponent<Rigidbody>()) return sendTo(t->gameObject(), sideA);
+        return true;
+    };
+    if (side(true)) side(false);
 }
 
 bool PhysicsWorld::IsTouching(const Collider& a, const Collider& b) const {

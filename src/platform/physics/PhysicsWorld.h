@@ -78,45 +78,52 @@ public:
 private:
     friend class Collider;
     enum class EventKind : uint8_t { Enter, Stay, Exit };
+    // What the contact bookkeeping reads, small so that it stays in cache.
     struct Slot {
         Collider* collider = nullptr;
         GameObject* object = nullptr;
         uint32_t serial = 0;  // creation order; 0 = free slot
-        uint64_t stamp = 0;   // transform change stamp the shape was placed at
+        uint32_t epoch = 0;   // the collider's activation epoch, kept here by the collider
+    };
+    // When a slot's shape was last placed (its box is kept in the slot's proxy).
+    struct Placed {
+        uint64_t stamp = 0;  // transform change stamp the shape was placed at
         uint32_t version = 0;
         bool finite = false;
-        WorldShape shape;
-        Aabb box;
     };
     struct Contact {
         uint64_t key;  // older serial in the high half: sorting gives creation order
         uint32_t slotA, slotB;
         uint32_t epochA, epochB;
     };
-    struct Event {
-        EventKind kind;
-        Contact contact;
-    };
 
     int Register(Collider& c);
     void Unregister(int slot);
+    void NoteEpoch(int slot, uint32_t epoch) { slots_[static_cast<size_t>(slot)].epoch = epoch; }
     // The collider of a contact's side, if it still takes part.
     Collider* Resolve(uint32_t slot, uint32_t serial, uint32_t epoch) const;
     void SortContacts();
-    void Deliver(const Event& e);
-    // Sends to the components of `receiver`'s object (and its Rigidbody ancestor).
-    void SendToSide(const Event& e, bool sideA);
+    // Both sides of one event: the older collider's object hears first.
+    void Deliver(EventKind kind, const Contact& c);
+
+    // Starts loading what delivering `c` will read (its two objects, their component lists,
+    // their components) a few events ahead, one hop of the pointer chain per stage.
+    void Prefetch(const Contact& c, int stage) const;
+    void DeliverAll(const std::vector<Contact>& events, EventKind kind);
 
     uint32_t matrix_[kLayerCount];
     std::vector<Slot> slots_;
+    std::vector<Placed> placed_;
+    std::vector<WorldShape> shapes_;  // per slot, as last placed
     std::vector<int> freeSlots_;
     uint32_t nextSerial_ = 1;
 
-    SweepBroadphase broad_;
+    GridBroadphase broad_;
     std::vector<BroadProxy> proxies_;
     std::vector<BroadPair> pairs_;
     std::vector<Contact> current_, previous_, contactScratch_;
-    std::vector<Event> events_, enters_, stays_;
+    // This step's events in delivery order: exits, then enters, then stays.
+    std::vector<Contact> exits_, enters_, stays_;
     bool stepping_ = false;
     bool badLayerWarned_ = false;
 };

@@ -13,21 +13,22 @@ Vec3 Column(const Mat4& m, int i) {
     return Vec3(m[i][0], m[i][1], m[i][2]);
 }
 
-// Squared distance from a point given in a box's frame to the box [-h, h].
-float SqDistLocalPointBox(const Vec3& p, const Vec3& h) {
+// Squared distance from a point given in a box's frame to the box [-h, h]. Per axis the
+// distance outside the slab is -h - v below it, v - h above it, else 0 (h >= 0), so no
+// branch is needed.
+[[gnu::always_inline]] inline float SqDistLocalPointBox(const Vec3& p, const Vec3& h) {
     float d = 0;
     for (int i = 0; i < 3; ++i) {
-        const float v = p[i];
-        if (v < -h[i])
-            d += Sq(v + h[i]);
-        else if (v > h[i])
-            d += Sq(v - h[i]);
+        const float out = std::max(std::max(-h[i] - p[i], p[i] - h[i]), 0.0f);
+        d += out * out;
     }
     return d;
 }
 
-Vec3 ToBoxFrame(const WorldShape& box, const Vec3& p) {
+[[gnu::always_inline]] inline Vec3 ToBoxFrame(const WorldShape& box, const Vec3& p) {
     const Vec3 d = p - box.center;
+    // Dot products with the unit axes would only add zeros.
+    if (box.aligned) return d;
     return Vec3(glm::dot(d, box.axis[0]), glm::dot(d, box.axis[1]), glm::dot(d, box.axis[2]));
 }
 
@@ -163,13 +164,17 @@ WorldShape WorldShape::Box(const Vec3& c, const Vec3 axes[3], const Vec3& halfEx
     s.type = ShapeType::Box;
     s.center = c;
     for (int i = 0; i < 3; ++i) s.axis[i] = axes[i];
+    s.aligned = axes[0] == Vec3(1, 0, 0) && axes[1] == Vec3(0, 1, 0) && axes[2] == Vec3(0, 0, 1);
     s.half = halfExtents;
     return s;
 }
 
 WorldShape WorldShape::Box(const Vec3& c, const Vec3& halfExtents) {
-    const Vec3 axes[3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
-    return Box(c, axes, halfExtents);
+    WorldShape s;  // the default axes are x, y and z
+    s.type = ShapeType::Box;
+    s.center = c;
+    s.half = halfExtents;
+    return s;
 }
 
 Aabb WorldShape::Bounds() const {
@@ -218,6 +223,27 @@ WorldShape PlaceBox(const Mat4& m, const Vec3& center, const Vec3& size) {
         half[i] = 0.5f * std::fabs(size[i]) * len;
     }
     return WorldShape::Box(Vec3(m * Vec4(center, 1)), axes, half);
+}
+
+// With unit columns every length is exactly 1 and every division by it exact, so these
+// give the matrix forms' results bit for bit (the centre is the translation plus the
+// offset, as the matrix product's zero terms leave it).
+WorldShape PlaceSphereAt(const Vec3& position, const Vec3& center, float radius) {
+    return WorldShape::Sphere(position + center, std::fabs(radius));
+}
+
+WorldShape PlaceCapsuleAt(const Vec3& position, const Vec3& center, float radius, float height, int axis) {
+    axis = Mathf::Clamp(axis, 0, 2);
+    Vec3 dir(0);
+    dir[axis] = 1;
+    const float r = std::fabs(radius);
+    const float halfCore = std::max(0.0f, 0.5f * std::fabs(height) - r);
+    const Vec3 c = position + center;
+    return WorldShape::Capsule(c - dir * halfCore, c + dir * halfCore, r);
+}
+
+WorldShape PlaceBoxAt(const Vec3& position, const Vec3& center, const Vec3& size) {
+    return WorldShape::Box(position + center, 0.5f * glm::abs(size));
 }
 
 float SqDistPointSegment(const Vec3& p, const Vec3& a, const Vec3& b) {

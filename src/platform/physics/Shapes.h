@@ -27,9 +27,10 @@ struct WorldShape {
     float radius = 0;  // sphere, capsule
     // Capsule: the core segment's end points (equal for a capsule no longer than its width).
     Vec3 p0{0, 0, 0}, p1{0, 0, 0};
-    // Box: unit axes and half extents along them.
+    // Box: unit axes and half extents along them; aligned = the axes are x, y and z.
     Vec3 axis[3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
     Vec3 half{0, 0, 0};
+    bool aligned = true;
 
     static WorldShape Sphere(const Vec3& c, float r);
     static WorldShape Capsule(const Vec3& a, const Vec3& b, float r);
@@ -47,6 +48,11 @@ struct WorldShape {
 WorldShape PlaceSphere(const Mat4& toWorld, const Vec3& center, float radius);
 WorldShape PlaceCapsule(const Mat4& toWorld, const Vec3& center, float radius, float height, int axis);
 WorldShape PlaceBox(const Mat4& toWorld, const Vec3& center, const Vec3& size);
+// The same for a transform that only moves (no rotation, unit scale, no parent): the
+// numbers the matrix forms would give, without the matrix.
+WorldShape PlaceSphereAt(const Vec3& position, const Vec3& center, float radius);
+WorldShape PlaceCapsuleAt(const Vec3& position, const Vec3& center, float radius, float height, int axis);
+WorldShape PlaceBoxAt(const Vec3& position, const Vec3& center, const Vec3& size);
 
 bool ShapesOverlap(const WorldShape& a, const WorldShape& b);
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "platform/physics/Broadphase.h"
@@ -27,10 +28,23 @@ std::vector<std::pair<uint32_t, uint32_t>> BruteForce(const std::vector<BroadPro
 
 }  // namespace
 
-// Against the obvious quadratic search, over steps that stress what the sweep keeps
-// between steps: small moves, teleports across the field, proxies switching on and off,
-// new slots, and a spread that changes the sweep axis.
-TEST(SweepBroadphase, FindsExactlyThePairsOfABruteForceSearch) {
+std::vector<std::pair<uint32_t, uint32_t>> Found(GridBroadphase& broad, const std::vector<BroadProxy>& p) {
+    std::vector<BroadPair> found;
+    broad.FindPairs(p, found);
+    std::vector<std::pair<uint32_t, uint32_t>> got;
+    for (const BroadPair& bp : found) {
+        EXPECT_LT(bp.a, bp.b);
+        got.emplace_back(bp.a, bp.b);
+    }
+    std::sort(got.begin(), got.end());
+    EXPECT_EQ(std::adjacent_find(got.begin(), got.end()), got.end()) << "a pair reported twice";
+    return got;
+}
+
+// Against the obvious quadratic search, over steps of small moves, teleports across the
+// field, proxies switching on and off, new slots, and a spread that changes the axes the
+// grids lie on.
+TEST(GridBroadphase, FindsExactlyThePairsOfABruteForceSearch) {
     Rng rng;
     uint32_t matrix[32];
     for (int a = 0; a < 32; ++a) matrix[a] = 0;
@@ -59,9 +73,8 @@ TEST(SweepBroadphase, FindsExactlyThePairsOfABruteForceSearch) {
     };
     for (int i = 0; i < 400; ++i) add();
 
-    SweepBroadphase broad;
-    std::vector<BroadPair> found;
-    int axes[3] = {0, 0, 0};
+    GridBroadphase broad;
+    int grids = 0;
     for (int step = 0; step < 60; ++step) {
         for (size_t i = 0; i < proxies.size(); ++i) {
             BroadProxy& p = proxies[i];
@@ -73,24 +86,65 @@ TEST(SweepBroadphase, FindsExactlyThePairsOfABruteForceSearch) {
             if ((i + static_cast<size_t>(step)) % 11 == 0) p.live = !p.live;
         }
         if (step % 10 == 0) add();
-        broad.FindPairs(proxies, found);
-        std::vector<std::pair<uint32_t, uint32_t>> got;
-        for (const BroadPair& bp : found) {
-            ASSERT_LT(bp.a, bp.b);
-            got.emplace_back(bp.a, bp.b);
-        }
-        std::sort(got.begin(), got.end());
-        ASSERT_EQ(std::adjacent_find(got.begin(), got.end()), got.end())
-            << "pair reported twice, step " << step;
-        ASSERT_EQ(got, BruteForce(proxies)) << "step " << step;
-        ++axes[broad.axis()];
+        ASSERT_EQ(Found(broad, proxies), BruteForce(proxies)) << "step " << step;
+        grids += broad.lastGridsBuilt();
     }
-    EXPECT_GT(axes[0], 0);  // both sweep axes were exercised
-    EXPECT_GT(axes[2], 0);
+    EXPECT_GT(grids, 0);  // the layers are crowded enough for grids, not only all-against-all
 }
 
-TEST(SweepBroadphase, EmptyAndSingleInputs) {
-    SweepBroadphase broad;
+// What a grid finds hard: one layer meeting itself, boxes many cells wide next to small
+// ones, boxes far outside the rest (clamped into the edge cells), all boxes at one point,
+// a field spread along one line only, and boxes that merely touch.
+TEST(GridBroadphase, ClampedHugeAndDegenerateBoxesStillGiveExactPairs) {
+    struct Case {
+        const char* name;
+        std::function<BroadProxy(int, Rng&)> make;
+    };
+    auto proxy = [](Vec3 c, Vec3 h, int layer, uint32_t meet) {
+        BroadProxy p;
+        p.box = {c - h, c + h};
+        p.layerBit = 1u << layer;
+        p.meetMask = meet;
+        p.live = true;
+        return p;
+    };
+    const uint32_t both = (1u << 1) | (1u << 2);
+    const Case cases[] = {
+        {"one layer meeting itself",
+         [&](int, Rng& r) { return proxy({r.Next(-5, 5), 0, r.Next(-5, 5)}, Vec3(r.Next(0.1f, 0.6f)), 1, 1u << 1); }},
+        {"wide volumes among small boxes",
+         [&](int i, Rng& r) {
+             const Vec3 h = i % 25 == 0 ? Vec3(r.Next(3, 12), 1, r.Next(0.2f, 9)) : Vec3(r.Next(0.05f, 0.3f));
+             return proxy({r.Next(-8, 8), 0, r.Next(-8, 8)}, h, 1 + i % 2, both);
+         }},
+        {"far outliers",
+         [&](int i, Rng& r) {
+             const float far = i % 17 == 0 ? 1e7f * (i % 2 ? 1.0f : -1.0f) : 0.0f;
+             return proxy({r.Next(-4, 4) + far, 0, r.Next(-4, 4) - far}, Vec3(r.Next(0.1f, 0.5f)), 1 + i % 2, both);
+         }},
+        {"everything at one point", [&](int i, Rng&) { return proxy(Vec3(1, 2, 3), Vec3(0), 1 + i % 2, both); }},
+        {"a line along y",
+         [&](int i, Rng& r) { return proxy({0, r.Next(-50, 50), 0}, Vec3(0.05f, r.Next(0.1f, 1), 0.05f), 1 + i % 2, both); }},
+        {"touching edges",
+         [&](int i, Rng&) {
+             const float x = static_cast<float>(i % 20), z = static_cast<float>(i / 20);
+             return proxy({x, 0, z}, Vec3(0.5f), 1 + (i + i / 20) % 2, both);
+         }},
+    };
+    for (const Case& c : cases) {
+        Rng rng;
+        std::vector<BroadProxy> proxies;
+        for (int i = 0; i < 300; ++i) proxies.push_back(c.make(i, rng));
+        GridBroadphase broad;
+        const auto expected = BruteForce(proxies);
+        EXPECT_EQ(Found(broad, proxies), expected) << c.name;
+        EXPECT_GT(broad.lastGridsBuilt(), 0) << c.name;
+        EXPECT_FALSE(expected.empty()) << c.name;
+    }
+}
+
+TEST(GridBroadphase, EmptyAndSingleInputs) {
+    GridBroadphase broad;
     std::vector<BroadPair> out = {{1, 2}};
     broad.FindPairs({}, out);
     EXPECT_TRUE(out.empty());

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <functional>
+#include <map>
 #include <string>
+#include <vector>
 
 #include "platform/Engine.h"
 #include "platform/Log.h"
@@ -368,4 +371,173 @@ TEST_F(Triggers, EachColliderPairIsItsOwnContact) {
     EXPECT_EQ(PhysicsWorld::Get().contactCount(), 2u);
     twin->GetComponent<BoxCollider>()->SetEnabled(false);
     EXPECT_EQ(Step(), "twin>visitor.Stay visitor>twin.Stay");
+}
+
+namespace {
+struct TestRng {
+    uint64_t s = 0x2545F4914F6CDD1Dull;
+    float Next(float lo, float hi) {
+        s = s * 6364136223846793005ull + 1442695040888963407ull;
+        return lo + (hi - lo) * static_cast<float>(s >> 40) / static_cast<float>(1u << 24);
+    }
+    int Below(int n) { return static_cast<int>(Next(0, static_cast<float>(n))) % n; }
+};
+}  // namespace
+
+// A crowded field (enough colliders per layer for the broadphase's grids) of balls that
+// drift, teleport, ride a moving carrier, and switch off and on by collider and by object,
+// step after step, against a brute-force model of the rules: every overlapping live pair
+// whose layers meet is a contact; exits (both still live, neither switched in between),
+// then enters (new, or switched off and on since), then stays, each in creation order,
+// the older collider's object first.
+TEST_F(Triggers, ACrowdedFieldFollowsABruteForceModelOfTheRules) {
+    PhysicsWorld& world = PhysicsWorld::Get();
+    world.SetAllLayersMeet(false);
+    world.SetLayersMeet(1, 2, true);
+    world.SetLayersMeet(2, 2, true);  // layer 3 meets nothing
+    GameObject* carrier = GameObject::Create("carrier");
+
+    constexpr int kBalls = 150;
+    struct Item {
+        GameObject* go;
+        float radius;
+        int layer;
+        int epoch = 0;
+        int offSteps = 0;
+        bool byObject = false;
+    };
+    TestRng rng;
+    std::vector<Item> balls;
+    for (int i = 0; i < kBalls; ++i) {
+        char name[8];
+        std::snprintf(name, sizeof name, "b%03d", i);
+        const float r = rng.Next(0.2f, 0.7f);
+        const int layer = 1 + i % 3;
+        GameObject* go = Ball(name, {rng.Next(-6, 6), 0, rng.Next(-10, 10)}, r, layer);
+        if (i % 10 == 0) go->transform().SetParent(&carrier->transform());
+        balls.push_back({go, r, layer});
+    }
+    auto meet = [](int a, int b) { return (a == 1 && b == 2) || (a == 2 && b == 1) || (a == 2 && b == 2); };
+    auto live = [](const Item& b) { return b.offSteps == 0; };
+    std::map<std::pair<int, int>, std::pair<int, int>> previous;  // contact -> epochs
+
+    for (int step = 0; step < 40; ++step) {
+        carrier->transform().SetPosition({rng.Next(-0.3f, 0.3f), 0, 0.2f * static_cast<float>(step % 7)});
+        for (int i = 0; i < kBalls; ++i) {
+            Item& b = balls[static_cast<size_t>(i)];
+            Transform& t = b.go->transform();
+            if (!t.parent()) {
+                Vec3 p = t.position() + Vec3(rng.Next(-0.3f, 0.3f), 0, rng.Next(-0.3f, 0.3f));
+                if (rng.Below(40) == 0) p = {rng.Next(-6, 6), 0, rng.Next(-10, 10)};  // back from the pool
+                t.SetPosition(p);
+            }
+            auto* col = b.go->GetComponent<SphereCollider>();
+            if (b.offSteps > 0 && --b.offSteps == 0) {
+                ++b.epoch;
+                if (b.byObject)
+                    b.go->SetActive(true);
+                else
+                    col->SetEnabled(true);
+            } else if (b.offSteps == 0 && rng.Below(25) == 0) {
+                ++b.epoch;
+                b.offSteps = 1 + rng.Below(3);
+                b.byObject = rng.Below(2) == 0;
+                if (b.byObject)
+                    b.go->SetActive(false);
+                else
+                    col->SetEnabled(false);
+            } else if (b.offSteps == 0 && rng.Below(60) == 0) {
+                // Off and on again between two steps (a pool recycling it): a fresh contact.
+                ++b.epoch;
+                col->SetEnabled(false);
+                ++b.epoch;
+                col->SetEnabled(true);
+            }
+        }
+
+        std::map<std::pair<int, int>, std::pair<int, int>> current;
+        for (int i = 0; i < kBalls; ++i)
+            for (int j = i + 1; j < kBalls; ++j) {
+                const Item& a = balls[static_cast<size_t>(i)];
+                const Item& b = balls[static_cast<size_t>(j)];
+                if (!live(a) || !live(b) || !meet(a.layer, b.layer)) continue;
+                const Vec3 d = a.go->transform().position() - b.go->transform().position();
+                const float rr = a.radius + b.radius;
+                if (glm::dot(d, d) <= rr * rr) current[{i, j}] = {a.epoch, b.epoch};
+            }
+        std::string exits, enters, stays;
+        auto line = [&](std::string& to, int i, int j, const char* what) {
+            const std::string a = balls[static_cast<size_t>(i)].go->name(), b = balls[static_cast<size_t>(j)].go->name();
+            to += (to.empty() ? "" : " ") + a + ">" + b + "." + what + " " + b + ">" + a + "." + what;
+        };
+        for (const auto& [pair, epochs] : previous) {
+            const Item& a = balls[static_cast<size_t>(pair.first)];
+            const Item& b = balls[static_cast<size_t>(pair.second)];
+            if (!current.count(pair) && live(a) && live(b) && a.epoch == epochs.first && b.epoch == epochs.second)
+                line(exits, pair.first, pair.second, "Exit");
+        }
+        for (const auto& [pair, epochs] : current) {
+            auto it = previous.find(pair);
+            line(it != previous.end() && it->second == epochs ? stays : enters, pair.first, pair.second,
+                 it != previous.end() && it->second == epochs ? "Stay" : "Enter");
+        }
+        std::string expected;
+        for (const std::string* part : {&exits, &enters, &stays})
+            if (!part->empty()) expected += (expected.empty() ? "" : " ") + *part;
+        ASSERT_EQ(Step(), expected) << "step " << step;
+        previous = current;
+    }
+    EXPECT_GT(previous.size(), 10u);
+}
+
+// A root object that is only moved is placed without its matrix; the shapes must be the
+// very numbers the matrix gives (same seed, same run), and an object that turns, scales or
+// gets a parent must leave that path.
+TEST_F(Triggers, MoveOnlyPlacementGivesTheMatrixNumbers) {
+    auto same = [](const WorldShape& a, const WorldShape& b) {
+        bool eq = a.type == b.type && a.center == b.center && a.radius == b.radius && a.p0 == b.p0 &&
+                  a.p1 == b.p1 && a.half == b.half;
+        for (int i = 0; i < 3; ++i) eq = eq && a.axis[i] == b.axis[i];
+        const Aabb x = a.Bounds(), y = b.Bounds();
+        return eq && x.min == y.min && x.max == y.max;
+    };
+    const Vec3 positions[] = {{0, 0, 0}, {0.1f, -3.7f, 25.3f}, {-1e6f, 3e-7f, 12345.678f}, {-0.0f, 0, -0.3f}};
+    const Vec3 centers[] = {{0, 0, 0}, {0.25f, -1.5f, 0.7f}, {-0.1f, 1e-3f, 9.9f}};
+    for (const Vec3& p : positions)
+        for (const Vec3& c : centers) {
+            GameObject* go = GameObject::Create("shape");
+            go->transform().SetPosition(p);
+            auto* box = go->AddComponent<BoxCollider>(Vec3(0.2f, -0.6f, 3.3f));  // a negative size too
+            auto* ball = go->AddComponent<SphereCollider>(-0.45f);
+            auto* rod = go->AddComponent<CapsuleCollider>(0.3f, 2.2f, Axis::Z);
+            auto* stub = go->AddComponent<CapsuleCollider>(0.8f, 1.0f, Axis::X);  // shorter than wide
+            for (Collider* col : std::initializer_list<Collider*>{box, ball, rod, stub}) col->SetCenter(c);
+            const Mat4& m = go->transform().localToWorldMatrix();
+            EXPECT_TRUE(same(box->worldShape(), PlaceBox(m, c, box->size())));
+            EXPECT_TRUE(same(ball->worldShape(), PlaceSphere(m, c, ball->radius())));
+            EXPECT_TRUE(same(rod->worldShape(), PlaceCapsule(m, c, rod->radius(), rod->height(), 2)));
+            EXPECT_TRUE(same(stub->worldShape(), PlaceCapsule(m, c, stub->radius(), stub->height(), 0)));
+            go->SetActive(false);
+        }
+
+    // Turned, scaled, parented: the matrix is used, and the step sees each change.
+    GameObject* target = Ball("target", {0, 0, 0}, 0.5f);
+    GameObject* rod = GameObject::Create("rod");
+    rod->AddComponent<BoxCollider>(Vec3(4, 0.2f, 0.2f));
+    rod->AddComponent<Contacts>(log);
+    rod->transform().SetPosition({0, 0, 1.2f});
+    EXPECT_EQ(Step(), "");
+    rod->transform().SetEulerAngles({0, 90, 0});  // now reaching along z, down to the target
+    EXPECT_EQ(Step(), "target>rod.Enter rod>target.Enter");
+    rod->transform().SetLocalScale({0.1f, 1, 1});  // shrunk along its length: out of reach
+    EXPECT_EQ(Step(), "target>rod.Exit rod>target.Exit");
+    GameObject* holder = GameObject::Create("holder");
+    holder->transform().SetPosition({0, 0, -1.2f});
+    rod->transform().SetLocalScale({1, 1, 1});
+    rod->transform().SetLocalEulerAngles({0, 0, 0});
+    rod->transform().SetParent(&holder->transform(), false);  // local (0, 0, 1.2) under the holder: at 0
+    EXPECT_EQ(Step(), "target>rod.Enter rod>target.Enter");
+    holder->transform().SetPosition({0, 0, 5});  // moved by its parent only
+    EXPECT_EQ(Step(), "target>rod.Exit rod>target.Exit");
+    (void)target;
 }

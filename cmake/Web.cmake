@@ -17,6 +17,11 @@ add_link_options(-fwasm-exceptions)
 # same as natively. Every current browser has it (Safari since 16.4).
 add_compile_options(-msimd128)
 add_link_options(-msimd128)
+# Bulk memory: memcpy, memmove and memset become single instructions. Without it every copy
+# of 512 bytes or more (a mesh's vertices, a string of content) is a call out to JavaScript.
+# Every current browser has it (Safari since 15).
+add_compile_options(-mbulk-memory)
+add_link_options(-mbulk-memory)
 
 set(TF_WEB_HEADERS ${CMAKE_BINARY_DIR}/headers)
 file(MAKE_DIRECTORY ${TF_WEB_HEADERS})

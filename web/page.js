@@ -114,19 +114,14 @@
       const m = /\((\d+)\/(\d+)\)/.exec(text || '');
       if (m) { loaded.data = Number(m[1]); showProgress(); }
     },
-    // The wasm is compiled while it streams in. A copy of the stream is counted for the
-    // progress bar: the compiler reads its own without waiting for this page's script.
+    // The module was compiling since the game started to load (see compileWasm); here it
+    // only meets its imports.
     instantiateWasm(imports, receive) {
-      fetch('treadfire.wasm', { credentials: 'same-origin' })
-        .then((response) => {
-          if (!response.ok) throw new Error('treadfire.wasm: HTTP ' + response.status);
-          countWasmBytes(response.clone().body.getReader());
-          return WebAssembly.instantiateStreaming(response, imports);
-        })
-        .then((result) => {
+      wasmModule
+        .then((module) => WebAssembly.instantiate(module, imports).then((instance) => {
           mark('wasm compiled');
-          receive(result.instance, result.module);
-        })
+          receive(instance, module);
+        }))
         .catch((e) => fail('Treadfire could not load: ' + (e && e.message ? e.message : e)));
       return {};
     },
@@ -155,7 +150,22 @@
   window.addEventListener('error', (e) => fail('Treadfire stopped: ' + (e.message || 'script error')));
   window.addEventListener('unhandledrejection', (e) => fail('Treadfire stopped: ' + (e.reason && e.reason.message || e.reason)));
 
+  // The wasm is compiled while it streams in, from the moment the game starts to load: the
+  // compiler needs no imports, so it does not wait for treadfire.js to arrive and run. A copy
+  // of the stream is counted for the progress bar: the compiler reads its own without waiting
+  // for this page's script.
+  let wasmModule = null;
+  function compileWasm() {
+    return fetch('treadfire.wasm', { credentials: 'same-origin' }).then((response) => {
+      if (!response.ok) throw new Error('treadfire.wasm: HTTP ' + response.status);
+      countWasmBytes(response.clone().body.getReader());
+      return WebAssembly.compileStreaming(response);
+    });
+  }
+
   function startGame() {
+    wasmModule = compileWasm();
+    wasmModule.catch(() => {});  // reported when the game asks for it
     show('Loading…', '');
     const script = document.createElement('script');
     script.src = 'treadfire.js';

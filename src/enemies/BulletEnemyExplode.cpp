@@ -8,11 +8,20 @@
 
 BulletEnemyExplode* BulletEnemyExplode::Spawn(const Prefab& explosionTemplate, Vec3 position, int damageBase) {
     BulletEnemyExplode* e = SpawnKept<BulletEnemyExplode>(explosionTemplate, position);
-    if (e && damageBase >= 0) {
+    if (!e) return nullptr;
+    if (damageBase >= 0) {
         e->explosionDamage = damageBase;
         e->SetDamageFromExplosion();
     }
+    EffectAutoDestroy::Show(e->explosionEffect, position);
     return e;
+}
+
+void BulletEnemyExplode::Prepare(const Prefab& explosionTemplate) {
+    GameObject* g = explosionTemplate.valid() ? InstantiateKept(explosionTemplate) : nullptr;
+    if (!g) return;
+    if (auto* e = g->GetComponent<BulletEnemyExplode>()) EffectAutoDestroy::Prepare(e->explosionEffect, 2);
+    g->SetActive(false);
 }
 
 void BulletEnemyExplode::SetDamageFromExplosion() {
@@ -34,7 +43,6 @@ void BulletEnemyExplode::OnEnable() {
     // Each use starts from the template's damage at the level of the moment.
     explosionDamage = templateDamage_;
     SetDamageFromExplosion();
-    EffectAutoDestroy::Show(explosionEffect, transform().position());
 }
 
 void BulletEnemyExplode::AfterHitEnemy() {

@@ -12,12 +12,15 @@ class BulletEnemyExplode : public BulletBlast {
 public:
     int explosionDamage = 100;  // hundredths of HP, before level scaling
     float lifetime = 0.3f;      // seconds an explosion that touches nothing stays
-    Prefab explosionEffect;     // what is seen (shown at the explosion's place each use)
+    Prefab explosionEffect;     // what is seen (shown at the explosion's place by Spawn)
 
     // Leaves an explosion of `explosionTemplate` at `position` (no rotation) with
     // `explosionDamage` (before level scaling); the template's own damage when below 0.
     // Returns it, or null when the template makes no explosion.
     static BulletEnemyExplode* Spawn(const Prefab& explosionTemplate, Vec3 position, int explosionDamage = -1);
+    // Builds one more kept explosion of the template, put away at once, with two copies of
+    // its effect (an effect outlasts its explosion), so a bomb's death in play builds nothing.
+    static void Prepare(const Prefab& explosionTemplate);
 
     void Awake() override;
     void OnEnable() override;

@@ -8,5 +8,7 @@ class EnemyBomb : public EnemyNormal {
 public:
     Prefab explodeRadarTemplate;  // the explosion (template)
 
+    // Each bomb brings its explosion to the template's kept ones (BulletEnemyExplode::Prepare).
+    void Awake() override;
     void OnEnemyDestroyed() override;
 };

@@ -39,7 +39,24 @@ GameObject* TakeKept(const Prefab& t, bool (*isFree)(GameObject&), Transform* pa
     return made;
 }
 
+// One more kept copy of `t`, built under `parent` and put away.
+void Prepare(const Prefab& t, Transform* parent) {
+    if (!t.valid()) return;
+    GameObject* made = Instantiate(t, parent);
+    if (!made) return;
+    t.Kept()->emplace_back(made);
+    EffectAutoDestroy::WarmParticles(*made);  // the missile's smoke trail
+    made->SetActive(false);
+}
+
 }  // namespace
+
+void EnemyGunMissile::Awake() {
+    Prepare(bulletTemplate, nullptr);
+    // A marker lives on the world canvas; without one yet, the first shot makes it.
+    if (GameObject* canvas = GameManager::WorldCanvas()) Prepare(missileTargetTemplate, &canvas->transform());
+    EffectAutoDestroy::Prepare(missileExplosionTemplate, 1);
+}
 
 void EnemyGunMissile::StartShootWithDelay(float delay) {
     // The marker, on the world canvas.

@@ -25,6 +25,9 @@ public:
     static constexpr float kFlightSeconds = 3.0f;
     static constexpr float kClimb = 10.0f;  // height of the path over the launcher
 
+    // Each launcher brings a missile, a marker and a blast to its templates' kept ones (a
+    // launcher fires once a volley, and each lands before the next volley leaves).
+    void Awake() override;
     // One missile, leaving after `delay` seconds (its marker shows from then too).
     void StartShootWithDelay(float delay);
     // Where a shot with this delay lands: the player's position for 0, else a random

@@ -55,11 +55,16 @@ std::string Application::contentPath() {
     namespace fs = std::filesystem;
     if (!g_contentPath.empty()) return g_contentPath;
     if (const char* env = std::getenv("TREADFIRE_CONTENT"); env && *env) return env;
-    std::error_code ec;
-    for (const fs::path& candidate : {fs::path("content"), fs::path(TREADFIRE_SOURCE_DIR) / "content"}) {
-        if (fs::is_directory(candidate, ec)) return candidate.string();
-    }
-    return (fs::path(TREADFIRE_SOURCE_DIR) / "content").string();
+    // Looked for once: every content file asks, and each look is a call to the file system
+    // (in the browser a call out to JavaScript).
+    static const std::string found = [] {
+        std::error_code ec;
+        for (const fs::path& candidate : {fs::path("content"), fs::path(TREADFIRE_SOURCE_DIR) / "content"}) {
+            if (fs::is_directory(candidate, ec)) return candidate.string();
+        }
+        return (fs::path(TREADFIRE_SOURCE_DIR) / "content").string();
+    }();
+    return found;
 }
 
 void Application::SetContentPath(std::string path) {

@@ -19,6 +19,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "platform/Handle.h"
@@ -85,7 +86,29 @@ public:
     template <class T>
     T* GetComponentInParent(bool includeInactive = false) const;
 
+    // Which of Update, LateUpdate and FixedUpdate a component of type T has of its own (or
+    // from a base between it and Component). The frame loop calls only those: most
+    // components have none, and a call through the vtable is not free (in the browser less
+    // so than natively). Read from the declared types, so it needs no call and no guess: a
+    // hook that cannot be seen from here (not public, overloaded) counts as its own.
+    enum FrameCall : unsigned char { kCallsUpdate = 1, kCallsLateUpdate = 2, kCallsFixedUpdate = 4, kCallsAll = 7 };
+    template <class T>
+    static constexpr unsigned char FrameCallsOf() {
+        return (InheritsUpdate<T> ? 0 : kCallsUpdate) | (InheritsLateUpdate<T> ? 0 : kCallsLateUpdate) |
+               (InheritsFixedUpdate<T> ? 0 : kCallsFixedUpdate);
+    }
+
 private:
+    using Hook = void (Component::*)();
+    template <class T>
+    static constexpr bool InheritsUpdate = requires { requires std::is_same_v<decltype(&T::Update), Hook>; };
+    template <class T>
+    static constexpr bool InheritsLateUpdate =
+        requires { requires std::is_same_v<decltype(&T::LateUpdate), Hook>; };
+    template <class T>
+    static constexpr bool InheritsFixedUpdate =
+        requires { requires std::is_same_v<decltype(&T::FixedUpdate), Hook>; };
+
     friend class GameObject;
     friend class Scene;
     GameObject* gameObject_ = nullptr;
@@ -98,5 +121,6 @@ private:
     bool started_ = false;
     bool inDispatch_ = false;
     bool destroyRequested_ = false;
+    unsigned char frameCalls_ = kCallsAll;  // set from the type by GameObject::AddComponent
     int dispatchIndex_ = -1;
 };

@@ -1,6 +1,6 @@
 #include "platform/Content.h"
 
-#include <fstream>
+#include <cstdio>
 #include <sstream>
 
 #include "platform/Application.h"
@@ -148,11 +148,23 @@ void ContentNode::Fail(const std::string& reason) const {
 
 ContentFile ContentFile::Load(const std::string& relative) {
     const std::string full = Application::contentPath() + "/" + relative;
-    std::ifstream in(full, std::ios::binary);
+    // Read in one piece: streaming it through a stringstream goes a character at a time.
+    std::FILE* in = std::fopen(full.c_str(), "rb");
     if (!in) throw ContentError("content/" + relative + ": cannot be read");
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return FromText("content/" + relative, ss.str());
+    std::string text;
+    char buffer[16384];
+    bool failed = false;
+    for (;;) {
+        const size_t n = std::fread(buffer, 1, sizeof buffer, in);
+        text.append(buffer, n);
+        if (n < sizeof buffer) {
+            failed = std::ferror(in) != 0;
+            break;
+        }
+    }
+    std::fclose(in);
+    if (failed) throw ContentError("content/" + relative + ": cannot be read");
+    return FromText("content/" + relative, text);
 }
 
 ContentFile ContentFile::FromText(const std::string& name, const std::string& text) {

@@ -168,7 +168,7 @@ void Scene::DispatchUpdate() {
     const size_t n = dispatch_.size();
     for (size_t i = 0; i < n; ++i) {
         Component* c = dispatch_[i];
-        if (c && c->started_ && !Pending(*c)) c->Update();
+        if (c && (c->frameCalls_ & Component::kCallsUpdate) && c->started_ && !Pending(*c)) c->Update();
     }
 }
 
@@ -176,7 +176,7 @@ void Scene::DispatchLateUpdate() {
     const size_t n = dispatch_.size();
     for (size_t i = 0; i < n; ++i) {
         Component* c = dispatch_[i];
-        if (c && c->started_ && !Pending(*c)) c->LateUpdate();
+        if (c && (c->frameCalls_ & Component::kCallsLateUpdate) && c->started_ && !Pending(*c)) c->LateUpdate();
     }
 }
 
@@ -184,7 +184,7 @@ void Scene::DispatchFixedUpdate() {
     const size_t n = dispatch_.size();
     for (size_t i = 0; i < n; ++i) {
         Component* c = dispatch_[i];
-        if (c && c->started_ && !Pending(*c)) c->FixedUpdate();
+        if (c && (c->frameCalls_ & Component::kCallsFixedUpdate) && c->started_ && !Pending(*c)) c->FixedUpdate();
     }
 }
 

@@ -172,4 +172,45 @@ TEST_F(Lifecycle, ApplicationMessagesReachEveryAwokenComponent) {
     EXPECT_EQ(log.Joined(), "a.Pause b.Pause a.Resume b.Resume a.Quit b.Quit");
 }
 
+// The frame loop calls only the per-frame hooks a component's type has: its own, one from a
+// base class, and one it keeps out of public view (counted as its own, never skipped).
+class LateOnly : public Component {
+public:
+    explicit LateOnly(CallLog& log) : log_(&log) {}
+    void LateUpdate() override { log_->Add("late"); }
+
+protected:
+    CallLog* log_;
+};
+class InheritsLate : public LateOnly {
+public:
+    using LateOnly::LateOnly;
+};
+class HiddenFixed : public Component {
+public:
+    explicit HiddenFixed(CallLog& log) : log_(&log) {}
+
+private:
+    void FixedUpdate() override { log_->Add("fixed"); }
+    CallLog* log_;
+};
+
+TEST_F(Lifecycle, FrameLoopCallsTheHooksATypeHas) {
+    static_assert(Component::FrameCallsOf<Component>() == 0);
+    static_assert(Component::FrameCallsOf<Recorder>() == Component::kCallsAll);
+    static_assert(Component::FrameCallsOf<LateOnly>() == Component::kCallsLateUpdate);
+    static_assert(Component::FrameCallsOf<InheritsLate>() == Component::kCallsLateUpdate);
+    static_assert(Component::FrameCallsOf<HiddenFixed>() & Component::kCallsFixedUpdate);
+
+    GameObject* go = GameObject::Create("a");
+    go->AddComponent<InheritsLate>(log);
+    go->AddComponent<HiddenFixed>(log);
+    auto* r = go->AddComponent<Recorder>(log, "r");
+    engine.time().fixedDeltaTime = 1.0f / 60;
+    engine.Frame(1.0f / 60);
+    EXPECT_EQ(log.Joined(), "r.Awake r.OnEnable r.Start fixed late");
+    EXPECT_EQ(r->updates, 1);
+    EXPECT_EQ(r->fixedUpdates, 1);
+}
+
 }  // namespace

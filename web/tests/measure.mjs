@@ -3,8 +3,13 @@
 // first frame after navigation at 360×640 on the local server (median of 5 fresh visits, with
 // the median time of each start-up step, and of 5 return visits),
 // bytes a first visit downloads (compressed, as sent), frames per second in play at 360×640
-// and 720×1280 in software WebGL, the game's own work per frame there, and game logic speed:
-// five simulated minutes of headless autoplay in wasm under Node against the native release build.
+// and 720×1280 in software WebGL, the game's own work per frame there, the same browser's
+// frame rate for a page that only clears its canvas (what this machine's software WebGL can do
+// at all), and game logic speed: five simulated minutes of headless autoplay in wasm under
+// Node against the native release build.
+// Run it pinned to quiet cores to get figures that mean something on a shared machine, e.g.
+//   taskset -c 13-14 node web/tests/measure.mjs
+// (the logic runs then share those cores; `taskset -c 13 node …` puts all of it on one).
 import { execFile } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
@@ -17,6 +22,10 @@ const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
 const server = await startServer();
 const browser = await launchBrowser();
 const figures = {};
+// Which cores this ran on and how busy the machine was.
+const status = fs.readFileSync('/proc/self/status', 'utf8');
+figures.cores = (/Cpus_allowed_list:\s*(\S+)/.exec(status) || [])[1] || 'all';
+const load = () => Math.round(os.loadavg()[0] * 10) / 10;
 
 // First frame and download, each from a fresh profile (nothing cached).
 const firstFrames = [];
@@ -53,10 +62,24 @@ figures.loadAverageAtStart = Math.round(os.loadavg()[0] * 10) / 10;
 const build = JSON.parse(fs.readFileSync(path.join(process.env.TREADFIRE_SITE || path.join(root, 'build/web/site'), 'build.json'), 'utf8'));
 figures.buildCompressedKB = Math.round(build.gzipBytes / 1024);
 
+// What this browser's software WebGL can do at all: a page that only clears its canvas (the
+// same context attributes as the game's) every frame.
+const clearOnly = `<!doctype html><html><head><style>html,body{margin:0;height:100%;background:#000;overflow:hidden}
+canvas{position:fixed;left:0;top:0;width:100vw;height:100vh;display:block}</style></head><body><canvas></canvas><script>
+const c = document.querySelector('canvas');
+c.width = Math.round(innerWidth * devicePixelRatio); c.height = Math.round(innerHeight * devicePixelRatio);
+const gl = c.getContext('webgl', { alpha: false, antialias: false, stencil: false, depth: true, premultipliedAlpha: false });
+let n = 0;
+(function frame() { n++; gl.clearColor((n % 60) / 60, 0.3, 0.4, 1); gl.clear(gl.COLOR_BUFFER_BIT | gl.DEPTH_BUFFER_BIT); requestAnimationFrame(frame); })();
+</script></body></html>`;
+
 // Frames per second in play.
 for (const [w, h] of [[360, 640], [720, 1280]]) {
   const context = await browser.newContext({ viewport: { width: w, height: h }, isMobile: true, hasTouch: true });
   const page = await context.newPage();
+  await page.setContent(clearOnly);
+  await page.waitForTimeout(1000);
+  figures[`clearOnlyFps${w}x${h}`] = Math.round((await measureFps(page, 3000)) * 10) / 10;
   await page.goto(server.url);
   await waitForFirstFrame(page);
   await waitForState(page, 'MenuState');
@@ -70,30 +93,41 @@ for (const [w, h] of [[360, 640], [720, 1280]]) {
   const s = await state(page);
   figures[`fps${w}x${h}`] = Math.round(fps * 10) / 10;
   figures[`gameFrameMs${w}x${h}`] = s.frameMs;
+  figures[`loadAtFps${w}x${h}`] = load();
   await context.close();
 }
 await browser.close();
 server.close();
 
-// Game logic: the same five minutes of autoplay, natively and in wasm (Node), best of three
-// (long enough that start-up, wasm compilation included, weighs little).
+// Game logic: the same five minutes of autoplay, natively and in wasm (Node), and a run of no
+// simulated time for each (start-up alone: loading, and for wasm compiling), five rounds taken
+// in turn so that both sides meet the same moments of the machine; the fastest of each.
 const native = process.env.TREADFIRE_NATIVE || path.join(root, 'build/release/treadfire');
 const wasm = process.env.TREADFIRE_NODE_BUILD || path.join(root, 'build/web/cmake/treadfire_node.js');
 if (fs.existsSync(native)) {
-  const time = async (cmd, args) => {
-    let best = Infinity;
-    for (let i = 0; i < 3; i++) {
-      const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'treadfire-measure-'));
-      const t = process.hrtime.bigint();
-      await run(cmd, [...args, '--headless', '--autoplay', '--seconds', '300', '--seed', '1', '--save-dir', dir, '--log-level', 'off']);
-      best = Math.min(best, Number(process.hrtime.bigint() - t) / 1e6);
-      fs.rmSync(dir, { recursive: true, force: true });
-    }
-    return best;
+  const once = async (cmd, args, seconds) => {
+    const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'treadfire-measure-'));
+    const t = process.hrtime.bigint();
+    await run(cmd, [...args, '--headless', '--autoplay', '--seconds', String(seconds), '--seed', '1', '--save-dir', dir,
+      '--log-level', 'off']);
+    fs.rmSync(dir, { recursive: true, force: true });
+    return Number(process.hrtime.bigint() - t) / 1e6;
   };
-  figures.nativeAutoplay300sMs = Math.round(await time(native, []));
-  figures.wasmAutoplay300sMs = Math.round(await time(process.execPath, [wasm]));
-  figures.wasmOverNative = Math.round((figures.wasmAutoplay300sMs / figures.nativeAutoplay300sMs) * 100) / 100;
+  const best = { native300: Infinity, native0: Infinity, wasm300: Infinity, wasm0: Infinity };
+  for (let round = 0; round < 5; round++) {
+    best.native300 = Math.min(best.native300, await once(native, [], 300));
+    best.wasm300 = Math.min(best.wasm300, await once(process.execPath, [wasm], 300));
+    best.native0 = Math.min(best.native0, await once(native, [], 0));
+    best.wasm0 = Math.min(best.wasm0, await once(process.execPath, [wasm], 0));
+  }
+  figures.nativeAutoplay300sMs = Math.round(best.native300);
+  figures.wasmAutoplay300sMs = Math.round(best.wasm300);
+  figures.nativeStartMs = Math.round(best.native0);
+  figures.wasmStartMs = Math.round(best.wasm0);
+  figures.wasmOverNative = Math.round((best.wasm300 / best.native300) * 100) / 100;
+  figures.wasmOverNativeAfterStart =
+    Math.round(((best.wasm300 - best.wasm0) / (best.native300 - best.native0)) * 100) / 100;
+  figures.loadAtLogic = load();
 } else {
   figures.logic = 'build/release/treadfire missing: cmake --preset release && cmake --build --preset release';
 }

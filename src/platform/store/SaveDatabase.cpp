@@ -349,8 +349,13 @@ SaveDatabase::OpenResult SaveDatabase::TryOpen(const std::string& file, std::str
     }
 #ifdef __EMSCRIPTEN__
     // In the browser the page copies the file to IndexedDB after commits: a rollback
-    // journal is gone by then, where WAL's log and index would have to travel too.
-    rc = sqlite3_exec(db_, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
+    // journal is empty by then, where WAL's log and index would have to travel too. One
+    // page owns its storage, so the connection keeps its lock: no look for a hot journal
+    // and no re-read of the header at each transaction, and the journal is cut to nothing
+    // at each commit instead of being created and deleted (each of those is a call out to
+    // JavaScript, and under Node a system call).
+    rc = sqlite3_exec(db_, "PRAGMA locking_mode=EXCLUSIVE; PRAGMA journal_mode=TRUNCATE", nullptr, nullptr,
+                      nullptr);
 #else
     rc = sqlite3_exec(db_, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
 #endif

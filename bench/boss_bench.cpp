@@ -81,6 +81,7 @@ void Toughen(EnemyBossSlime* s) {
 // frame counters; with --trace prints the allocating stacks under `title`.
 void CountFightFrames(benchmark::State& state, Engine& engine, bool releases, const char* title) {
     std::vector<double> ms;
+    ms.reserve(3600);  // filled inside the counted frames: it must not grow there
     uint64_t allocs = 0, framesWithAllocs = 0;
     AllocTrace::Start();
     for (auto _ : state) {
@@ -178,19 +179,26 @@ void BM_EveryBossFight(benchmark::State& state) {
         KeepInPlay();
         engine.Frame(kFrame);
     }
-    CountFightFrames(state, engine, false, "slime fight");
+    CountFightFrames(state, engine, false, name);
     state.counters["bossAlive"] = boss->gameObject().activeSelf() ? 1 : 0;
 }
 BENCHMARK(BM_EveryBossFight)->DenseRange(1, kBossTypeCount)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // One scene load with all 23 boss pools filled (and every other pool the scene makes).
+// firstFrameMs: the frame after it (not in the time), where the tank's and the sidekicks'
+// guns fill their bullet pools and the bosses build their bars and pieces; a reload's
+// whole stall is the time plus this.
 void BM_ReloadWithBossPools(benchmark::State& state) {
     BenchGame b("treadfire-boss-reload-bench");
     b.engine->LoadScene();
     size_t bosses = 0;
+    double firstFrameMs = 0.0;
     for (auto _ : state) {
         b.engine->LoadScene();
         state.PauseTiming();
+        const auto t0 = std::chrono::steady_clock::now();
+        b.engine->Frame(kFrame);
+        firstFrameMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
         bosses = 0;
         if (GameManager* gm = GameManager::instance.Get())
             for (const auto& pool : gm->masterPoolManagerInstance->enemyBossTypePool)
@@ -198,6 +206,7 @@ void BM_ReloadWithBossPools(benchmark::State& state) {
         state.ResumeTiming();
     }
     state.counters["pooledBosses"] = static_cast<double>(bosses);
+    state.counters["firstFrameMs"] = firstFrameMs / static_cast<double>(std::max<int64_t>(1, state.iterations()));
 }
 BENCHMARK(BM_ReloadWithBossPools)->Unit(benchmark::kMillisecond);
 

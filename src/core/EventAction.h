@@ -5,6 +5,7 @@
 // the same object and method give equal listeners, as the game's subscribe/unsubscribe
 // pairs expect.
 #include <cstring>
+#include <deque>
 #include <functional>
 #include <string>
 #include <utility>
@@ -41,22 +42,53 @@ private:
 };
 
 // An event: its listeners in the order they were added. A listener added twice is called
-// twice. Invoke walks a copy, so listeners added or removed during a call take effect from
-// the next Invoke on.
+// twice. A trigger calls the listeners registered when it began: listeners added during it
+// are first called by the next one, and listeners removed during it are still called by it
+// (and by no later one).
+//
+// A trigger copies nothing (it runs many times a frame in play): the list is a deque, so
+// adding keeps every listener in place, and a removal during a trigger only marks the entry
+// (the callback running may be the one removed); marked entries go once the outermost
+// trigger has ended.
 template <class... Args>
 class GameEvent {
 public:
-    void AddListener(EventAction<Args...> listener) { listeners_.push_back(std::move(listener)); }
+    void AddListener(EventAction<Args...> listener) { listeners_.push_back({std::move(listener), 0}); }
     // Removes every registration of the listener.
     void RemoveListener(const EventAction<Args...>& listener) {
-        std::erase_if(listeners_, [&](const EventAction<Args...>& l) { return l.SameAs(listener); });
+        if (depth_ == 0) {
+            std::erase_if(listeners_, [&](const Entry& e) { return e.action.SameAs(listener); });
+            return;
+        }
+        ++removals_;
+        for (Entry& e : listeners_)
+            if (e.removedAt == 0 && e.action.SameAs(listener)) e.removedAt = removals_;
     }
     void Invoke(Args... a) const {
-        const std::vector<EventAction<Args...>> snapshot = listeners_;
-        for (const auto& l : snapshot) l(a...);
+        const size_t count = listeners_.size();
+        const unsigned seen = removals_;
+        ++depth_;
+        for (size_t i = 0; i < count; ++i) {
+            const Entry& e = listeners_[i];
+            if (e.removedAt == 0 || e.removedAt > seen) e.action(a...);
+        }
+        if (--depth_ == 0 && removals_ != 0) {
+            std::erase_if(listeners_, [](const Entry& e) { return e.removedAt != 0; });
+            removals_ = 0;
+        }
     }
-    size_t listenerCount() const { return listeners_.size(); }
+    size_t listenerCount() const {
+        size_t n = 0;
+        for (const Entry& e : listeners_) n += e.removedAt == 0;
+        return n;
+    }
 
 private:
-    std::vector<EventAction<Args...>> listeners_;
+    struct Entry {
+        EventAction<Args...> action;
+        unsigned removedAt = 0;  // 0 while registered, else the removal's number in this trigger
+    };
+    mutable std::deque<Entry> listeners_;
+    mutable unsigned depth_ = 0;     // triggers running (a listener may trigger the event again)
+    mutable unsigned removals_ = 0;  // removals since the outermost trigger began
 };

@@ -22,11 +22,12 @@ void EventManager::Init() {
 }
 
 // A missing bus is logged by instance(); the operations then do nothing rather than crash.
-void EventManager::StartListening(const std::string& eventName, EventListener listener) {
-    if (EventManager* bus = instance()) bus->eventDictionary[eventName].AddListener(std::move(listener));
+void EventManager::StartListening(std::string_view eventName, EventListener listener) {
+    if (EventManager* bus = instance())
+        bus->eventDictionary[std::string(eventName)].AddListener(std::move(listener));
 }
 
-void EventManager::StopListening(const std::string& eventName, const EventListener& listener) {
+void EventManager::StopListening(std::string_view eventName, const EventListener& listener) {
     // During teardown the bus may already be gone: never search the scene for it then.
     EventManager* bus = eventManager.Get();
     if (!bus) return;
@@ -34,7 +35,7 @@ void EventManager::StopListening(const std::string& eventName, const EventListen
     if (it != bus->eventDictionary.end()) it->second.RemoveListener(listener);
 }
 
-void EventManager::TriggerEvent(const std::string& eventName) {
+void EventManager::TriggerEvent(std::string_view eventName) {
     EventManager* bus = instance();
     if (!bus) return;
     auto it = bus->eventDictionary.find(eventName);
@@ -42,19 +43,19 @@ void EventManager::TriggerEvent(const std::string& eventName) {
     it->second.Invoke();  // walks a copy of the listeners
 }
 
-void EventManager::StartListeningEventPowerUp(const std::string& eventName, PowerUpListener listener) {
+void EventManager::StartListeningEventPowerUp(std::string_view eventName, PowerUpListener listener) {
     if (EventManager* bus = instance())
-        bus->powerUpEventDictionary[eventName].AddListener(std::move(listener));
+        bus->powerUpEventDictionary[std::string(eventName)].AddListener(std::move(listener));
 }
 
-void EventManager::StopListeningEventPowerUp(const std::string& eventName, const PowerUpListener& listener) {
+void EventManager::StopListeningEventPowerUp(std::string_view eventName, const PowerUpListener& listener) {
     EventManager* bus = eventManager.Get();
     if (!bus) return;
     auto it = bus->powerUpEventDictionary.find(eventName);
     if (it != bus->powerUpEventDictionary.end()) it->second.RemoveListener(listener);
 }
 
-void EventManager::TriggerEventPowerUp(const std::string& eventName, PowerUpType powerUpType) {
+void EventManager::TriggerEventPowerUp(std::string_view eventName, PowerUpType powerUpType) {
     EventManager* bus = instance();
     if (!bus) return;
     auto it = bus->powerUpEventDictionary.find(eventName);
@@ -62,7 +63,7 @@ void EventManager::TriggerEventPowerUp(const std::string& eventName, PowerUpType
     it->second.Invoke(powerUpType);
 }
 
-size_t EventManager::ListenerCount(const std::string& eventName) const {
+size_t EventManager::ListenerCount(std::string_view eventName) const {
     auto it = eventDictionary.find(eventName);
     size_t n = it == eventDictionary.end() ? 0 : it->second.listenerCount();
     auto pit = powerUpEventDictionary.find(eventName);

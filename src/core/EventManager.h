@@ -1,9 +1,12 @@
 #pragma once
 // The named-event bus. One active EventManager lives in the scene; it is found lazily and
 // its subscriptions last one scene load (a reload brings a new bus with no listeners).
-// Listeners run synchronously inside TriggerEvent, in the order they subscribed.
+// Listeners run synchronously inside TriggerEvent, in the order they subscribed. Names are
+// taken as views and looked up without building a string, so raising an event in play
+// allocates nothing.
 #include <map>
 #include <string>
+#include <string_view>
 
 #include "core/EventAction.h"
 #include "platform/Component.h"
@@ -19,21 +22,21 @@ public:
     // The bus of the running scene, or null (logged) when the scene has none active.
     static EventManager* instance();
 
-    static void StartListening(const std::string& eventName, EventListener listener);
-    static void StopListening(const std::string& eventName, const EventListener& listener);
-    static void TriggerEvent(const std::string& eventName);
+    static void StartListening(std::string_view eventName, EventListener listener);
+    static void StopListening(std::string_view eventName, const EventListener& listener);
+    static void TriggerEvent(std::string_view eventName);
 
-    static void StartListeningEventPowerUp(const std::string& eventName, PowerUpListener listener);
-    static void StopListeningEventPowerUp(const std::string& eventName, const PowerUpListener& listener);
-    static void TriggerEventPowerUp(const std::string& eventName, PowerUpType powerUpType);
+    static void StartListeningEventPowerUp(std::string_view eventName, PowerUpListener listener);
+    static void StopListeningEventPowerUp(std::string_view eventName, const PowerUpListener& listener);
+    static void TriggerEventPowerUp(std::string_view eventName, PowerUpType powerUpType);
 
     // Listener count under a name (tests and diagnostics).
-    size_t ListenerCount(const std::string& eventName) const;
+    size_t ListenerCount(std::string_view eventName) const;
 
     static inline Handle<EventManager> eventManager;
 
 private:
     void Init();
-    std::map<std::string, GameEvent<>> eventDictionary;
-    std::map<std::string, PowerUpEvent> powerUpEventDictionary;
+    std::map<std::string, GameEvent<>, std::less<>> eventDictionary;
+    std::map<std::string, PowerUpEvent, std::less<>> powerUpEventDictionary;
 };

@@ -174,6 +174,10 @@ void EnemyBoss::Fire(int k) {
     c->StartShotRoutine();
 }
 
+void EnemyBoss::PrepareForPlay() {
+    if (!healthBarInstance) SetupHealthBar();
+}
+
 void EnemyBoss::SpawnEnemyWaves() {
     if (enemyWaveTemplates.empty()) return;
     SpawnEnemyWaves(enemyWaveIndex % static_cast<int>(enemyWaveTemplates.size()));
@@ -182,7 +186,7 @@ void EnemyBoss::SpawnEnemyWaves() {
 
 void EnemyBoss::SpawnEnemyWaves(int index) {
     if (index < 0 || static_cast<size_t>(index) >= enemyWaveTemplates.size()) return;
-    escorts_.Spawn(enemyWaveTemplates[static_cast<size_t>(index)], index, Vec3(0, 0, 24));
+    escorts_.Spawn(enemyWaveTemplates[static_cast<size_t>(index)], Vec3(0, 0, 24));
 }
 
 // ---------------------------------------------------------------- sequence helpers

@@ -13,7 +13,7 @@ void EnemyBossCheeky::ExtraFunctionOnEnable() {
     entry_ = Tweens::MoveZ(transform(), 20.0f, 0.5f);
     InvokeRepeating(kSpawnEscort, 1.0f, escortEvery, [this] {
         if (enemyWaveTemplates.empty()) return;
-        escorts_.Spawn(enemyWaveTemplates[0], 0, Vec3(0, 0, 20));
+        escorts_.Spawn(enemyWaveTemplates[0], Vec3(0, 0, 20));
     });
 }
 

@@ -23,5 +23,5 @@ void EnemyBossSlimeWaveSpawner::SpawnEnemyWaves() {
     if (enemyWaveTemplates.empty()) return;
     const size_t index = static_cast<size_t>(enemyWaveIndex) % enemyWaveTemplates.size();
     ++enemyWaveIndex;
-    escorts_.Spawn(enemyWaveTemplates[index], static_cast<int>(index), Vec3(0, 0, 24));
+    escorts_.Spawn(enemyWaveTemplates[index], Vec3(0, 0, 24));
 }

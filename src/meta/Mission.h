@@ -20,6 +20,7 @@
 #include "meta/MissionReward.h"
 #include "platform/GameObject.h"
 #include "platform/Prefab.h"
+#include "platform/store/RecordStore.h"
 
 class Image;
 class MissionManager;
@@ -89,6 +90,15 @@ public:
 protected:
     // The counting step: +1, progress toast, record saved, description, completion.
     void CountOne();
+    // Saves the kind's record under savedFileName: at once (a first record, whose goal must
+    // stay), or, for a count, with the save's next flush (see RecordStore::SaveAtNextFlush).
+    template <class Record>
+    void SaveRecord(const Record& r, bool atOnce) const {
+        if (atOnce)
+            RecordStore::Save(r, savedFileName);
+        else
+            RecordStore::SaveAtNextFlush(r, savedFileName);
+    }
     // Logs a saved record that cannot be right and starts the mission afresh.
     void LogDamagedRecord(const std::string& field, const std::string& reason) const;
     // Goal and progress as a record may hold them; false with the field and reason if not.

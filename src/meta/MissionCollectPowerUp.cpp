@@ -75,10 +75,7 @@ void MissionCollectPowerUp::Save(bool atOnce) {
     r.powerUpType = static_cast<int32_t>(powerUpType);
     r.successAmount = successAmount;
     r.progressAmount = progressAmount;
-    if (atOnce)
-        RecordStore::Save(r, savedFileName);
-    else
-        RecordStore::SaveAtNextFlush(r, savedFileName);
+    SaveRecord(r, atOnce);
 }
 
 void MissionCollectPowerUp::UpdateDescription() {

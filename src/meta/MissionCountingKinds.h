@@ -75,10 +75,7 @@ private:
         r.fileVersion = fileVersion;
         r.successAmount = successAmount;
         r.progressAmount = progressAmount;
-        if (atOnce)
-            RecordStore::Save(r, savedFileName);
-        else
-            RecordStore::SaveAtNextFlush(r, savedFileName);
+        SaveRecord(r, atOnce);
     }
     EventListener Listener() { return EventListener::Of<CountingMission>(this, &CountingMission::AddAmount); }
 };

@@ -9,8 +9,12 @@ void Bullet::Awake() {
 }
 
 void Bullet::UpdateDamageValue() {
+    Bullet::PrepareDamageText(damage);
+}
+
+void Bullet::PrepareDamageText(int amount) {
     if (damageValueStringUpdated) return;
-    damageValue = GameManager::CurrencyToString(static_cast<float>(damage) / 100.0f);
+    damageValue = GameManager::CurrencyToString(static_cast<float>(amount) / 100.0f);
     damageValueStringUpdated = true;
 }
 

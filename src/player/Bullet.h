@@ -31,6 +31,10 @@ public:
 
     virtual void SetDamageAmount(int amount) = 0;
     virtual void AfterHitEnemy();
+    // Makes the damage text its first SetDamageAmount(amount) would make, ahead of play, so
+    // a bullet's first shot formats nothing (its gun knows that first damage). Kinds that
+    // carry no text leave it empty.
+    virtual void PrepareDamageText(int amount);
 
 protected:
     // The damage text, made the first time only: a pooled bullet keeps its first text.

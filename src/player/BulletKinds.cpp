@@ -25,12 +25,14 @@ void SetColliderIf(const Handle<Collider>& h, bool on) {
     if (Collider* c = h.Get()) c->SetEnabled(on);
 }
 
+// A bullet's trail is one system: started and stopped alone (no search of its children,
+// which would cost an allocation a shot).
 void PlayIf(const Handle<ParticleSystem>& h) {
-    if (ParticleSystem* p = h.Get()) p->Play();
+    if (ParticleSystem* p = h.Get()) p->Play(false);
 }
 
 void StopIf(const Handle<ParticleSystem>& h) {
-    if (ParticleSystem* p = h.Get()) p->Stop();
+    if (ParticleSystem* p = h.Get()) p->Stop(false);
 }
 
 }  // namespace

@@ -96,6 +96,7 @@ class BulletOrb : public Bullet {
 public:
     void SetDamageAmount(int amount) override { damage = amount; }
     void AfterHitEnemy() override {}
+    void PrepareDamageText(int) override {}  // an orb carries no text
 };
 
 // A straight missile: on a hit it adds charge, leaves an explosion with its damage and

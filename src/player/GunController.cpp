@@ -63,6 +63,14 @@ void GunController::ActivateRapidMode(float duration) {
     if (duration > 0.0f) Invoke("DeactivateRapidMode", duration, [this] { DeactivateRapidMode(); });
 }
 
+void GunController::ResetFiring() {
+    CancelInvoke();
+    StopShooting();
+    DeactivateRapidMode();
+    currentShootCountUp = currentShootRate;
+    target.Reset();
+}
+
 void GunController::DeactivateRapidMode() {
     gunLevel = 0;
     currentShootRate = RateOf(0);
@@ -72,6 +80,10 @@ void GunController::DeactivateRapidMode() {
 Bullet* GunController::GetPooledBullets() {
     for (const auto& h : bulletPool)
         if (Bullet* b = h.Get(); b && !b->gameObject().activeSelf() && !b->IsDestroyPending()) return b;
+    return AddPooledBullet();
+}
+
+Bullet* GunController::AddPooledBullet() {
     GameObject* made = currentBulletTemplate.valid() ? Instantiate(currentBulletTemplate) : nullptr;
     Bullet* b = made ? made->GetComponent<Bullet>() : nullptr;
     if (!b) {
@@ -80,6 +92,31 @@ Bullet* GunController::GetPooledBullets() {
     }
     bulletPool.emplace_back(b);
     return b;
+}
+
+int GunController::ShotsPerFullRelease() const {
+    return static_cast<int>(std::ceil(static_cast<float>(secondaryMaxNumberOfBullets)));
+}
+
+int GunController::BulletsOutAtMost(bool releasesOnly) const {
+    const float life = LongestBulletLife();
+    // Shots fired `rate` apart that are still out when the next one goes.
+    auto shotsOut = [life](float rate) {
+        return rate > 0.0f ? static_cast<int>(std::ceil(life / rate)) + 1 : 1;
+    };
+    if (!releasesOnly) return BulletsPerShot() * shotsOut(RateOf(2));
+    return BulletsPerShot() * std::min(ShotsPerFullRelease(), shotsOut(RateOf(0))) * 2;
+}
+
+void GunController::PrepareBullets(bool releasesOnly) {
+    const size_t want = static_cast<size_t>(std::max(0, BulletsOutAtMost(releasesOnly)));
+    const bool text = FirstDamageKnownAhead(releasesOnly);
+    while (bulletPool.size() < want) {
+        Bullet* b = AddPooledBullet();
+        if (!b) return;
+        b->gameObject().SetActive(false);
+        if (text) b->PrepareDamageText(currentBulletDamage);
+    }
 }
 
 Vec3 GunController::GunPosition() const {

@@ -5,6 +5,7 @@
 // bullet does on contact is the bullet's.
 //
 // Bullets fly in world space from where they were fired (they are not children of the gun).
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -44,8 +45,19 @@ public:
     virtual void ReleaseSecondaryCharge(float amountCharged);
     virtual std::string GetBulletDamageWithAttackLevel(int attackLevel);
 
+    // Grows the bullet pool (inactive bullets) to the most this gun can have out at once:
+    // its fastest timed fire, or for a charge gun (`releasesOnly`) a full release with the
+    // next one starting while the last one's bullets still fly, each bullet out for its
+    // longest life. A vehicle calls it for its guns when it starts, so play begins warm;
+    // a pool still grows by one if an odd moment needs more.
+    virtual void PrepareBullets(bool releasesOnly);
+    int BulletsOutAtMost(bool releasesOnly) const;
+
     void StopReleasingSecondaryCharge() { CancelInvoke("Shoot"); }
     void ActivateRapidMode(float duration);
+    // Back to a new copy's firing state: idle, rapid level 0, no pending calls or target,
+    // the timer full so the first shot comes on the first frame. Bullets out finish alone.
+    void ResetFiring();
     void DeactivateRapidMode();
     Bullet* GetPooledBullets();
 
@@ -56,6 +68,17 @@ public:
 
 protected:
     virtual void Shoot();
+
+    // What sizes the pool: pool bullets one shot takes, the longest a bullet stays out
+    // (seconds, hits aside) and the shots of a full charge release.
+    virtual int BulletsPerShot() const { return 1; }
+    virtual float LongestBulletLife() const { return std::max(bulletTravelDuration, bulletTravelDurationAutoShoot); }
+    virtual int ShotsPerFullRelease() const;
+    // Whether a pool bullet's first shot carries currentBulletDamage, so its text can be made
+    // ahead (not so for a charge laser, whose first shot follows a release).
+    virtual bool FirstDamageKnownAhead(bool /*releasesOnly*/) const { return true; }
+    // A new bullet from currentBulletTemplate, appended to the pool; null when it builds none.
+    Bullet* AddPooledBullet();
 
     Vec3 GunPosition() const;
     // A pool bullet placed at gun position + offset, active, tweens stopped, damage given.

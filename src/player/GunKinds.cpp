@@ -1,6 +1,7 @@
 #include "player/GunKinds.h"
 
 #include <cmath>
+#include <span>
 
 #include "core/GameManager.h"
 #include "platform/Math.h"
@@ -48,7 +49,7 @@ void GunHoming::Shoot() {
 void GunMissileStraight::Shoot() {
     PlayShotSound();
     Bullet* b = PlaceBullet(Vec3(0, 0, 1));
-    if (ParticleSystem* smoke = smokeParticle.Get()) smoke->Play();
+    if (ParticleSystem* smoke = smokeParticle.Get()) smoke->Play(false);  // one system
     PickTargetIfNeeded();
     if (!b) return;
     if (autoTarget && HasLiveTarget()) {
@@ -76,6 +77,10 @@ void GunMiniGun::Shoot() {
     Bullet* b = PlaceBullet(Vec3(x, y, z));
     PickTargetIfNeeded();
     if (b) FlyStraight(*b);
+}
+
+int GunMiniGun::ShotsPerFullRelease() const {
+    return secondaryMaxNumberOfBullets * chargeMultiplication;
 }
 
 void GunMiniGun::ReleaseSecondaryCharge(float amountCharged) {
@@ -150,7 +155,7 @@ void GunPlus::Shoot() {
         float yaw;
         Vec3 move;
     };
-    const Shot shots[] = {
+    static const Shot shots[] = {
         {Vec3(-0.5f, 1, 1), 0.0f, Vec3(0, 0, 50)},
         {Vec3(0.5f, 1, 1), 0.0f, Vec3(0, 0, 50)},
         {Vec3(0, 1, 0), -90.0f, Vec3(-50, 0, 0)},
@@ -158,13 +163,25 @@ void GunPlus::Shoot() {
     };
     for (const Shot& s : shots) {
         GameObject* copy =
-            Instantiate(currentBulletTemplate, GunPosition() + s.offset, QuatFromEuler(Vec3(0, s.yaw, 0)));
+            SpawnKept(currentBulletTemplate, GunPosition() + s.offset, QuatFromEuler(Vec3(0, s.yaw, 0)));
         if (!copy) continue;
         copy->SetName("Bullets");
+        // A copy a hit ended early may still have its last move running.
+        Tweens::Kill(&copy->transform());
         Handle<GameObject> h(copy);
-        Tweens::Move(copy->transform(), s.move, 1.5f).SetRelative(true).OnComplete([h] {
-            if (GameObject* g = h.Get()) Destroy(g);
+        Tweens::Move(copy->transform(), s.move, kMoveTime).SetRelative(true).OnComplete([h] {
+            if (GameObject* g = h.Get()) g->SetActive(false);
         });
+    }
+}
+
+void GunPlus::PrepareBullets(bool releasesOnly) {
+    if (!currentBulletTemplate.valid()) return;
+    for (const int want = BulletsOutAtMost(releasesOnly); prepared_ < want; ++prepared_) {
+        GameObject* copy = InstantiateKept(currentBulletTemplate);
+        if (!copy) return;
+        copy->SetName("Bullets");
+        copy->SetActive(false);
     }
 }
 
@@ -183,6 +200,11 @@ void GunThrower::StartShooting() {
 
 void GunThrower::StopShooting() {
     if (BulletThrower* b = bullet.Get()) b->StopThrowing();
+}
+
+void GunThrower::PrepareBullets(bool) {
+    if (bulletPool.empty())
+        if (Bullet* b = AddPooledBullet()) b->gameObject().SetActive(false);
 }
 
 void GunThrower::ReleaseSecondaryCharge(float) {
@@ -232,12 +254,10 @@ std::string GunWide::GetBulletDamageWithAttackLevel(int attackLevel) {
 void GunWide::Shoot() {
     PlayShotSound();
     PickTargetIfNeeded();
-    std::vector<Spread> spread = {{-0.1f, -5}, {0.1f, 5}, {-0.2f, -10}, {0.2f, 10}, {0.0f, 0}};
-    if (!autoTarget) {
-        spread.push_back({-0.3f, -15});
-        spread.push_back({0.3f, 15});
-    }
-    for (const Spread& s : spread)
+    // The last two only when the gun aims by itself.
+    static constexpr Spread kSpread[] = {{-0.1f, -5}, {0.1f, 5}, {-0.2f, -10}, {0.2f, 10},
+                                         {0.0f, 0},   {-0.3f, -15}, {0.3f, 15}};
+    for (const Spread& s : std::span(kSpread).first(autoTarget ? 5 : 7))
         if (Bullet* b = PlaceBullet(Vec3(s.dx, 1, 1)))
             SendAlongAngle(*this, *b, static_cast<float>(s.yaw), bulletTravelDuration);
 }
@@ -261,6 +281,15 @@ float GunWideThrower::WaveWidth() const {
 Bullet* GunWideThrower::TakeInvisibleBullet() {
     for (const auto& h : invisibleBulletPool)
         if (Bullet* b = h.Get(); b && !b->gameObject().activeSelf() && !b->IsDestroyPending()) return b;
+    Bullet* b = AddInvisibleBullet();
+    if (b) {
+        b->gameObject().SetActive(true);
+        Tweens::Kill(&b->gameObject());
+    }
+    return b;
+}
+
+Bullet* GunWideThrower::AddInvisibleBullet() {
     GameObject* made = invisibleBulletTemplate.valid() ? Instantiate(invisibleBulletTemplate) : nullptr;
     Bullet* b = made ? made->GetComponent<Bullet>() : nullptr;
     if (!b) {
@@ -268,9 +297,16 @@ Bullet* GunWideThrower::TakeInvisibleBullet() {
         return nullptr;
     }
     invisibleBulletPool.emplace_back(b);
-    b->gameObject().SetActive(true);
-    Tweens::Kill(&b->gameObject());
     return b;
+}
+
+void GunWideThrower::PrepareBullets(bool releasesOnly) {
+    GunController::PrepareBullets(releasesOnly);
+    while (invisibleBulletPool.size() < 2) {
+        Bullet* b = AddInvisibleBullet();
+        if (!b) return;
+        b->gameObject().SetActive(false);
+    }
 }
 
 void GunWideThrower::Shoot() {
@@ -287,16 +323,10 @@ void GunWideThrower::Shoot() {
             w->ShootForward(30.0f, bulletTravelDuration);
     }
     PickTargetIfNeeded();
-    std::vector<Spread> spread = {{0.0f, 0}};
-    if (amountCharged >= 0.33f || autoTarget) {
-        spread.push_back({0.1f, 5});
-        spread.push_back({-0.1f, -5});
-    }
-    if (amountCharged >= 0.66f || autoTarget) {
-        spread.push_back({0.2f, 10});
-        spread.push_back({-0.2f, -10});
-    }
-    for (const Spread& s : spread)
+    // One bullet, three from a third of the bar, five from two thirds (always five when aiming).
+    static constexpr Spread kSpread[] = {{0.0f, 0}, {0.1f, 5}, {-0.1f, -5}, {0.2f, 10}, {-0.2f, -10}};
+    const size_t n = autoTarget || amountCharged >= 0.66f ? 5 : amountCharged >= 0.33f ? 3 : 1;
+    for (const Spread& s : std::span(kSpread).first(n))
         if (Bullet* b = PlaceBullet(Vec3(s.dx, 1, 1)))
             SendAlongAngle(*this, *b, static_cast<float>(s.yaw), bulletTravelDuration);
 }

@@ -28,6 +28,12 @@ int Vehicle::chargeLevel() const {
 void Vehicle::Start() {
     UpdateStats();
     previousVehiclePosition = transform().position().x;
+    // Bullet pools as full as the guns can need, so firing never builds a bullet. Made
+    // here rather than with the guns: bullets are then younger than everything the scene
+    // built when it loaded (the physics step delivers the contacts of older colliders
+    // first), as they were when pools only grew in play.
+    if (GunController* g = gunInstance.Get()) g->PrepareBullets(false);
+    if (GunController* g = gunSecondaryInstance.Get()) g->PrepareBullets(true);
 }
 
 void Vehicle::OnDestroy() {
@@ -61,6 +67,15 @@ void Vehicle::UpdatePreferredGunForMainPlayer(bool forMainPlayer) {
         if (GunController* s = gunSecondaryInstance.Get()) s->StopShooting();
     } else {
         gunInstance = MakeGun(sidekickGunTemplate, Vec3(0, 0, 0), attackLevel());
+    }
+}
+
+void Vehicle::RefitAsSidekick() {
+    previousVehiclePosition = transform().position().x;
+    vehicleTravelDirection = 0.0f;
+    if (GunController* g = gunInstance.Get()) {
+        g->ResetFiring();
+        g->SetAttackLevel(attackLevel());
     }
 }
 

@@ -41,6 +41,7 @@
 #include "scene/EnemyScene.h"
 #include "scene/WeaponsScene.h"
 #include "scene/WorldScene.h"
+#include "world/LevelManager.h"
 #include "world/WorldContent.h"
 
 namespace {
@@ -479,20 +480,28 @@ Prefab BlastTemplate(const BlastDef& fx) {
     });
 }
 
-std::vector<Prefab> WaveTemplates(const std::vector<std::string>& names) {
+// The escort templates: the level manager's own (so escorts and level waves share their
+// instances), or made here for a scene without one.
+std::vector<Prefab> WaveTemplates(const std::vector<std::string>& names, const WaveTemplateTable* shared) {
     std::vector<Prefab> out;
     const auto& waves = WorldContent::Get().waves;
-    for (const std::string& n : names)
+    for (const std::string& n : names) {
+        if (shared)
+            if (auto it = shared->find(n); it != shared->end()) {
+                out.push_back(it->second.prefab);
+                continue;
+            }
         if (auto it = waves.find(n); it != waves.end()) out.push_back(MakeWaveTemplate(it->second).prefab);
+    }
     return out;
 }
 
 // The boss template of one BossType, with what a splitting boss needs: the spawner its
 // first generation brings, and where its children come from.
 Prefab MakeBossPrefab(const BossDef& d, Prefab healthBar, Prefab effect, Prefab blast, Prefab spawner,
-                      std::function<Prefab()> childTemplate) {
+                      std::function<Prefab()> childTemplate, const WaveTemplateTable* waves) {
     const std::vector<AudioClipPtr> destroyedSFX = AudioLibrary::Clips(d.destroyedSFX);
-    const std::vector<Prefab> escorts = WaveTemplates(d.escortWaves);
+    const std::vector<Prefab> escorts = WaveTemplates(d.escortWaves, waves);
     const KindInfo* kind = FindKind(d.kind);
     // The weapons some kinds carry: the charge warning (the charging enemy's, scaled up on
     // the boss), missile launchers, the laser grid.
@@ -560,11 +569,11 @@ Prefab MakeBossPrefab(const BossDef& d, Prefab healthBar, Prefab effect, Prefab 
     });
 }
 
-Prefab BossTemplate(const BossDef& d, Prefab healthBar, Prefab effect, Prefab blast) {
-    if (d.kind != "EnemyBossSlime") return MakeBossPrefab(d, healthBar, effect, blast, Prefab(), nullptr);
+Prefab BossTemplate(const BossDef& d, Prefab healthBar, Prefab effect, Prefab blast, const WaveTemplateTable* waves) {
+    if (d.kind != "EnemyBossSlime") return MakeBossPrefab(d, healthBar, effect, blast, Prefab(), nullptr, waves);
     Prefab spawner;
     if (!d.slime.spawnerWaves.empty()) {
-        const std::vector<Prefab> spawnerWaves = WaveTemplates(d.slime.spawnerWaves);
+        const std::vector<Prefab> spawnerWaves = WaveTemplates(d.slime.spawnerWaves, waves);
         const float delay = d.slime.spawnerDelay;
         spawner = Prefab("EnemyBossSlimeWaveSpawner", [spawnerWaves, delay](Scene& s) {
             GameObject* g = s.CreateObject("EnemyBossSlimeWaveSpawner");
@@ -582,8 +591,8 @@ Prefab BossTemplate(const BossDef& d, Prefab healthBar, Prefab effect, Prefab bl
     *child = MakeBossPrefab(d, healthBar, effect, blast, Prefab(), [weak] {
         auto c = weak.lock();
         return c ? *c : Prefab();
-    });
-    return MakeBossPrefab(d, healthBar, effect, blast, spawner, [child] { return *child; });
+    }, waves);
+    return MakeBossPrefab(d, healthBar, effect, blast, spawner, [child] { return *child; }, waves);
 }
 
 }  // namespace
@@ -634,15 +643,17 @@ bool BossIsFallback(int bossType) {
     return Bosses().bosses[static_cast<size_t>(bossType)].fallback;
 }
 
-void BuildBossScene(Scene& scene, GameManager&, MasterPoolManager& pools) {
+void BuildBossScene(Scene& scene, GameManager& gm, MasterPoolManager& pools) {
     const BossContent& c = Bosses();
+    const LevelManager* levels = gm.levelManagerInstance.Get();
+    const WaveTemplateTable* waves = levels ? &levels->waveTemplates : nullptr;
     const Prefab healthBar = EnemyHealthBarTemplate();
     const Prefab effect = EnemyDestroyedEffectTemplate();
     const Prefab blast = BlastTemplate(c.blast);
     for (int k = 0; k < kBossTypeCount; ++k) {
         const BossDef& d = c.bosses[static_cast<size_t>(k)];
-        auto* pool = scene.CreateObject("Pool " + d.name, &pools.transform())->AddComponent<EnemyPoolManager>();
-        pool->pooledObjectTemplates = {BossTemplate(d, healthBar, effect, blast)};
+        auto* pool = scene.CreateObject("Pool " + d.name, &pools.transform())->AddComponent<BossPoolManager>();
+        pool->pooledObjectTemplates = {BossTemplate(d, healthBar, effect, blast, waves)};
         pool->pooledAmount = 1;
         pool->willGrow = true;
         pool->addRandomly = false;

@@ -61,11 +61,10 @@ void BuildEnemyPools(Scene& scene, MasterPoolManager& master) {
 }
 
 LevelManager* BuildLevels(Scene& scene, const WorldContent& content) {
-    std::map<std::string, WaveTemplate> templates;
-    for (const auto& [name, def] : content.waves) templates[name] = MakeWaveTemplate(def);
-
     GameObject* root = scene.CreateObject("LevelManager");
     auto* level = root->AddComponent<LevelManager>();
+    WaveTemplateTable& templates = level->waveTemplates;
+    for (const auto& [name, def] : content.waves) templates.emplace(name, MakeWaveTemplate(def));
     level->delayBeforeSpawningNextWaves = content.world.delayBeforeSpawningNextWaves;
     auto makeGroup = [&](Transform* parent, const std::string& name, const std::vector<std::string>& waves) {
         auto* group = scene.CreateObject(name, parent)->AddComponent<ManualWavesManager>();

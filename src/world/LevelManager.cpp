@@ -35,6 +35,18 @@ void LevelManager::Awake() {
         if (LevelWaveManager* source = currentLevelWaveManager.Get())
             source->currentNumberOfWaves = source->numberOfWavesBeforeBoss;
     }
+    PrepareWaveInstances();
+}
+
+void LevelManager::PrepareWaveInstances() {
+    // A wave's first instance costs a few dozen allocations; made here, while the scene
+    // loads, play only ever reuses or (when more of one wave are busy at once than ever
+    // before) adds to them.
+    for (const auto& [name, wave] : waveTemplates) {
+        const std::vector<Handle<GameObject>>* kept = wave.prefab.Kept();
+        if (!kept || !kept->empty()) continue;
+        if (GameObject* g = InstantiateKept(wave.prefab)) g->transform().SetPosition(kWavePosition);
+    }
 }
 
 void LevelManager::Update() {

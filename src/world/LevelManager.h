@@ -28,6 +28,9 @@ public:
     int currentLevel = 1;
     int currentLevelIndex = 0;
     std::vector<Handle<LevelWaveManager>> levelWaveManagerList;
+    // Every wave template of the content (the levels' and the bosses' escorts); each gets
+    // its first instance when the scene wakes, so no wave is built in play.
+    WaveTemplateTable waveTemplates;
     Handle<LevelWaveManager> currentLevelWaveManager;
     float delayBeforeSpawningNextWaves = 1.5f;
     float currentDelayBeforeSpawningNextWaves = 0.0f;
@@ -55,4 +58,6 @@ private:
     void UseWaveSourceOfCurrentLevel();
     void ShowLevel();
     void BuildWave(const WaveTemplate& wave);
+    // One kept instance of each template that has none yet.
+    void PrepareWaveInstances();
 };

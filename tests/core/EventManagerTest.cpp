@@ -4,6 +4,7 @@
 #include "core/EventManager.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
+#include "support/AllocCounter.h"
 
 namespace {
 
@@ -66,6 +67,39 @@ TEST_F(EventBus, ChangesDuringATriggerApplyFromTheNextTrigger) {
     EventManager::TriggerEvent("Ping");
     EXPECT_EQ(first, 1);
     EXPECT_EQ(late, 1);
+}
+
+TEST_F(EventBus, ATriggerCallsTheListenersItBeganWithAndCopiesNothing) {
+    // A listener removed by an earlier one in the same trigger is still called by it (and
+    // by no later trigger, a nested one included); a nested trigger sees only what is
+    // registered when it begins.
+    int owner = 0, a = 0, b = 0, nestedB = 0;
+    bool nesting = false;
+    EventListener second(&owner, "b", [&] {
+        ++b;
+        if (nesting) ++nestedB;
+    });
+    EventListener first(&owner, "a", [&] {
+        ++a;
+        if (a != 1) return;
+        EventManager::StopListening("ReleaseFingerToReleaseSPC", second);
+        nesting = true;
+        EventManager::TriggerEvent("ReleaseFingerToReleaseSPC");
+        nesting = false;
+    });
+    EventManager::StartListening("ReleaseFingerToReleaseSPC", first);
+    EventManager::StartListening("ReleaseFingerToReleaseSPC", second);
+    EventManager::TriggerEvent("ReleaseFingerToReleaseSPC");
+    EXPECT_EQ(a, 2) << "the outer trigger and the nested one";
+    EXPECT_EQ(b, 1) << "removed during the outer trigger: called by it, not by the nested one";
+    EXPECT_EQ(nestedB, 0);
+    EXPECT_EQ(EventManager::instance()->ListenerCount("ReleaseFingerToReleaseSPC"), 1u);
+
+    // Raising an event, by a name longer than a short string, allocates nothing.
+    AllocCounter::Scope scope;
+    EventManager::TriggerEvent(CONSTANTS::EVENT_RELEASE_FINGER_TO_RELEASE_SPC);
+    EXPECT_EQ(scope.Allocations(), 0u);
+    EXPECT_EQ(a, 3);
 }
 
 TEST_F(EventBus, PowerUpChannelPassesTheType) {

@@ -22,6 +22,7 @@
 #include "world/EnemyWaveManager.h"
 #include "support/World.h"
 #include "enemies/BossFixture.h"
+#include "world/LevelManager.h"
 
 namespace {
 
@@ -195,11 +196,16 @@ TEST(Boss, OnlyPlayerAndSidekickBulletsHitOnContactTheShieldBallOnlyByStaying) {
     EXPECT_NEAR(boss->transform().position().x, 0.0f, 1e-4f) << "the boss stood still throughout";
 }
 
-TEST(Boss, AnEscortWaveWhoseEnemiesAreAllGoneIsCalledInAgainNotMadeAnew) {
+TEST(Boss, EscortsTakeTheLevelsOwnWaveInstancesAndReuseAFinishedOne) {
     BossWorld w;
     EnemyBoss* boss = w.Take(BossType::Boss07);  // escorts "row5" and "vee"
     ASSERT_NE(boss, nullptr);
     w.Step(1.5f);
+    LevelManager& levels = *w.gm().levelManagerInstance;
+    const Prefab& row5 = boss->enemyWaveTemplates[0];
+    EXPECT_EQ(row5.Kept(), levels.waveTemplates.at("row5").prefab.Kept()) << "the level's own template";
+    ASSERT_EQ(row5.Kept()->size(), 1u) << "its first instance was made with the scene";
+    auto* first = (*row5.Kept())[0]->GetComponent<EnemyWaveManager>();
     auto enemiesOf = [](EnemyWaveManager* wave) {
         std::vector<Enemy*> out;
         for (Transform* t : wave->transform().children())
@@ -207,33 +213,32 @@ TEST(Boss, AnEscortWaveWhoseEnemiesAreAllGoneIsCalledInAgainNotMadeAnew) {
                 if (t->gameObject().activeSelf() && e->waveParentInstance.Get() == wave) out.push_back(e);
         return out;
     };
-    auto newest = [&w] {
-        EnemyWaveManager* found = nullptr;
-        for (Transform* r : w.engine().scene().roots())
-            if (auto* m = r->gameObject().GetComponent<EnemyWaveManager>()) found = m;
-        return found;
-    };
-    const int before = w.EscortWaves();
+
     boss->SpawnEnemyWaves(0);
-    EnemyWaveManager* first = newest();
-    ASSERT_NE(first, nullptr);
     const std::vector<Enemy*> firstEnemies = enemiesOf(first);
-    ASSERT_FALSE(firstEnemies.empty());
+    ASSERT_FALSE(firstEnemies.empty()) << "the escort used the instance made with the scene";
+    EXPECT_EQ(first->transform().position(), Vec3(0, 0, 24));
     const int count = first->numberOfEnemy;
     boss->SpawnEnemyWaves(0);
-    EXPECT_EQ(w.EscortWaves(), before + 2) << "the first one's enemies are still about";
+    EXPECT_EQ(row5.Kept()->size(), 2u) << "the first one's enemies are still about";
     for (Enemy* e : firstEnemies) e->DestroyEnemy();
     EXPECT_EQ(first->numberOfChildrenEnemyDestroyed, count) << "cleared";
+
     boss->SpawnEnemyWaves(0);
-    EXPECT_EQ(w.EscortWaves(), before + 2) << "the spent copy came back";
+    EXPECT_EQ(row5.Kept()->size(), 2u) << "the finished instance came back";
     const std::vector<Enemy*> again = enemiesOf(first);
     EXPECT_EQ(static_cast<int>(again.size()), count);
     EXPECT_EQ(first->numberOfEnemy, count);
     EXPECT_EQ(first->numberOfChildrenEnemyDestroyed, 0);
     for (Enemy* e : again) e->DestroyEnemy();
     EXPECT_EQ(first->numberOfChildrenEnemyDestroyed, first->numberOfEnemy) << "its clear counts again";
+
+    const Prefab& vee = boss->enemyWaveTemplates[1];
     boss->SpawnEnemyWaves(1);
-    EXPECT_EQ(w.EscortWaves(), before + 3) << "another escort is a copy of its own";
+    EXPECT_EQ(vee.Kept()->size(), 1u) << "another escort takes its own wave's instance";
+    EXPECT_FALSE(enemiesOf((*vee.Kept())[0]->GetComponent<EnemyWaveManager>()).empty());
+    EXPECT_EQ(row5.Kept()->size(), 2u);
+    EXPECT_EQ(boss->escorts().calls(), 4);
 }
 
 TEST(Boss, TheHudShowsTheFightAndTheLevelClear) {

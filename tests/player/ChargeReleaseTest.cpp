@@ -7,7 +7,9 @@
 #include "platform/audio/AudioSource.h"
 #include "player/ChargeReleaseEffect.h"
 #include "player/PlayerController.h"
+#include "support/AllocCounter.h"
 #include "support/World.h"
+#include "world/LevelManager.h"
 
 namespace {
 
@@ -61,6 +63,25 @@ TEST(ChargeRelease, EveryReleaseBurstsSwellsARingAndPlaysItsOwnSound) {
         EXPECT_FALSE(ring.activeSelf()) << "gone after its time";
         EXPECT_FLOAT_EQ(ring.transform().localScale().x, ChargeReleaseEffect::kRingScale);
     }
+}
+
+TEST(ChargeRelease, AWarmTankFiresAndReleasesWithoutAllocating) {
+    // No waves, so nothing but the tank's own fire runs: its guns, bullets, the release's
+    // shots, sparks, ring and sound. Its pools were made when it started; the first release
+    // warms the rest (the delayed calls, the tweens).
+    Releasing w;
+    w.gm().levelManagerInstance->stopAutoSpawning = true;
+    auto release = [&] {
+        w.FillCharge(100);
+        w.Step(2.5f);  // the release's shots, out and back
+    };
+    release();
+    release();
+    AllocCounter::Scope scope;
+    release();
+    release();
+    EXPECT_EQ(w.fx().releasesShown, 4);
+    EXPECT_EQ(scope.Allocations(), 0u);
 }
 
 }  // namespace

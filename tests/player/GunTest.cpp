@@ -248,22 +248,36 @@ TEST(GunPatterns, WideSendsSevenBulletsAlongThirtyUnitRays) {
     EXPECT_EQ(aimed->bulletPool.size(), 5u);
 }
 
-TEST(GunPatterns, PlusMakesFourFreshCopiesThatGoAfterTheirMove) {
+TEST(GunPatterns, PlusSendsFourCopiesOutAndUsesThemAgainOnceTheyAreDone) {
     World w(NoScene());
     GunPlus* g = MakeGun<GunPlus>(
         [](GunPlus& p) { p.bulletTemplates = {FixtureBullet<BulletMissileExplode>("Star")}; });
+    const std::vector<Handle<GameObject>>& copies = *g->currentBulletTemplate.Kept();
+    auto flying = [&] {
+        int n = 0;
+        for (const auto& h : copies) n += h && h->activeSelf() && h->name() == "Bullets";
+        return n;
+    };
     g->FireOnce();
     w.Frames(1);
-    int copies = 0;
-    for (Transform* r : w.engine().scene().roots())
-        if (r->gameObject().name() == "Bullets") ++copies;
-    EXPECT_EQ(copies, 4);
-    EXPECT_TRUE(g->bulletPool.empty());
-    w.Step(1.6f);
-    copies = 0;
-    for (Transform* r : w.engine().scene().roots())
-        if (r->gameObject().name() == "Bullets") ++copies;
-    EXPECT_EQ(copies, 0);
+    EXPECT_EQ(flying(), 4);
+    EXPECT_TRUE(g->bulletPool.empty()) << "not the gun's pool";
+    // Two ahead, one to each side (50 units in 1.5 s).
+    const Vec3 from = copies[2]->transform().position();
+    w.Step(0.75f);
+    EXPECT_LT(copies[2]->transform().position().x - from.x, -20.0f);
+    EXPECT_NEAR(copies[2]->transform().position().z, from.z, 1e-3f);
+    EXPECT_NEAR(copies[3]->transform().eulerAngles().y, 90.0f, 0.01f);
+    // A hit ends one early; the next shot takes it again, its old move stopped.
+    copies[0]->SetActive(false);
+    g->FireOnce();
+    EXPECT_EQ(copies.size(), 7u) << "the hit one came back; three more were needed";
+    w.Step(0.8f);
+    EXPECT_EQ(flying(), 4) << "the first shot's three are done, the second's four fly";
+    w.Step(0.8f);
+    EXPECT_EQ(flying(), 0);
+    g->FireOnce();
+    EXPECT_EQ(copies.size(), 7u) << "all used again";
 }
 
 TEST(GunPatterns, ThrowerHoldsOneFlameOnTheGun) {

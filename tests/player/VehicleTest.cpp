@@ -241,6 +241,49 @@ TEST(VehicleGuns, EveryVehicleBuildsAndTheRosterUsesEveryGunKind) {
     EXPECT_EQ(Roster(w).GetVehicle(static_cast<ID>(11)), nullptr);
 }
 
+TEST(VehicleGuns, EveryVehicleStartsWithBulletPoolsItsFiringNeverOutgrows) {
+    // Each roster vehicle as the tank (main gun at rapid level 2, two full releases, the
+    // second while the first one's bullets still fly) and as a sidekick, with no enemy to
+    // cut a flight short: no pool grows past what the vehicle made when it started.
+    World w;
+    struct Armed {
+        ID id;
+        GunController* gun;
+        size_t pooled;
+        size_t copies;  // of its bullet template's kept ones (GunPlus keeps its copies there)
+    };
+    std::vector<Armed> guns;
+    std::vector<GunController*> releases;
+    for (int i = 0; i < 10; ++i) {
+        const ID id = static_cast<ID>(i);
+        Vehicle* v = Roster(w).GetVehicle(id);
+        v->UpdatePreferredGunForMainPlayer(true);
+        Vehicle* s = Roster(w).GetVehicle(id);
+        s->UpdatePreferredGunForMainPlayer(false);
+        w.Frames(1);  // the vehicles start
+        for (GunController* g : {v->gunInstance.Get(), v->gunSecondaryInstance.Get(), s->gunInstance.Get()})
+            guns.push_back({id, g, g->bulletPool.size(), g->currentBulletTemplate.Kept()->size()});
+        v->gunInstance->ActivateRapidMode(0.0f);
+        v->gunInstance->ActivateRapidMode(0.0f);
+        v->StartShooting();
+        s->StartShooting();
+        v->ReleaseSecondaryCharge(1.0f);
+        releases.push_back(v->gunSecondaryInstance.Get());
+    }
+    w.Step(0.5f);
+    for (GunController* g : releases) g->ReleaseSecondaryCharge(1.0f);
+    w.Step(5.0f);
+    for (const Armed& a : guns) {
+        SCOPED_TRACE(std::to_string(static_cast<int>(a.id)) + " " + a.gun->gameObject().name());
+        EXPECT_EQ(a.gun->bulletPool.size(), a.pooled);
+        if (dynamic_cast<GunPlus*>(a.gun)) {
+            EXPECT_EQ(a.gun->currentBulletTemplate.Kept()->size(), a.copies) << "its kept copies";
+        } else {
+            EXPECT_GT(a.pooled, 0u);
+        }
+    }
+}
+
 TEST(VehicleGuns, PageFiguresReadTheGunTemplates) {
     World w;
     Roster(w).vehicleInfoList[1]->attackLevel = 5;

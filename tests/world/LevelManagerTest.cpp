@@ -14,6 +14,7 @@
 #include "ui/CanvasManager.h"
 #include "ui/HUDMenuController.h"
 #include "world/LevelManager.h"
+#include "world/WaveManager.h"
 #include "world/WorldFixtures.h"
 
 namespace {
@@ -192,6 +193,29 @@ int ActivePickups(GameManager& gm) {
         for (auto& h : *list)
             if (h && h->activeSelf()) ++n;
     return n;
+}
+
+TEST(WaveInstances, EveryWaveOfTheContentIsBuiltWithTheSceneAndPlayTakesThatInstance) {
+    LevelWorld w;
+    const WaveTemplateTable& templates = w.level().waveTemplates;
+    ASSERT_FALSE(templates.empty());
+    for (const auto& [name, wave] : templates) {
+        SCOPED_TRACE(name);
+        ASSERT_EQ(wave.prefab.Kept()->size(), 1u);
+        EXPECT_TRUE((*wave.prefab.Kept())[0]->GetComponent<WaveManager>()->Finished());
+    }
+    // Level 1's first wave, whatever group it comes from, is one of those instances.
+    std::vector<GameObject*> built;
+    for (const auto& [name, wave] : templates) built.push_back((*wave.prefab.Kept())[0].Get());
+    GameManager::StartGame();
+    w.Step(1.55f);
+    ASSERT_EQ(w.waves(), 1);
+    int busy = 0;
+    for (GameObject* g : built) busy += !g->GetComponent<WaveManager>()->Finished();
+    EXPECT_EQ(busy, 1);
+    size_t instances = 0;
+    for (const auto& [name, wave] : templates) instances += wave.prefab.Kept()->size();
+    EXPECT_EQ(instances, templates.size()) << "no new instance was built in play";
 }
 
 TEST(WaveClock, ARunOnTheShippedWavesMeetsItsBossWhoseDestructionEndsTheLevel) {

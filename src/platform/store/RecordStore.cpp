@@ -180,18 +180,28 @@ bool RecordStore::Exists(const std::string& name) {
     return true;
 }
 
-bool RecordStore::SaveErased(std::type_index type, const void* object, const std::string& name) {
-    StoreModule& store = Store();
+namespace {
+// The record type to save `name` with, or nullptr (said in the log) when there is none or
+// the name is empty.
+const RecordTypeBase* TypeToSave(StoreModule& store, std::type_index type, const std::string& name) {
     const RecordTypeBase* recordType = store.FindRecordType(type);
     if (!recordType) {
         Debug::LogError(std::string("No record type is registered for ") + type.name() + "; record \"" +
                         name + "\" was not saved.");
-        return false;
+        return nullptr;
     }
     if (name.empty()) {
         Debug::LogError("A record needs a name; nothing was saved.");
-        return false;
+        return nullptr;
     }
+    return recordType;
+}
+}  // namespace
+
+bool RecordStore::SaveErased(std::type_index type, const void* object, const std::string& name) {
+    StoreModule& store = Store();
+    const RecordTypeBase* recordType = TypeToSave(store, type, name);
+    if (!recordType) return false;
     RecordWriter writer;
     recordType->WriteErased(object, writer);
     store.ForgetKeptRecord(name);  // this save is newer
@@ -240,16 +250,8 @@ bool RecordStore::LoadErased(std::type_index type, void* object, const std::stri
 
 bool RecordStore::KeepErased(std::type_index type, const void* object, const std::string& name) {
     StoreModule& store = Store();
-    const RecordTypeBase* recordType = store.FindRecordType(type);
-    if (!recordType) {
-        Debug::LogError(std::string("No record type is registered for ") + type.name() + "; record \"" +
-                        name + "\" was not saved.");
-        return false;
-    }
-    if (name.empty()) {
-        Debug::LogError("A record needs a name; nothing was saved.");
-        return false;
-    }
+    const RecordTypeBase* recordType = TypeToSave(store, type, name);
+    if (!recordType) return false;
     StoreModule::KeptRecordEntry& kept = store.KeepRecord(name, *recordType);
     kept.writer.Clear();
     recordType->WriteErased(object, kept.writer);

@@ -81,6 +81,7 @@ void Toughen(EnemyBossSlime* s) {
 // frame counters; with --trace prints the allocating stacks under `title`.
 void CountFightFrames(benchmark::State& state, Engine& engine, bool releases, const char* title) {
     std::vector<double> ms;
+    ms.reserve(3600);  // filled inside the counted frames: it must not grow there
     uint64_t allocs = 0, framesWithAllocs = 0;
     AllocTrace::Start();
     for (auto _ : state) {
@@ -178,7 +179,7 @@ void BM_EveryBossFight(benchmark::State& state) {
         KeepInPlay();
         engine.Frame(kFrame);
     }
-    CountFightFrames(state, engine, false, "slime fight");
+    CountFightFrames(state, engine, false, name);
     state.counters["bossAlive"] = boss->gameObject().activeSelf() ? 1 : 0;
 }
 BENCHMARK(BM_EveryBossFight)->DenseRange(1, kBossTypeCount)->Unit(benchmark::kMillisecond)->Iterations(1);

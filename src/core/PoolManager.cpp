@@ -1,5 +1,6 @@
 #include "core/PoolManager.h"
 
+#include "enemies/EnemyBoss.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
 
@@ -17,6 +18,12 @@ void EnemyPoolManager::StartPooling() {
         AddNewObject(i);
         if (addRandomly) AddNewObjectRandomly();
     }
+}
+
+void BossPoolManager::Start() {
+    for (const auto& h : pooledObjectsList)
+        if (GameObject* g = h.Get())
+            if (EnemyBoss* boss = g->GetComponent<EnemyBoss>()) boss->PrepareForPlay();
 }
 
 GameObject* PoolManager::AddNewObject(int i) {

@@ -33,3 +33,10 @@ class EnemyPoolManager : public PoolManager {
 public:
     void StartPooling() override;
 };
+
+// A boss pool: once the scene has started (after the player's guns have made their bullets),
+// each pooled boss builds what its first fight would otherwise build in play.
+class BossPoolManager : public EnemyPoolManager {
+public:
+    void Start() override;
+};

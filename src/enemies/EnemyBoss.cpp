@@ -174,6 +174,10 @@ void EnemyBoss::Fire(int k) {
     c->StartShotRoutine();
 }
 
+void EnemyBoss::PrepareForPlay() {
+    if (!healthBarInstance) SetupHealthBar();
+}
+
 void EnemyBoss::SpawnEnemyWaves() {
     if (enemyWaveTemplates.empty()) return;
     SpawnEnemyWaves(enemyWaveIndex % static_cast<int>(enemyWaveTemplates.size()));

@@ -52,6 +52,9 @@ public:
     virtual void ExtraBossActionWhenHitByBullet(GameObject& other);
 
     // --- operations ---
+    // Builds, while it waits in its pool, what its first fight would otherwise build in
+    // play: its health bar (a splitting boss also every piece it can break into).
+    virtual void PrepareForPlay();
     void SpawnEnemyWaves();
     void SpawnEnemyWaves(int index);
     void GrowEnemy();

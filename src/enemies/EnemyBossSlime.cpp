@@ -46,6 +46,22 @@ void EnemyBossSlime::OnEnemyDestroyed() {
 EnemyBossSlime* EnemyBossSlime::TakeChild() {
     for (const Handle<EnemyBossSlime>& h : children_)
         if (EnemyBossSlime* c = h.Get(); c && !c->gameObject().activeSelf()) return c;
+    return AddChild();
+}
+
+void EnemyBossSlime::PrepareForPlay() {
+    EnemyBoss::PrepareForPlay();
+    if (slimeIndex >= slimeIteration) return;
+    while (children_.size() < 2)
+        if (!AddChild()) return;
+    for (const Handle<EnemyBossSlime>& h : children_)
+        if (EnemyBossSlime* c = h.Get()) {
+            c->slimeIndex = slimeIndex + 1;
+            c->PrepareForPlay();
+        }
+}
+
+EnemyBossSlime* EnemyBossSlime::AddChild() {
     if (!bossSlimeTemplate.valid()) return nullptr;
     GameObject* g = Instantiate(bossSlimeTemplate);
     if (!g) return nullptr;

@@ -5,9 +5,9 @@
 // and the first generation may bring a spawner that calls in escorts until then. Every
 // piece drops its own coins and power-up.
 //
-// Children are made from `bossSlimeTemplate` the first time and reused from then on (the
-// pieces of the next fight come from the same objects), so a long run does not pile up
-// dead slimes.
+// Children are made from `bossSlimeTemplate` and reused from then on (the pieces of the next
+// fight come from the same objects), so a long run does not pile up dead slimes. They are
+// made while the boss waits in its pool (PrepareForPlay), so a split builds nothing in play.
 #include <vector>
 
 #include "enemies/EnemyBoss.h"
@@ -31,6 +31,8 @@ public:
     void ExtraFunctionOnEnable() override;
     void OnEnemyDestroyed() override;
     void SetupHealthBar() override;
+    // Its bar, then its two children of the next generation, each prepared in turn.
+    void PrepareForPlay() override;
     void OnTriggerEnter(Collider& other) override;
     void OnDisable() override;
     static Needs Requirements() { return {0, 0}; }
@@ -41,6 +43,8 @@ public:
 
 private:
     EnemyBossSlime* TakeChild();
+    // A new child from bossSlimeTemplate, asleep and kept; null when it builds none.
+    EnemyBossSlime* AddChild();
     void Split();
 
     std::vector<Handle<EnemyBossSlime>> children_;

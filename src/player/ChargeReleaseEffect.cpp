@@ -19,9 +19,10 @@ void ChargeReleaseEffect::OnDisable() {
 void ChargeReleaseEffect::Play() {
     ++releasesShown;
     if (ParticleSystem* p = sparks.Get()) {
-        // A release soon after the last one starts the burst afresh.
-        p->Stop(true, ParticleStopBehavior::StopEmittingAndClear);
-        p->Play();
+        // A release soon after the last one starts the burst afresh. The burst is one system
+        // (no child systems to reach, so no search of its children either).
+        p->Stop(false, ParticleStopBehavior::StopEmittingAndClear);
+        p->Play(false);
     }
     if (MeshRenderer* r = ring.Get()) {
         Transform& t = r->transform();

@@ -63,6 +63,14 @@ void GunController::ActivateRapidMode(float duration) {
     if (duration > 0.0f) Invoke("DeactivateRapidMode", duration, [this] { DeactivateRapidMode(); });
 }
 
+void GunController::ResetFiring() {
+    CancelInvoke();
+    StopShooting();
+    DeactivateRapidMode();
+    currentShootCountUp = currentShootRate;
+    target.Reset();
+}
+
 void GunController::DeactivateRapidMode() {
     gunLevel = 0;
     currentShootRate = RateOf(0);

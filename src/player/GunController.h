@@ -55,6 +55,9 @@ public:
 
     void StopReleasingSecondaryCharge() { CancelInvoke("Shoot"); }
     void ActivateRapidMode(float duration);
+    // Back to a new copy's firing state: idle, rapid level 0, no pending calls or target,
+    // the timer full so the first shot comes on the first frame. Bullets out finish alone.
+    void ResetFiring();
     void DeactivateRapidMode();
     Bullet* GetPooledBullets();
 

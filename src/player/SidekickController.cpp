@@ -24,16 +24,12 @@ void SidekickController::ActivateSidekickPowerUp(ID vehicleID, float duration) {
         v->ActivateRapidMode(duration);
         v->StartShooting();
     } else {
-        VehicleManager* manager = vehicleManagerInstance.Get();
-        v = manager ? manager->GetVehicle(vehicleID) : nullptr;
+        v = TakeVehicle(vehicleID);
         vehicleInstance = v;
         if (!v) return;
         transform().SetLocalPosition(home_);
         GameManager::PlaySidekickFX(vehicleID);
-        v->UpdatePreferredGunForMainPlayer(false);
         v->StartShooting();
-        v->DisableCollider();  // enemies and their bullets pass through a sidekick
-        v->transform().SetParent(&transform(), false);
         v->transform().SetLocalPosition(Vec3(0.0f, 0.0f, kBelow));
     }
     Tweens::LocalMoveZ(v->transform(), 0.0f, kFlyTime);
@@ -50,12 +46,50 @@ void SidekickController::DeactivateVehicle() {
     Handle<Vehicle> leaving(v);
     Handle<SidekickController> self(this);
     Tweens::LocalMoveZ(v->transform(), kBelow, kFlyTime).OnComplete([leaving, self] {
-        if (Vehicle* gone = leaving.Get()) Destroy(&gone->gameObject());
-        if (SidekickController* s = self.Get()) {
-            s->vehicleInstance.Reset();
-            s->gameObject().SetActive(false);
+        SidekickController* s = self.Get();
+        if (!s) {
+            if (Vehicle* gone = leaving.Get()) Destroy(&gone->gameObject());
+            return;
         }
+        s->kept_ = leaving;  // asleep with the slot until its next pickup
+        s->vehicleInstance.Reset();
+        s->gameObject().SetActive(false);
     });
+}
+
+Vehicle* SidekickController::TakeVehicle(ID vehicleID) {
+    if (Vehicle* v = kept_.Get()) {
+        kept_.Reset();
+        if (v->vehicleID == vehicleID) {
+            Tweens::Kill(&v->transform());
+            v->RefitAsSidekick();
+            return v;
+        }
+        Destroy(&v->gameObject());  // another vehicle's (an inconsistent slot list)
+    }
+    return BuildVehicle(vehicleID);
+}
+
+Vehicle* SidekickController::BuildVehicle(ID vehicleID) {
+    VehicleManager* manager = vehicleManagerInstance.Get();
+    if (!manager)
+        if (GameManager* gm = GameManager::instance.Get()) manager = gm->vehicleManagerInstance.Get();
+    Vehicle* v = manager ? manager->GetVehicle(vehicleID) : nullptr;
+    if (!v) return nullptr;
+    v->UpdatePreferredGunForMainPlayer(false);
+    v->DisableCollider();  // enemies and their bullets pass through a sidekick
+    v->transform().SetParent(&transform(), false);
+    return v;
+}
+
+void SidekickController::PrepareVehicle(ID vehicleID) {
+    if (gameObject().activeSelf() || vehicle() || kept_) return;  // an idle slot without a copy
+    Vehicle* v = BuildVehicle(vehicleID);
+    if (!v) return;
+    // Asleep under the inactive slot, so it will not start by itself: its bullets now.
+    if (GunController* g = v->gunInstance.Get()) g->PrepareBullets(false);
+    v->transform().SetLocalPosition(Vec3(0.0f, 0.0f, kBelow));
+    kept_ = v;
 }
 
 void SidekickController::Update() {

@@ -5,6 +5,11 @@
 #include "player/SidekickController.h"
 #include "player/Vehicle.h"
 
+void SidekickManager::Start() {
+    for (size_t i = 0; i < sidekickList.size(); ++i)
+        if (SidekickController* s = sidekickList[i].Get()) s->PrepareVehicle(static_cast<ID>(i));
+}
+
 void SidekickManager::StartShooting() {
     for (const auto& h : sidekickList)
         if (SidekickController* s = h.Get(); s && s->gameObject().activeSelf()) s->StartShooting();

@@ -70,6 +70,15 @@ void Vehicle::UpdatePreferredGunForMainPlayer(bool forMainPlayer) {
     }
 }
 
+void Vehicle::RefitAsSidekick() {
+    previousVehiclePosition = transform().position().x;
+    vehicleTravelDirection = 0.0f;
+    if (GunController* g = gunInstance.Get()) {
+        g->ResetFiring();
+        g->SetAttackLevel(attackLevel());
+    }
+}
+
 void Vehicle::StartShooting() {
     if (GunController* g = gunInstance.Get()) g->StartShooting();
 }

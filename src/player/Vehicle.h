@@ -1,7 +1,8 @@
 #pragma once
 // A vehicle copy: HP from its record's level and the strength multiplier, its gun copies,
 // its health bar, the hit blink and the wheel tilt. The main vehicle rides under the
-// player; other copies serve as sidekicks or on the vehicle page. Copies are never pooled.
+// player; other copies serve as sidekicks or on the vehicle page. A sidekick slot keeps
+// its copy between flights (RefitAsSidekick); no other copy is reused.
 #include <array>
 #include <string>
 
@@ -50,6 +51,9 @@ public:
 
     void UpdateStats();
     void UpdatePreferredGunForMainPlayer(bool forMainPlayer);
+    // A sidekick copy flying again: its gun as a new copy's (rapid level 0, no pending
+    // calls, no target, the first shot on the first frame), at the record's attack level.
+    void RefitAsSidekick();
     void StartShooting();
     void StopShooting();
     void ReleaseSecondaryCharge(float amountCharged);

@@ -652,7 +652,7 @@ void BuildBossScene(Scene& scene, GameManager& gm, MasterPoolManager& pools) {
     const Prefab blast = BlastTemplate(c.blast);
     for (int k = 0; k < kBossTypeCount; ++k) {
         const BossDef& d = c.bosses[static_cast<size_t>(k)];
-        auto* pool = scene.CreateObject("Pool " + d.name, &pools.transform())->AddComponent<EnemyPoolManager>();
+        auto* pool = scene.CreateObject("Pool " + d.name, &pools.transform())->AddComponent<BossPoolManager>();
         pool->pooledObjectTemplates = {BossTemplate(d, healthBar, effect, blast, waves)};
         pool->pooledAmount = 1;
         pool->willGrow = true;

@@ -10,6 +10,7 @@
 #include "platform/store/Prefs.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "player/Bullet.h"
 #include "player/GunController.h"
 #include "player/PlayerFixtures.h"
 #include "player/PowerUpKinds.h"
@@ -161,11 +162,15 @@ class SidekickFlyOut : public testing::TestWithParam<FlyOut> {};
 TEST_P(SidekickFlyOut, AtTheEndOfItsDurationAndARepeatPickupMovesIt) {
     const FlyOut c = GetParam();
     PowerUpPlay w;
-    GameManager::ActivateSidekick(ID::Tank02, 10.0f);
     SidekickController& slot = w.Slot(ID::Tank02);
+    Vehicle* waiting = slot.keptVehicle();
+    ASSERT_NE(waiting, nullptr) << "built when the scene started";
+    EXPECT_FALSE(waiting->gunInstance->bulletPool.empty()) << "bullets too";
+    GameManager::ActivateSidekick(ID::Tank02, 10.0f);
     ASSERT_TRUE(slot.gameObject().activeSelf());
     Handle<Vehicle> v(slot.vehicle());
     ASSERT_TRUE(v.Get());
+    EXPECT_EQ(v.Get(), waiting);
     EXPECT_EQ(v->vehicleID, ID::Tank02);
     EXPECT_EQ(w.events, std::vector<PowerUpType>{PowerUpType::TwinBee}) << "raised by the slot";
     EXPECT_FLOAT_EQ(v->transform().localPosition().z, SidekickController::kBelow);
@@ -192,8 +197,29 @@ TEST_P(SidekickFlyOut, AtTheEndOfItsDurationAndARepeatPickupMovesIt) {
     ASSERT_TRUE(v.Get());
     EXPECT_LT(v->transform().localPosition().z, -1.0f) << "flying out";
     w.Step(0.3f);
-    EXPECT_FALSE(v.Get()) << "gone half a second after the fly-out began";
+    EXPECT_FALSE(slot.vehicle()) << "gone half a second after the fly-out began";
     EXPECT_FALSE(slot.gameObject().activeSelf());
+    ASSERT_TRUE(v.Get());
+    EXPECT_EQ(slot.keptVehicle(), v.Get()) << "kept, asleep with the slot";
+    EXPECT_FALSE(v->gameObject().activeInHierarchy());
+
+    // The next pickup flies the kept copy in again as a new sidekick.
+    GunController& gun = *v->gunInstance;
+    const size_t pooled = gun.bulletPool.size();
+    GameManager::ActivateSidekick(ID::Tank02, 10.0f);
+    EXPECT_EQ(slot.vehicle(), v.Get());
+    EXPECT_FALSE(slot.keptVehicle());
+    EXPECT_EQ(w.events.size(), 2u) << "a new arrival's event";
+    EXPECT_TRUE(banner.gameObject().activeSelf());
+    EXPECT_FLOAT_EQ(v->transform().localPosition().z, SidekickController::kBelow);
+    EXPECT_EQ(gun.gunLevel, 0) << "a repeat pickup's rapid level does not carry over";
+    EXPECT_TRUE(gun.activateShooting);
+    w.Step(0.55f);
+    EXPECT_FLOAT_EQ(v->transform().localPosition().z, 0.0f);
+    int flying = 0;
+    for (const auto& b : gun.bulletPool) flying += b && b->gameObject().activeSelf();
+    EXPECT_GT(flying, 0) << "firing again (its spread flies with no enemy about)";
+    EXPECT_EQ(gun.bulletPool.size(), pooled);
 }
 
 // Activated at 0 s with duration 10: out at 10 s, gone at 10.5 s; collected again at 6 s: out at 16 s.

@@ -14,7 +14,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <filesystem>
 #include <vector>
 
 #include "core/CONSTANTS.h"
@@ -26,37 +25,12 @@
 #include "platform/Engine.h"
 #include "platform/emitter/BulletEmitter.h"
 #include "platform/store/Prefs.h"
-#include "platform/store/StoreModule.h"
-#include "player/PlayerController.h"
-#include "scene/GameScene.h"
-#include "support/AllocCounter.h"
-#include "support/AllocTrace.h"
+#include "support/PlayBench.h"
 #include "world/LevelManager.h"
 
 namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
-
-struct BenchGame {
-    EngineConfig cfg;
-    std::unique_ptr<Engine> engine;
-    explicit BenchGame(const char* dir) {
-        cfg.seed = 5;
-        cfg.saveDir = (std::filesystem::temp_directory_path() / dir).string();
-        std::filesystem::remove_all(cfg.saveDir);
-        engine = std::make_unique<Engine>(cfg);
-        engine->Module<StoreModule>();
-        engine->SetSceneBuilder(BuildGameScene);
-    }
-    ~BenchGame() {
-        engine.reset();
-        std::filesystem::remove_all(cfg.saveDir);
-    }
-};
-
-void KeepInPlay() {
-    if (PlayerController* p = GameManager::Player()) p->isInvincible = true;
-}
 
 // Every live slime piece of the fight, and HP no gun takes in a minute.
 std::vector<EnemyBossSlime*> Pieces(EnemyBossSlime* first) {
@@ -82,44 +56,35 @@ void Toughen(EnemyBossSlime* s) {
 void CountFightFrames(benchmark::State& state, Engine& engine, bool releases, const char* title) {
     std::vector<double> ms;
     ms.reserve(3600);  // filled inside the counted frames: it must not grow there
-    uint64_t allocs = 0, framesWithAllocs = 0;
-    AllocTrace::Start();
+    PlayBench::FrameAllocations counted;
     for (auto _ : state) {
         for (int i = 0; i < 3600; ++i) {
-            KeepInPlay();
+            PlayBench::KeepInPlay();
             if (releases) GameManager::ExtraCharge(5);
-            AllocCounter::Scope scope;
             const auto t0 = std::chrono::steady_clock::now();
-            engine.Frame(kFrame);
+            counted.Frame(engine, kFrame);
             ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
-            const uint64_t n = scope.Allocations();
-            allocs += n;
-            framesWithAllocs += n > 0;
         }
     }
-    AllocTrace::StopAndPrint(title);
+    counted.Report(state, title);
     std::sort(ms.begin(), ms.end());
     auto pct = [&](double q) { return ms[std::min(ms.size() - 1, static_cast<size_t>(q * static_cast<double>(ms.size())))]; };
     state.counters["p50Ms"] = pct(0.5);
     state.counters["p99Ms"] = pct(0.99);
     state.counters["maxMs"] = ms.back();
     state.counters["frames"] = static_cast<double>(ms.size());
-    state.counters["allocsPerFrame"] = static_cast<double>(allocs) / static_cast<double>(ms.size());
-    state.counters["framesWithAllocs"] = static_cast<double>(framesWithAllocs);
     state.counters["inPlay"] = GameManager::CurrentState() == GameState::PlayState ? 1 : 0;
 }
 
 void BM_HeaviestBossFight(benchmark::State& state) {
     const bool releases = state.range(0) != 0;
-    BenchGame b("treadfire-boss-bench");
+    PlayBench::Game game("treadfire-boss-bench", 5);
     Prefs::SetInt(CONSTANTS::ACHIEVED_LEVEL, 20);
     LevelManager::bossWaveFirst = true;
-    b.engine->LoadScene();
-    Engine& engine = *b.engine;
-    engine.RunSeconds(4.0f);
-    GameManager::StartGame();
+    Engine& engine = game.engine();
+    game.StartRun();
     for (int i = 0; i < 5 * 60; ++i) {  // the warning, then the boss comes in
-        KeepInPlay();
+        PlayBench::KeepInPlay();
         engine.Frame(kFrame);
     }
     GameObject* bossObject = engine.scene().Find("Boss20");
@@ -137,7 +102,7 @@ void BM_HeaviestBossFight(benchmark::State& state) {
     for (EnemyBossSlime* s : last) Toughen(s);
     // Warm: a few rounds of every pattern and escort wave, pools grown to what the fight needs.
     for (int i = 0; i < 40 * 60; ++i) {
-        KeepInPlay();
+        PlayBench::KeepInPlay();
         GameManager::ExtraCharge(5);
         engine.Frame(kFrame);
     }
@@ -154,18 +119,16 @@ BENCHMARK(BM_HeaviestBossFight)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->
 // is counted. Counters as the heaviest fight's, and bossAlive.
 void BM_EveryBossFight(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
-    BenchGame b("treadfire-boss-every-bench");
+    PlayBench::Game game("treadfire-boss-every-bench", 5);
     Prefs::SetInt(CONSTANTS::ACHIEVED_LEVEL, n);
     LevelManager::bossWaveFirst = true;
-    b.engine->LoadScene();
-    Engine& engine = *b.engine;
-    engine.RunSeconds(4.0f);
-    GameManager::StartGame();
+    Engine& engine = game.engine();
+    game.StartRun();
     char name[8];
     std::snprintf(name, sizeof name, "Boss%02d", n);
     EnemyBoss* boss = nullptr;
     for (int i = 0; i < 8 * 60 && !boss; ++i) {
-        KeepInPlay();
+        PlayBench::KeepInPlay();
         engine.Frame(kFrame);
         if (GameObject* g = engine.scene().Find(name)) boss = g->GetComponent<EnemyBoss>();
     }
@@ -176,7 +139,7 @@ void BM_EveryBossFight(benchmark::State& state) {
     boss->maxHealth = 100000000;
     boss->enemyHP = boss->currentHealth = EnemyBoss::ScaleByLevel(boss->maxHealth, n);
     for (int i = 0; i < 40 * 60; ++i) {
-        KeepInPlay();
+        PlayBench::KeepInPlay();
         engine.Frame(kFrame);
     }
     CountFightFrames(state, engine, false, name);
@@ -189,15 +152,16 @@ BENCHMARK(BM_EveryBossFight)->DenseRange(1, kBossTypeCount)->Unit(benchmark::kMi
 // guns fill their bullet pools and the bosses build their bars and pieces; a reload's
 // whole stall is the time plus this.
 void BM_ReloadWithBossPools(benchmark::State& state) {
-    BenchGame b("treadfire-boss-reload-bench");
-    b.engine->LoadScene();
+    PlayBench::Game game("treadfire-boss-reload-bench", 5);
+    Engine& engine = game.engine();
+    engine.LoadScene();
     size_t bosses = 0;
     double firstFrameMs = 0.0;
     for (auto _ : state) {
-        b.engine->LoadScene();
+        engine.LoadScene();
         state.PauseTiming();
         const auto t0 = std::chrono::steady_clock::now();
-        b.engine->Frame(kFrame);
+        engine.Frame(kFrame);
         firstFrameMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
         bosses = 0;
         if (GameManager* gm = GameManager::instance.Get())
@@ -214,9 +178,5 @@ BENCHMARK(BM_ReloadWithBossPools)->Unit(benchmark::kMillisecond);
 
 // `boss_bench --trace` also prints where the counted fight frames allocated.
 int main(int argc, char** argv) {
-    AllocTrace::TakeFlag(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return PlayBench::Main(argc, argv);
 }

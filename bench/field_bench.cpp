@@ -7,7 +7,6 @@
 // come from).
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
 #include <vector>
 
 #include "core/GameManager.h"
@@ -16,11 +15,7 @@
 #include "platform/Random.h"
 #include "platform/Scene.h"
 #include "platform/render/ParticleSystem.h"
-#include "platform/store/StoreModule.h"
-#include "player/PlayerController.h"
-#include "scene/GameScene.h"
-#include "support/AllocCounter.h"
-#include "support/AllocTrace.h"
+#include "support/PlayBench.h"
 
 namespace {
 
@@ -43,16 +38,9 @@ void Refill(int coins) {
 void BM_CrowdedField(benchmark::State& state) {
     const int coins = static_cast<int>(state.range(0));
     const int emitters = static_cast<int>(state.range(1));
-    EngineConfig cfg;
-    cfg.seed = 5;
-    cfg.saveDir = (std::filesystem::temp_directory_path() / "treadfire-field-bench").string();
-    std::filesystem::remove_all(cfg.saveDir);
-    Engine engine(cfg);
-    engine.Module<StoreModule>();
-    engine.SetSceneBuilder(BuildGameScene);
-    engine.LoadScene();
-    engine.RunSeconds(4.0f);
-    GameManager::StartGame();
+    PlayBench::Game game("treadfire-field-bench", 5);
+    Engine& engine = game.engine();
+    game.StartRun();
     std::vector<ParticleSystem*> systems;
     {
         Scene::BuildScope scope(engine.scene());
@@ -76,35 +64,26 @@ void BM_CrowdedField(benchmark::State& state) {
     }
     // Warm: pools grown to the crowd, every kind of tween and contact seen.
     for (int i = 0; i < 600; ++i) {
-        if (PlayerController* p = GameManager::Player()) p->isInvincible = true;
+        PlayBench::KeepInPlay();
         Refill(coins);
         engine.Frame(kFrame);
     }
-    uint64_t allocs = 0;
-    AllocTrace::Start();
+    PlayBench::FrameAllocations counted;
     for (auto _ : state) {
-        if (PlayerController* p = GameManager::Player()) p->isInvincible = true;
+        PlayBench::KeepInPlay();
         Refill(coins);
-        AllocCounter::Scope scope;
-        engine.Frame(kFrame);
-        allocs += scope.Allocations();
+        counted.Frame(engine, kFrame);
     }
-    AllocTrace::StopAndPrint("crowded field");
+    counted.Report(state, "crowded field");
     int particles = 0;
     for (ParticleSystem* ps : systems) particles += ps->particleCount();
     state.counters["pickups"] = CoinsInField();
     state.counters["particles"] = particles;
-    state.counters["allocsPerFrame"] = static_cast<double>(allocs) / static_cast<double>(state.iterations());
-    std::filesystem::remove_all(cfg.saveDir);
 }
 BENCHMARK(BM_CrowdedField)->Args({730, 30})->Args({180, 30})->Args({730, 0})->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    AllocTrace::TakeFlag(argc, argv);  // --trace: where the counted frames allocate
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return PlayBench::Main(argc, argv);  // --trace: where the counted frames allocate
 }

@@ -5,21 +5,16 @@
 // own waves are stopped. One iteration is one 60 Hz frame; a run is a minute of them (3,600)
 // after 15 s of warming. Target: at most 0.5 ms a frame, no allocation once warm. Counters:
 // enemies alive, allocsPerFrame, framesWithAllocs. `kinds_bench --trace` prints where the counted frames
-// allocate (bench/support/AllocTrace.h).
+// allocate (bench/support/PlayBench.h).
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
 #include <vector>
 
 #include "core/GameManager.h"
 #include "core/MasterPoolManager.h"
 #include "enemies/Enemy.h"
 #include "platform/Engine.h"
-#include "platform/store/StoreModule.h"
-#include "player/PlayerController.h"
-#include "scene/GameScene.h"
-#include "support/AllocCounter.h"
-#include "support/AllocTrace.h"
+#include "support/PlayBench.h"
 #include "world/LevelManager.h"
 
 namespace {
@@ -60,16 +55,9 @@ void Refill(MasterPoolManager& pools, std::vector<Slot>& field) {
 }
 
 void BM_PlayFrameHundredMixedEnemies(benchmark::State& state) {
-    EngineConfig cfg;
-    cfg.seed = 7;
-    cfg.saveDir = (std::filesystem::temp_directory_path() / "treadfire-kinds-bench").string();
-    std::filesystem::remove_all(cfg.saveDir);
-    Engine engine(cfg);
-    engine.Module<StoreModule>();
-    engine.SetSceneBuilder(BuildGameScene);
-    engine.LoadScene();
-    engine.RunSeconds(4.0f);
-    GameManager::StartGame();
+    PlayBench::Game game("treadfire-kinds-bench", 7);
+    Engine& engine = game.engine();
+    game.StartRun();
     engine.RunSeconds(1.0f);
     // No waves of the level's own: the field is the benchmark's. With the clock running, the
     // first boss came after about two minutes and its kill left the tank's fire mowing down
@@ -83,37 +71,25 @@ void BM_PlayFrameHundredMixedEnemies(benchmark::State& state) {
                               10.0f + static_cast<float>(i / 10) * 2.2f)});
     // Warm: pools grown to the crowd, every kind's motion, hits and deaths seen.
     for (int i = 0; i < 900; ++i) {
-        if (PlayerController* p = GameManager::Player()) p->isInvincible = true;
+        PlayBench::KeepInPlay();
         Refill(pools, field);
         engine.Frame(kFrame);
     }
-    uint64_t allocs = 0, framesWithAllocs = 0;
-    AllocTrace::Start();
+    PlayBench::FrameAllocations counted;
     for (auto _ : state) {
-        if (PlayerController* p = GameManager::Player()) p->isInvincible = true;
+        PlayBench::KeepInPlay();
         Refill(pools, field);
-        AllocCounter::Scope scope;
-        engine.Frame(kFrame);
-        const uint64_t n = scope.Allocations();
-        allocs += n;
-        framesWithAllocs += n > 0;
+        counted.Frame(engine, kFrame);
     }
-    AllocTrace::StopAndPrint("hundred mixed enemies");
+    counted.Report(state, "hundred mixed enemies");
     int alive = 0;
     for (const Slot& s : field) alive += s.enemy && s.enemy->gameObject().activeSelf() ? 1 : 0;
     state.counters["enemies"] = alive;
-    state.counters["framesWithAllocs"] = static_cast<double>(framesWithAllocs);
-    state.counters["allocsPerFrame"] = static_cast<double>(allocs) / static_cast<double>(state.iterations());
-    std::filesystem::remove_all(cfg.saveDir);
 }
 BENCHMARK(BM_PlayFrameHundredMixedEnemies)->Unit(benchmark::kMicrosecond)->Iterations(3600);
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    AllocTrace::TakeFlag(argc, argv);  // --trace: where the counted frames allocate
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return PlayBench::Main(argc, argv);  // --trace: where the counted frames allocate
 }

@@ -10,8 +10,8 @@
 // allocation figure), framesWithAllocs, enemies.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
-#include <filesystem>
 #include <vector>
 
 #include "core/GameManager.h"
@@ -20,11 +20,8 @@
 #include "enemies/EnemyGunController.h"
 #include "enemies/EnemyShoot.h"
 #include "platform/Engine.h"
-#include "platform/store/StoreModule.h"
 #include "player/PlayerController.h"
-#include "scene/GameScene.h"
-#include "support/AllocCounter.h"
-#include "support/AllocTrace.h"
+#include "support/PlayBench.h"
 #include "world/LevelManager.h"
 
 namespace {
@@ -73,54 +70,35 @@ int LiveBullets(const Field& f) {
 }
 
 void BM_PlayFrameThousandEnemyBullets(benchmark::State& state) {
-    EngineConfig cfg;
-    cfg.seed = 5;
-    cfg.saveDir = (std::filesystem::temp_directory_path() / "treadfire-weapons-bench").string();
-    std::filesystem::remove_all(cfg.saveDir);
-    {
-        Engine engine(cfg);
-        engine.Module<StoreModule>();
-        engine.SetSceneBuilder(BuildGameScene);
-        engine.LoadScene();
-        engine.RunSeconds(4.0f);
-        GameManager::StartGame();
-        engine.RunSeconds(1.0f);
-        GameManager* gm = GameManager::instance.Get();
-        gm->levelManagerInstance->SetEnabled(false);  // no more waves: the field is ours
-        PlayerController* player = GameManager::Player();
+    PlayBench::Game game("treadfire-weapons-bench", 5);
+    Engine& engine = game.engine();
+    game.StartRun();
+    engine.RunSeconds(1.0f);
+    GameManager* gm = GameManager::instance.Get();
+    gm->levelManagerInstance->SetEnabled(false);  // no more waves: the field is ours
+    PlayerController* player = GameManager::Player();
+    player->isInvincible = true;
+
+    const Field field = PlaceEnemies(*gm->masterPoolManagerInstance, static_cast<float>(state.range(0)) / 1000.0f);
+    // Warm-up: the bullet pools grow to what the rhythm needs, every effect is made once.
+    for (int i = 0; i < 20 * 60; ++i) {
         player->isInvincible = true;
-
-        const Field field = PlaceEnemies(*gm->masterPoolManagerInstance, static_cast<float>(state.range(0)) / 1000.0f);
-        // Warm-up: the bullet pools grow to what the rhythm needs, every effect is made once.
-        for (int i = 0; i < 20 * 60; ++i) {
-            player->isInvincible = true;
-            engine.Frame(kFrame);
-        }
-
-        double liveSum = 0.0;
-        uint64_t allocs = 0, framesWithAllocs = 0, frames = 0;
-        AllocTrace::Start();
-        for (auto _ : state) {
-            AllocCounter::Scope scope;
-            const auto t0 = std::chrono::steady_clock::now();
-            engine.Frame(kFrame);
-            const auto t1 = std::chrono::steady_clock::now();
-            const uint64_t n = scope.Allocations();
-            state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
-            allocs += n;
-            framesWithAllocs += n > 0;
-            liveSum += LiveBullets(field);
-            ++frames;
-        }
-        AllocTrace::StopAndPrint("thousand enemy bullets");
-        const double count = static_cast<double>(frames);
-        state.counters["liveBullets"] = liveSum / count;
-        state.counters["allocsPerFrame"] = static_cast<double>(allocs) / count;
-        state.counters["framesWithAllocs"] = static_cast<double>(framesWithAllocs);
-        state.counters["enemies"] = field.enemies;
-        state.counters["inPlay"] = GameManager::CurrentState() == GameState::PlayState ? 1 : 0;
+        engine.Frame(kFrame);
     }
-    std::filesystem::remove_all(cfg.saveDir);
+
+    double liveSum = 0.0;
+    PlayBench::FrameAllocations counted;
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        counted.Frame(engine, kFrame);
+        const auto t1 = std::chrono::steady_clock::now();
+        state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
+        liveSum += LiveBullets(field);
+    }
+    counted.Report(state, "thousand enemy bullets");
+    state.counters["liveBullets"] = liveSum / static_cast<double>(std::max<uint64_t>(counted.frames, 1));
+    state.counters["enemies"] = field.enemies;
+    state.counters["inPlay"] = GameManager::CurrentState() == GameState::PlayState ? 1 : 0;
 }
 // The argument: milliseconds between two shots of each shooting enemy's gun.
 BENCHMARK(BM_PlayFrameThousandEnemyBullets)->Arg(80)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3600);
@@ -128,9 +106,5 @@ BENCHMARK(BM_PlayFrameThousandEnemyBullets)->Arg(80)->UseManualTime()->Unit(benc
 }  // namespace
 
 int main(int argc, char** argv) {
-    AllocTrace::TakeFlag(argc, argv);  // --trace: where the counted frames allocate
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return PlayBench::Main(argc, argv);  // --trace: where the counted frames allocate
 }

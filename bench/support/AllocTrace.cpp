@@ -20,7 +20,7 @@ namespace {
 
 constexpr int kDepth = 28;
 constexpr int kSkip = 3;  // the tracer, Allocate and operator new
-constexpr size_t kPrinted = 30;
+constexpr size_t kPrinted = 60;
 
 bool enabled = false;
 // Made on first use and never freed: it outlives every benchmark.
@@ -124,6 +124,10 @@ bool AllocTrace::Enabled() {
 
 void AllocTrace::Start() {
     if (enabled) AllocCounter::SetTracer(Record);
+}
+
+void AllocTrace::Pause() {
+    if (enabled) AllocCounter::SetTracer(nullptr);
 }
 
 void AllocTrace::StopAndPrint(const char* title) {

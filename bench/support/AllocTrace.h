@@ -17,8 +17,11 @@ namespace AllocTrace {
 // True when argv holds --trace; the flag is taken out of argv (argc adjusted).
 bool TakeFlag(int& argc, char** argv);
 bool Enabled();
+// Starts (or, after Pause, resumes) recording.
 void Start();
-// Stops recording and prints the recorded stacks under `title` (the 30 most frequent).
+// Stops recording and keeps what was recorded, for a later Start to add to.
+void Pause();
+// Stops recording and prints the recorded stacks under `title` (the 60 most frequent).
 void StopAndPrint(const char* title);
 
 }  // namespace AllocTrace

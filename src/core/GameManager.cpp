@@ -786,24 +786,24 @@ void GameManager::StartPoolingPickUpObjects() {
     coinBigList.clear();
     boltList.clear();
     for (auto& l : powerUpLists) l.clear();
+    // The first copy of each wakes now; the rest sleep until their first drop, so they join
+    // the contact order when a drop would have built them.
+    auto fill = [](std::vector<Handle<GameObject>>& list, const Prefab& templ, int count) {
+        if (!templ.valid()) return;
+        if (GameObject* g = Instantiate(templ)) {
+            g->SetActive(false);
+            list.emplace_back(g);
+        }
+        for (int n = 1; n < count; ++n)
+            if (GameObject* g = InstantiateAsleep(templ)) list.emplace_back(g);
+    };
     std::vector<Handle<GameObject>>* currency[3] = {&coinList, &coinBigList, &boltList};
-    for (size_t i = 0; i < coinTemplates.size(); ++i) {
-        if (!coinTemplates[i].valid()) continue;
-        if (GameObject* g = Instantiate(coinTemplates[i])) {
-            g->SetActive(false);
-            currency[i]->emplace_back(g);
-        }
-    }
-    for (size_t i = 0; i < powerUpTemplates.size(); ++i) {
-        if (!powerUpTemplates[i].valid()) continue;
-        if (GameObject* g = Instantiate(powerUpTemplates[i])) {
-            g->SetActive(false);
-            powerUpLists[i].emplace_back(g);
-        }
-    }
+    for (size_t i = 0; i < coinTemplates.size(); ++i) fill(*currency[i], coinTemplates[i], kCoinsMadeAhead[i]);
+    for (size_t i = 0; i < powerUpTemplates.size(); ++i)
+        fill(powerUpLists[i], powerUpTemplates[i], kPowerUpsMadeAhead);
     extraScoreList.clear();
-    for (int n = 0; n < 5 && extraScoreTemplate.valid(); ++n) {
-        GameObject* g = Instantiate(extraScoreTemplate);
+    for (int n = 0; n < kPopupsMadeAhead && extraScoreTemplate.valid(); ++n) {
+        GameObject* g = Instantiate(extraScoreTemplate);  // no collider: woken now, put away
         if (!g) break;
         g->SetActive(false);
         if (auto* p = g->GetComponent<ExtraScoreController>()) extraScoreList.emplace_back(p);

@@ -214,6 +214,13 @@ public:
     int PowerUpSlotFor(float r) const;
     GameObject* GetPooledPowerUp(int index);
     void StartPoolingPickUpObjects();
+    // Copies made when the scene loads, so that play takes pickups and popups instead of
+    // building them (a list still grows past these if a moment needs more). The most long
+    // autoplay runs and the benchmarks had out at once: 55 coins (a boss's shower over a
+    // field's drops), 10 big coins, 5 bolts, 3 power-ups of one kind, 37 popups.
+    static constexpr int kCoinsMadeAhead[3] = {72, 16, 8};  // coin, big coin, bolt
+    static constexpr int kPowerUpsMadeAhead = 4;            // of each kind
+    static constexpr int kPopupsMadeAhead = 48;
 
 private:
     void ApplyGameOverRamp();

@@ -16,6 +16,14 @@ void EffectAutoDestroy::Prepare(const Prefab& effect, int count) {
     }
 }
 
+void EffectAutoDestroy::PrepareUpTo(const Prefab& effect, int count) {
+    const std::vector<Handle<GameObject>>* kept = effect.Kept();
+    if (!kept) return;
+    int live = 0;
+    for (const Handle<GameObject>& h : *kept) live += h.Get() ? 1 : 0;
+    if (live < count) Prepare(effect, count - live);
+}
+
 void EffectAutoDestroy::WarmParticles(GameObject& g) {
     // Emitted once and cleared: a buffer keeps its size for the real showing.
     for (ParticleSystem* ps : g.GetComponentsInChildren<ParticleSystem>()) {

@@ -23,6 +23,8 @@ public:
     // Builds `count` more kept copies of `effect`, put away at once, so showing it in play
     // builds nothing; their particle buffers are grown to what their bursts emit.
     static void Prepare(const Prefab& effect, int count);
+    // Tops the template's kept copies up to `count` (live ones counted), as Prepare builds them.
+    static void PrepareUpTo(const Prefab& effect, int count);
     // Grows the particle buffers of `g`'s systems to what they hold at most (their bursts
     // and a lifetime of their steady rate) by emitting that much once and clearing it.
     static void WarmParticles(GameObject& g);

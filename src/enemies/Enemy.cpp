@@ -62,6 +62,14 @@ bool Enemy::IsPlayerBulletLayer(int layer) {
 void Enemy::Awake() {
     destroyedSFXLength = static_cast<int>(destroyedArraySFX.size());
     OnAwakeFunction();
+    // The hit blink and the kinds' tints colour this renderer's own material: it gets its
+    // copy now rather than on the first hit in play.
+    if (MeshRenderer* r = myRenderer.Get()) r->material();
+    PrepareDestroyedEffects();
+}
+
+void Enemy::PrepareDestroyedEffects() {
+    EffectAutoDestroy::PrepareUpTo(destroyedParticle, kBurstsMadeAhead);
 }
 
 void Enemy::Start() {
@@ -210,9 +218,7 @@ void Enemy::ApplyDamage(int bulletDamage, const std::string& damageValue) {
 void Enemy::ShowDestroyedEffect(const Vec3& at) {
     // Copies are kept by the template, shared by every enemy of the kind: one that has
     // finished showing is shown again, a new one is made only when all are busy.
-    GameObject* g = SpawnKept(destroyedParticle, at, Quat(1, 0, 0, 0));
-    if (!g) return;
-    if (auto* fx = g->GetComponent<EffectAutoDestroy>()) fx->reusable = true;
+    EffectAutoDestroy::Show(destroyedParticle, at);
 }
 
 void Enemy::DestroyEnemy() {

@@ -65,6 +65,11 @@ public:
     // Enemies destroyed so far in this process, by NormalType (the run summary reports it).
     static std::array<int, kNormalTypeCount> destroyedByKind;
 
+    // Destruction bursts kept ready when the first enemy wakes, shared by every enemy of the
+    // template: the most that were ever showing at once in long runs and the crowded
+    // benchmarks was 15 (each shows for about 1.4 s).
+    static constexpr int kBurstsMadeAhead = 24;
+
     // How a bullet's collider is read as a hit; false when it carries no player bullet.
     // Set to the player bullets' reader; tests may put their own in.
     static std::function<bool(Collider& bullet, BulletHit& hit)> readBullet;
@@ -106,6 +111,9 @@ public:
 protected:
     // The destruction burst: a copy of `destroyedParticle` kept by the template (SpawnKept).
     void ShowDestroyedEffect(const Vec3& at);
+    // Builds, once for all enemies sharing them, the kept copies of what this enemy shows when
+    // it is destroyed (Awake).
+    virtual void PrepareDestroyedEffects();
 
     static bool IsPlayerBulletLayer(int layer);
     // The repeat-hit rule for a bullet that stays in contact (one accumulator for all).

@@ -15,6 +15,20 @@ void EnemyAngry::ShowDust(bool shown) {
     if (ParticleSystem* ps = dust->GetComponent<ParticleSystem>(); ps && shown) ps->Play();
 }
 
+void EnemyAngry::OnAwakeFunction() {
+    EnemyNormal::OnAwakeFunction();
+    ChargeWarning();
+}
+
+EnemyAngryChargeController* EnemyAngry::ChargeWarning() {
+    if (EnemyAngryChargeController* c = enemyAngryChargeInstance.Get()) return c;
+    if (!enemyAngryChargeTemplate.valid()) return nullptr;
+    GameObject* made = InstantiateAsleep(enemyAngryChargeTemplate);
+    if (!made) return nullptr;
+    enemyAngryChargeInstance = made->GetComponent<EnemyAngryChargeController>();
+    return enemyAngryChargeInstance.Get();
+}
+
 void EnemyAngry::ExtraFunctionOnEnable() {
     ShowDust(false);
 }
@@ -37,15 +51,12 @@ void EnemyAngry::SpecialEffectOnFirstHit() {
 }
 
 void EnemyAngry::ChargeForward() {
-    EnemyAngryChargeController* indicator = enemyAngryChargeInstance.Get();
-    if (!indicator && enemyAngryChargeTemplate.valid()) {
-        if (GameObject* made = Instantiate(enemyAngryChargeTemplate)) {
-            if (GameObject* canvas = GameManager::WorldCanvas())
-                made->transform().SetParent(&canvas->transform(), true);
-            indicator = made->GetComponent<EnemyAngryChargeController>();
-            enemyAngryChargeInstance = indicator;
-        }
-    } else if (indicator) {
+    EnemyAngryChargeController* indicator = ChargeWarning();
+    if (indicator) {
+        // On the world canvas, where it lives from its first showing on.
+        Transform& t = indicator->transform();
+        if (GameObject* canvas = GameManager::WorldCanvas(); canvas && t.parent() != &canvas->transform())
+            t.SetParent(&canvas->transform(), true);
         indicator->gameObject().SetActive(true);
     }
     const Vec3 p = transform().position();

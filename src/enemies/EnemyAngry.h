@@ -2,7 +2,7 @@
 // The charging enemy: drifts like any other until its first hit, then stands and shakes for
 // 2 s while turning red and showing the charge warning on its lane, and rushes down the
 // screen at 50 units a second with a dust trail. It stops blinking on hits for good once it
-// has charged.
+// has charged. Each keeps its own lane warning, built with it (not at its first charge).
 #include "enemies/EnemyNormal.h"
 #include "platform/tween/Tween.h"
 
@@ -21,6 +21,7 @@ public:
     Prefab enemyAngryChargeTemplate;  // the charge warning (template)
     Handle<EnemyAngryChargeController> enemyAngryChargeInstance;
 
+    void OnAwakeFunction() override;
     void ExtraFunctionOnEnable() override;
     void OnStartFunction() override;
     void SpecialEffectOnFirstHit() override;
@@ -31,4 +32,6 @@ public:
 
 private:
     void ShowDust(bool shown);
+    // Its own lane warning, built asleep when the enemy wakes and shown at every charge.
+    EnemyAngryChargeController* ChargeWarning();
 };

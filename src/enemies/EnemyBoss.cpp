@@ -5,6 +5,7 @@
 #include "core/EventManager.h"
 #include "core/GameManager.h"
 #include "core/MasterPoolManager.h"
+#include "enemies/EffectAutoDestroy.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
 #include "platform/Time.h"
@@ -142,8 +143,8 @@ void EnemyBoss::DestroyEnemy() {
     CancelInvoke();
     const Vec3 position = transform().position();
     OnEnemyDestroyed();
-    if (destroyedParticle.valid()) Instantiate(destroyedParticle, position, Quat(1, 0, 0, 0));
-    if (bigExplosion.valid()) Instantiate(bigExplosion, position, Quat(1, 0, 0, 0));
+    EffectAutoDestroy::Show(destroyedParticle, position);
+    EffectAutoDestroy::Show(bigExplosion, position);
     if (destroyedSFXLength > 0)
         SoundManager::PlaySFXInArray(
             destroyedArraySFX[static_cast<size_t>(Random::Range(0, destroyedSFXLength))], position, 1.0f);
@@ -176,6 +177,15 @@ void EnemyBoss::Fire(int k) {
 
 void EnemyBoss::PrepareForPlay() {
     if (!healthBarInstance) SetupHealthBar();
+    PrepareDestroyedEffects();
+    // The look its Awake will take as myRenderer (a pooled boss wakes only as it comes into
+    // play): its own material for the blink and the tints, made now.
+    if (MeshRenderer* r = GetComponentInChildren<MeshRenderer>(true)) r->material();
+}
+
+void EnemyBoss::PrepareDestroyedEffects() {
+    EffectAutoDestroy::PrepareUpTo(destroyedParticle, kBossEndsMadeAhead);
+    EffectAutoDestroy::PrepareUpTo(bigExplosion, kBossEndsMadeAhead);
 }
 
 void EnemyBoss::SpawnEnemyWaves() {

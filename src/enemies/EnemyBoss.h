@@ -48,6 +48,7 @@ public:
     void OnAwakeFunction() override;
     bool ShouldDestroyEnemy() override;
     void DestroyEnemy() override;
+    void PrepareDestroyedEffects() override;
     // The 14th hook: after the common hit of a bullet that entered (not its repeat hits).
     virtual void ExtraBossActionWhenHitByBullet(GameObject& other);
 
@@ -55,6 +56,9 @@ public:
     // Builds, while it waits in its pool, what its first fight would otherwise build in
     // play: its health bar (a splitting boss also every piece it can break into).
     virtual void PrepareForPlay();
+    // A boss's end shows its burst and its big explosion, kept by their templates (shared by
+    // every boss); a splitting boss's last pieces can end close together.
+    static constexpr int kBossEndsMadeAhead = 4;
     void SpawnEnemyWaves();
     void SpawnEnemyWaves(int index);
     void GrowEnemy();

@@ -47,6 +47,11 @@ public:
     bool IsDestroyPending() const { return destroyRequested_ || *objectDestroyRequested_; }
 
     // --- hooks ---
+    // Once, when the template or scene build that made it is complete (its settings are
+    // in), before anything of it wakes and whether it is active or not: for buffers sized
+    // by those settings, made ahead rather than on first use. Not called for components
+    // added outside a build.
+    virtual void OnBuilt() {}
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}

@@ -31,6 +31,7 @@ void GameObject::Attach(std::unique_ptr<Component> c) {
     if (!rectTransform_)
         if (auto* r = dynamic_cast<RectTransform*>(raw)) rectTransform_ = r;
     components_.push_back(std::move(c));
+    scene_->NoteComponentAdded(*raw);
     if (born_ && activeInHierarchy_ && !destroyRequested_) scene_->WakeComponent(*raw);
 }
 

@@ -52,6 +52,25 @@ GameObject* FindKept(const Prefab& prefab, bool (*isFree)(GameObject&)) {
     return found;
 }
 
+GameObject* InstantiateAsleep(const Prefab& prefab) {
+    if (!prefab.valid()) return Build(prefab, nullptr, nullptr, nullptr);  // logs the missing factory
+    Scene& scene = Engine::Current().scene();
+    GameObject* go = nullptr;
+    {
+        Scene::BuildScope scope(scene);
+        go = prefab.Build(scene);
+        if (!go) return nullptr;
+        go->SetActive(false);  // before the scope closes: nothing of it has woken
+    }
+    return go->IsAlive() ? go : nullptr;
+}
+
+GameObject* InstantiateKeptAsleep(const Prefab& prefab) {
+    GameObject* made = InstantiateAsleep(prefab);
+    if (made) prefab.Kept()->emplace_back(made);
+    return made;
+}
+
 GameObject* InstantiateKept(const Prefab& prefab) {
     GameObject* made = Instantiate(prefab);
     if (made) prefab.Kept()->emplace_back(made);

@@ -59,3 +59,10 @@ GameObject* SpawnKept(const Prefab& prefab, const Vec3& position, const Quat& ro
 GameObject* FindKept(const Prefab& prefab, bool (*isFree)(GameObject&));
 // Builds a new instance and keeps it (Instantiate and remembering it).
 GameObject* InstantiateKept(const Prefab& prefab);
+// Builds the template with its root put away before anything of it wakes: no Awake, no
+// OnEnable, no collider in the physics world until its first activation. For pool copies
+// made ahead of play: each wakes, and takes its place in the contact order, at the moment
+// its first use would have built it.
+GameObject* InstantiateAsleep(const Prefab& prefab);
+// Builds a new instance asleep (InstantiateAsleep) and keeps it for SpawnKept.
+GameObject* InstantiateKeptAsleep(const Prefab& prefab);

@@ -7,7 +7,11 @@
 #include "platform/Scheduler.h"
 #include "platform/ui/RectTransform.h"
 
-Scene::Scene(Engine& engine) : engine_(&engine) {}
+Scene::Scene(Engine& engine) : engine_(&engine) {
+    // The activation walk's stack holds the children of every object on the path down: room
+    // for far deeper and wider trees than the game's, so it never grows in play.
+    childScratch_.reserve(1024);
+}
 
 Scene::~Scene() {
     DestroyAll();
@@ -46,6 +50,9 @@ Scene::BuildScope::~BuildScope() {
     unborn.swap(scene_.unborn_);
     for (auto& h : unborn)
         if (GameObject* go = h.Get()) go->born_ = true;
+    for (auto& h : unborn)
+        if (GameObject* go = h.Get(); go && !go->destroyRequested_)
+            for (size_t i = 0; i < go->components_.size(); ++i) go->components_[i]->OnBuilt();
     for (auto& h : unborn)
         if (GameObject* go = h.Get(); go && !go->destroyRequested_) scene_.RefreshActivation(*go);
 }
@@ -108,6 +115,34 @@ void Scene::WakeComponent(Component& c) {
     if (go.activeInHierarchy_ && !c.IsDestroyPending() && c.enabled_ && !c.inDispatch_) EnableComponent(c);
 }
 
+namespace {
+// Room for at least `want`, doubling so that a growing scene reserves only now and then.
+template <class V>
+void Grow(V& list, size_t want) {
+    if (list.capacity() < want) list.reserve(std::max(want, 2 * list.capacity()));
+}
+}  // namespace
+
+void Scene::NoteComponentAdded(const Component& c) {
+    for (int h = 0; h < 3; ++h) {
+        if (!(c.frameCalls_ & (1u << h))) continue;
+        // Room for every component with the hook and as many holes (one that is disabled
+        // and enabled again leaves a hole until the frame ends and the list is compacted).
+        Grow(hookLists_[h], 2 * ++hookPopulation_[h]);
+    }
+    // A Start is listed once per enable until it has run: twice each is room to spare. The
+    // list and the batch it is swapped with both need it.
+    const size_t starts = 2 * ++unstarted_;
+    Grow(pendingStart_, starts);
+    Grow(startBatch_, starts);
+}
+
+void Scene::NoteComponentGone(const Component& c) {
+    for (int h = 0; h < 3; ++h)
+        if ((c.frameCalls_ & (1u << h)) && hookPopulation_[h] > 0) --hookPopulation_[h];
+    if (!c.started_ && unstarted_ > 0) --unstarted_;
+}
+
 void Scene::EnableComponent(Component& c) {
     c.inDispatch_ = true;
     for (int h = 0; h < 3; ++h) {
@@ -161,6 +196,7 @@ void Scene::RunPendingStarts() {
             Component* c = h.Get();
             if (c && c->inDispatch_ && !c->started_ && !c->IsDestroyPending()) {
                 c->started_ = true;
+                if (unstarted_ > 0) --unstarted_;
                 c->Start();
             }
         }
@@ -262,7 +298,10 @@ void Scene::FreeSubtree(GameObject& root) {
     root.transform_.Detach();
     for (size_t i = base; i < all.size(); ++i) {
         GameObject* g = all[i];
-        for (auto& c : g->components_) engine_->scheduler().RemoveOwner(*c);
+        for (auto& c : g->components_) {
+            engine_->scheduler().RemoveOwner(*c);
+            NoteComponentGone(*c);
+        }
         g->components_.clear();
     }
     for (size_t i = base; i < all.size(); ++i) {
@@ -294,6 +333,7 @@ void Scene::DestroyComponentNow(Component& c) {
         c.OnDestroy();
     }
     engine_->scheduler().RemoveOwner(c);
+    NoteComponentGone(c);
     GameObject& go = *c.gameObject_;
     for (size_t i = 0; i < go.components_.size(); ++i) {
         if (go.components_[i].get() == &c) {

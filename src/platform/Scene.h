@@ -89,6 +89,11 @@ private:
     void OnReparented(GameObject& go);
     void RefreshActivation(GameObject& go);
     void WakeComponent(Component& c);
+    // Keeps each hook list's room (and the list of Starts to run) ahead of the components
+    // that could enter it (AddComponent, a Start run, the component's end), so enabling a
+    // pooled copy in play never grows a list.
+    void NoteComponentAdded(const Component& c);
+    void NoteComponentGone(const Component& c);
     void EnableComponent(Component& c);
     void DisableComponent(Component& c);
     void DestroyNow(GameObject& go);
@@ -108,6 +113,8 @@ private:
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Transform*> roots_;
     std::vector<Component*> hookLists_[3];  // Update, LateUpdate, FixedUpdate
+    size_t hookPopulation_[3] = {};         // components with each hook, enabled or not
+    size_t unstarted_ = 0;                  // components whose Start has not run
     size_t enabledCount_ = 0;
     bool dispatchHoles_ = false;
     std::vector<Handle<Component>> pendingStart_;

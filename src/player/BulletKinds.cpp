@@ -195,6 +195,11 @@ void BulletInvisibleWideThrower::ShootForward(float byZAmount, float duration) {
 
 // ---------------------------------------------------------------- straight missile
 
+void BulletMissileStraight::Awake() {
+    Bullet::Awake();
+    if (explodeRadarTemplate.valid()) InstantiateKeptAsleep(explodeRadarTemplate);
+}
+
 void BulletMissileStraight::OnEnable() {
     myCollider = GetComponent<Collider>();
     SetColliderIf(myCollider, true);

@@ -108,6 +108,9 @@ public:
     Handle<ParticleSystem> rocketParticleFX;
     Handle<Collider> myCollider;
 
+    // Each missile brings one explosion to its template's kept copies, asleep (no collider
+    // until its first blast), so a hit never builds one in play.
+    void Awake() override;
     void OnEnable() override;
     void SetDamageAmount(int amount) override;
     void AfterHitEnemy() override;

@@ -32,16 +32,23 @@ TEST(ValuePopups, GrowRiseAndAreGoneSevenTenthsOfASecondLater) {
     EXPECT_FALSE(p->gameObject().activeSelf());
 }
 
-TEST(ValuePopups, HitsOnManyEnemiesAtOnceGrowTheList) {
+TEST(ValuePopups, AreMadeAheadAndTheListGrowsOnlyPastThoseAndReusesFreedOnes) {
     EnemyWorld w;
     w.Frames(1);
-    ASSERT_EQ(w.game().extraScoreList.size(), 5u);
-    for (int i = 0; i < 8; ++i)
-        w.TakeEnemy(NormalType::Enemy03, Vec3(static_cast<float>(i), 0, 10))->ApplyDamage(10, "0.1");
-    EXPECT_EQ(w.game().extraScoreList.size(), 8u);
+    const size_t ahead = static_cast<size_t>(GameManager::kPopupsMadeAhead);
+    ASSERT_EQ(w.game().extraScoreList.size(), ahead);
+    auto hitMany = [&](size_t n) {
+        for (size_t i = 0; i < n; ++i)
+            w.TakeEnemy(NormalType::Enemy03, Vec3(static_cast<float>(i % 10), 0, 10))->ApplyDamage(10, "0.1");
+    };
+    hitMany(8);
+    EXPECT_EQ(w.game().extraScoreList.size(), ahead);  // taken from those made ahead
     w.Step(0.8f);
-    for (int i = 0; i < 3; ++i) w.TakeEnemy(NormalType::Enemy03, Vec3(0, 0, 10))->ApplyDamage(10, "0.1");
-    EXPECT_EQ(w.game().extraScoreList.size(), 8u);  // freed popups are reused
+    hitMany(ahead + 3);
+    EXPECT_EQ(w.game().extraScoreList.size(), ahead + 3);  // all busy at once: three more
+    w.Step(0.8f);
+    hitMany(3);
+    EXPECT_EQ(w.game().extraScoreList.size(), ahead + 3);  // freed popups are reused
 }
 
 struct CoinFlight : ::testing::Test {

@@ -12,6 +12,7 @@
 namespace {
 // Enough for any burst the game makes; beyond it the oldest one-shot gives way.
 constexpr size_t kMaxOneShots = 32;
+constexpr size_t kReservedOneShots = 4;
 
 float ClampedPitch(float p) {
     return std::isfinite(p) ? std::clamp(p, 0.0f, 3.0f) : 1.0f;
@@ -23,6 +24,9 @@ float ClampedUnit(float v) {
 
 void AudioSource::Awake() {
     awoken_ = true;
+    // Room for the first few one-shots now: a pooled source's first sound in play (most
+    // sources hold one at a time) does not grow the list.
+    oneShots_.reserve(kReservedOneShots);
 }
 
 void AudioSource::OnEnable() {

@@ -27,6 +27,17 @@ Vec3 RandomInBall(RandomSource& rng) {
     }
 }
 
+// Calls f on every particle system of `g` and its children, depth first (the order
+// GetComponentsInChildren lists them in), without building that list: Play and Stop run on
+// power-ups and effects in play.
+template <class F>
+void ForEachSystemIn(GameObject& g, bool includeInactive, F&& f) {
+    if (!includeInactive && !g.activeInHierarchy()) return;
+    for (const auto& c : g.components())
+        if (auto* p = dynamic_cast<ParticleSystem*>(c.get()); p && !p->IsDestroyPending()) f(*p);
+    for (Transform* child : g.transform().children()) ForEachSystemIn(child->gameObject(), includeInactive, f);
+}
+
 Vec2 RandomInDisc(RandomSource& rng) {
     const float r = std::sqrt(rng.Value());
     const float phi = rng.Range(0.0f, 2.0f * Mathf::PI);
@@ -122,7 +133,7 @@ void ParticleSystem::Play(bool withChildren) {
         PlaySelf();
         return;
     }
-    for (ParticleSystem* p : gameObject().GetComponentsInChildren<ParticleSystem>()) p->PlaySelf();
+    ForEachSystemIn(gameObject(), false, [](ParticleSystem& p) { p.PlaySelf(); });
 }
 
 void ParticleSystem::Stop(bool withChildren, ParticleStopBehavior behavior) {
@@ -130,19 +141,18 @@ void ParticleSystem::Stop(bool withChildren, ParticleStopBehavior behavior) {
         StopSelf(behavior);
         return;
     }
-    for (ParticleSystem* p : gameObject().GetComponentsInChildren<ParticleSystem>(true))
-        p->StopSelf(behavior);
+    ForEachSystemIn(gameObject(), true, [behavior](ParticleSystem& p) { p.StopSelf(behavior); });
 }
 
 void ParticleSystem::Pause(bool withChildren) {
-    auto pause = [](ParticleSystem* p) {
-        if (p->state_ == State::Playing) p->state_ = State::Paused;
+    auto pause = [](ParticleSystem& p) {
+        if (p.state_ == State::Playing) p.state_ = State::Paused;
     };
     if (!withChildren) {
-        pause(this);
+        pause(*this);
         return;
     }
-    for (ParticleSystem* p : gameObject().GetComponentsInChildren<ParticleSystem>(true)) pause(p);
+    ForEachSystemIn(gameObject(), true, pause);
 }
 
 void ParticleSystem::Clear(bool withChildren) {
@@ -150,7 +160,7 @@ void ParticleSystem::Clear(bool withChildren) {
         live_.Clear();
         return;
     }
-    for (ParticleSystem* p : gameObject().GetComponentsInChildren<ParticleSystem>(true)) p->live_.Clear();
+    ForEachSystemIn(gameObject(), true, [](ParticleSystem& p) { p.live_.Clear(); });
 }
 
 void ParticleSystem::PlaySelf() {

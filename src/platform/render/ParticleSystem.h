@@ -128,6 +128,11 @@ public:
     void Clear(bool withChildren = true);
     // Emits n particles now, playing or not.
     void Emit(int count);
+    // Makes room now for what the settings keep alive (the room a first emission would
+    // make), so a system built ahead of play does not grow its buffers in play. Done for
+    // every system when its template or scene is built.
+    void ReserveForSettings() { Reserve(1); }
+    void OnBuilt() override { ReserveForSettings(); }
 
     bool isPlaying() const { return state_ == State::Playing; }
     bool isPaused() const { return state_ == State::Paused; }

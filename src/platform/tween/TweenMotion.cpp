@@ -119,7 +119,8 @@ private:
 
 // The keys a shake passes through: 0, the offsets, 0, evenly spaced in time.
 struct ShakeTrack {
-    std::vector<Vec3> offsets;
+    // In the tween pool: a shake (a charging enemy's is 400 keys) allocates nothing once warm.
+    std::vector<Vec3, PoolAllocator<Vec3>> offsets;
     Vec3 Key(size_t i) const { return (i == 0 || i > offsets.size()) ? Vec3(0) : offsets[i - 1]; }
     Vec3 At(float s) const {
         s = std::clamp(s, 0.0f, 1.0f);
@@ -137,6 +138,41 @@ struct ShakeSettings {
     bool fadeOut;
 };
 
+// The offsets a shake passes through (Tweens::ShakeOffsets), into any vector.
+template <class Offsets>
+void FillShakeOffsets(Offsets& out, float duration, const ShakeSettings& settings) {
+    const Vec3 strength = settings.strength;
+    const int vibrato = settings.vibrato;
+    float randomness = settings.randomness;
+    const bool fadeOut = settings.fadeOut;
+    RandomSource& rng = Engine::Current().random();
+    const int n = std::max(2, static_cast<int>(std::lround(std::max(0, vibrato) * std::max(0.0f, duration))));
+    randomness = std::clamp(randomness, 0.0f, 180.0f);
+    auto turn = [&](const Vec3& d) {
+        if (randomness <= 0.0f) return d;
+        // Drawn in turn: a call's arguments are evaluated in a different order by each compiler.
+        Vec3 axis;
+        axis.x = rng.Range(-1.0f, 1.0f);
+        axis.y = rng.Range(-1.0f, 1.0f);
+        axis.z = rng.Range(-1.0f, 1.0f);
+        if (glm::length(axis) < 1e-3f) axis = Vec3(0, 1, 0);
+        const float angle = rng.Range(-randomness, randomness) * Mathf::Deg2Rad;
+        return glm::normalize(Mathf::AngleAxis(angle, glm::normalize(axis)) * d);
+    };
+    // Unit direction scaled so that, unturned, every axis moves by its full strength.
+    const float root3 = std::sqrt(3.0f);
+    Vec3 dir = turn(glm::normalize(Vec3(1, 1, 1)));
+    out.clear();
+    out.reserve(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        if (i > 0) dir = turn(dir);
+        const float fade = fadeOut ? 1.0f - static_cast<float>(i) / static_cast<float>(n) : 1.0f;
+        const float sign = (i % 2 == 0) ? 1.0f : -1.0f;
+        const Vec3 f = glm::clamp(dir * root3, Vec3(-1), Vec3(1));
+        out.push_back(strength * f * (sign * fade));
+    }
+}
+
 class ShakeCore : public Core {
 public:
     ShakeCore(Transform& t, ShakeSettings settings, bool rotation)
@@ -148,8 +184,7 @@ protected:
     void Capture() override {
         startPos_ = t_->localPosition();
         startRot_ = t_->localRotation();
-        track_.offsets = Tweens::ShakeOffsets(static_cast<float>(duration), settings_.strength,
-                                              settings_.vibrato, settings_.randomness, settings_.fadeOut);
+        FillShakeOffsets(track_.offsets, static_cast<float>(duration), settings_);
     }
     void Render(double t, int) override {
         const Vec3 o = track_.At(Eased(t));
@@ -184,8 +219,7 @@ public:
 protected:
     void Capture() override {
         start_ = get_();
-        track_.offsets = Tweens::ShakeOffsets(static_cast<float>(duration), settings_.strength,
-                                              settings_.vibrato, settings_.randomness, settings_.fadeOut);
+        FillShakeOffsets(track_.offsets, static_cast<float>(duration), settings_);
     }
     void Render(double t, int) override { set_(start_ + track_.At(Eased(t))); }
 
@@ -258,32 +292,8 @@ Tween Shake(std::function<Vec3()> get, std::function<void(Vec3)> set, float dura
 }
 
 std::vector<Vec3> ShakeOffsets(float duration, Vec3 strength, int vibrato, float randomness, bool fadeOut) {
-    RandomSource& rng = Engine::Current().random();
-    const int n = std::max(2, static_cast<int>(std::lround(std::max(0, vibrato) * std::max(0.0f, duration))));
-    randomness = std::clamp(randomness, 0.0f, 180.0f);
-    auto turn = [&](const Vec3& d) {
-        if (randomness <= 0.0f) return d;
-        // Drawn in turn: a call's arguments are evaluated in a different order by each compiler.
-        Vec3 axis;
-        axis.x = rng.Range(-1.0f, 1.0f);
-        axis.y = rng.Range(-1.0f, 1.0f);
-        axis.z = rng.Range(-1.0f, 1.0f);
-        if (glm::length(axis) < 1e-3f) axis = Vec3(0, 1, 0);
-        const float angle = rng.Range(-randomness, randomness) * Mathf::Deg2Rad;
-        return glm::normalize(Mathf::AngleAxis(angle, glm::normalize(axis)) * d);
-    };
-    // Unit direction scaled so that, unturned, every axis moves by its full strength.
-    const float root3 = std::sqrt(3.0f);
-    Vec3 dir = turn(glm::normalize(Vec3(1, 1, 1)));
     std::vector<Vec3> out;
-    out.reserve(static_cast<size_t>(n));
-    for (int i = 0; i < n; ++i) {
-        if (i > 0) dir = turn(dir);
-        const float fade = fadeOut ? 1.0f - static_cast<float>(i) / static_cast<float>(n) : 1.0f;
-        const float sign = (i % 2 == 0) ? 1.0f : -1.0f;
-        const Vec3 f = glm::clamp(dir * root3, Vec3(-1), Vec3(1));
-        out.push_back(strength * f * (sign * fade));
-    }
+    FillShakeOffsets(out, duration, ShakeSettings{strength, vibrato, randomness, fadeOut});
     return out;
 }
 

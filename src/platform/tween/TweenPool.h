@@ -1,7 +1,8 @@
 #pragma once
-// The object pool the tween cores (and a sequence's list of steps) live in: freed blocks go
-// back to a free list of their size class and the next tween of that size takes one, so
-// once the pool has grown to a scene's busiest moment creating a tween allocates nothing.
+// The object pool the tween cores (and a sequence's list of steps, a shake's keys) live in:
+// freed blocks go back to a free list of their size class and the next tween of that size
+// takes one; a class with none free cuts a new block from a large arena made ahead, so
+// creating a tween in play allocates nothing from the heap until the arena is used up.
 // The pool never gives memory back; it holds at most what the most tweens alive at once
 // needed. Main thread only, like the rest of the facility.
 //
@@ -13,8 +14,9 @@
 
 namespace tween_detail {
 
-// Blocks of up to kPooledBytes come from the pool; larger ones from operator new.
-constexpr std::size_t kPooledBytes = 1024;
+// Blocks of up to kPooledBytes come from the pool; larger ones from operator new. Big
+// enough for the longest shake track the game plays (a 2 s shake of 200 keys a second).
+constexpr std::size_t kPooledBytes = 8192;
 void* PoolAllocate(std::size_t bytes);
 void PoolFree(void* block, std::size_t bytes) noexcept;
 

@@ -27,13 +27,12 @@ void EnemySweepMotion::Update() {
 void EnemySweepMotion::Begin() {
     started = true;
     anchor = transform().position();
-    EnemySweep* enemy = GetComponent<EnemySweep>();
-    Handle<EnemySweep> owner(enemy);
+    owner_ = GetComponent<EnemySweep>();
     motion.Kill();
     motion = Tweens::To([] { return 0.0f; },
-                        [this, owner](float phase) {
+                        [this](float phase) {
                             transform().SetPosition(PositionAt(phase, motion.Elapsed(true)));
-                            if (EnemySweep* e = owner.Get()) e->PlaceHealthBar();
+                            if (EnemySweep* e = owner_.Get()) e->PlaceHealthBar();
                         },
                         1.0f, period)
                  .SetEase(Ease::Linear)

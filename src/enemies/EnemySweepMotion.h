@@ -7,6 +7,8 @@
 #include "platform/GameObject.h"
 #include "platform/tween/Tween.h"
 
+class EnemySweep;
+
 class EnemySweepMotion : public Component {
 public:
     enum class Shape { Sweep, Round };
@@ -29,4 +31,7 @@ public:
 
 private:
     void Begin();
+    // The enemy whose bar follows the motion, kept here so the tween's setter captures only
+    // `this` and fits in the function's own room (a new life allocates nothing).
+    Handle<EnemySweep> owner_;
 };

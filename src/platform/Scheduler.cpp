@@ -111,6 +111,15 @@ bool Scheduler::Advance(Running& r) {
     return false;
 }
 
+Scheduler::Scheduler(Engine& engine) : engine_(&engine) {
+    // Room for more delayed calls at once (and due in one frame) than play makes, so a
+    // busier moment than any before does not grow the lists.
+    constexpr size_t kCalls = 512;
+    calls_.reserve(kCalls);
+    dueScratch_.reserve(kCalls);
+    dueSeqScratch_.reserve(kCalls);
+}
+
 void Scheduler::Run() {
     if (running_) return;
     running_ = true;

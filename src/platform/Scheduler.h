@@ -19,7 +19,7 @@ class Engine;
 
 class Scheduler {
 public:
-    explicit Scheduler(Engine& engine) : engine_(&engine) {}
+    explicit Scheduler(Engine& engine);
 
     using Call = tween_detail::Callback;
     // FNV-1a of the name; never kAnyName.

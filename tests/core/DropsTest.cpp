@@ -1,6 +1,8 @@
 // Pickup drops: the cumulative tables, the weighted choice and the self-growing lists.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "core/GameManager.h"
 #include "enemies/CoinController.h"
 #include "player/PowerUpKinds.h"
@@ -58,18 +60,20 @@ TEST(Drops, ShortTablesGiveTheMissingItemsNoChance) {
     EXPECT_EQ(w.gm().PowerUpSlotFor(0.0f), 4);
 }
 
-TEST(Drops, ListsStartWithOneEachAndGrowByOneWhenAllAreOut) {
+TEST(Drops, ListsStartWithTheCopiesMadeAheadAndGrowByOneOnlyWhenAllAreOut) {
     DropWorld w({1.0f, 0.0f}, {0.25f, 0.25f, 0.25f, 0.25f});
     GameManager& g = w.gm();
-    EXPECT_EQ(g.coinList.size(), 1u);
-    EXPECT_EQ(g.boltList.size(), 1u);
-    for (const auto& list : g.powerUpLists) EXPECT_EQ(list.size(), 1u);
-    EXPECT_FALSE(g.coinList[0]->activeSelf());
+    const size_t coins = static_cast<size_t>(GameManager::kCoinsMadeAhead[0]);
+    EXPECT_EQ(g.coinList.size(), coins);
+    EXPECT_EQ(g.boltList.size(), static_cast<size_t>(GameManager::kCoinsMadeAhead[2]));
+    for (const auto& list : g.powerUpLists) EXPECT_EQ(list.size(), static_cast<size_t>(GameManager::kPowerUpsMadeAhead));
+    for (const auto& h : g.coinList) EXPECT_FALSE(h->activeSelf());
 
+    // Drops take the copies in list order; the list grows only once every one is out.
     const Vec3 at(2, 0.4f, 10);
-    for (size_t n = 1; n <= 3; ++n) {
+    for (size_t n = 1; n <= coins + 2; ++n) {
         GameManager::SpawnCoin(at);
-        ASSERT_EQ(g.coinList.size(), n);
+        ASSERT_EQ(g.coinList.size(), std::max(coins, n));
         GameObject* coin = g.coinList[n - 1].Get();
         EXPECT_TRUE(coin->activeSelf());
         EXPECT_EQ(coin->GetComponent<CoinController>()->spawnedCount, 1);
@@ -81,7 +85,7 @@ TEST(Drops, ListsStartWithOneEachAndGrowByOneWhenAllAreOut) {
     }
     g.coinList[1]->SetActive(false);  // collected: reused before the list grows
     GameManager::SpawnCoin(at);
-    EXPECT_EQ(g.coinList.size(), 3u);
+    EXPECT_EQ(g.coinList.size(), coins + 2);
     EXPECT_EQ(g.coinList[1]->GetComponent<CoinController>()->spawnedCount, 2);
 }
 
@@ -101,8 +105,8 @@ TEST(Drops, PowerUpsScatterFiveUnitsEitherWay) {
         }
     }
     EXPECT_EQ(made, 40u);
-    EXPECT_TRUE(w.gm().powerUpLists[4].size() == 1u &&
-                !w.gm().powerUpLists[4][0]->activeSelf());  // slot 4 unreachable
+    for (const auto& h : w.gm().powerUpLists[4]) EXPECT_FALSE(h->activeSelf());  // slot 4 unreachable
+    EXPECT_EQ(w.gm().powerUpLists[4].size(), static_cast<size_t>(GameManager::kPowerUpsMadeAhead));
 }
 
 }  // namespace

@@ -37,7 +37,7 @@ TEST(GameStart, FirstLaunchGoesThroughTheSplashIntoTheMenu) {
     World w;
     EXPECT_EQ(GameManager::CurrentState(), GameState::LoadingState);
     EXPECT_EQ(Time::targetFrameRate(), 60);
-    EXPECT_EQ(w.gm().extraScoreList.size(), 5u);
+    EXPECT_EQ(w.gm().extraScoreList.size(), static_cast<size_t>(GameManager::kPopupsMadeAhead));
     w.Step(3.7f);
     EXPECT_EQ(GameManager::CurrentState(), GameState::LoadingState);
     w.Step(0.1f);

@@ -129,13 +129,14 @@ TEST(Score, AddsWithTheMultiplier) {
     EXPECT_EQ(w.gm().currentScore, 25);
 }
 
-TEST(Popups, ASixthAtOnceGrowsTheListAndFreedOnesAreReused) {
+TEST(Popups, OnePastThoseMadeAheadAtOnceGrowsTheListAndFreedOnesAreReused) {
     MenuRun w;
-    for (int n = 0; n < 6; ++n) GameManager::ShowValue(std::to_string(n), Vec3(0), ScoreType::Damage);
-    EXPECT_EQ(w.gm().extraScoreList.size(), 6u);
+    const size_t ahead = static_cast<size_t>(GameManager::kPopupsMadeAhead);
+    for (size_t n = 0; n <= ahead; ++n) GameManager::ShowValue(std::to_string(n), Vec3(0), ScoreType::Damage);
+    EXPECT_EQ(w.gm().extraScoreList.size(), ahead + 1);
     w.Step(1.1f);  // the popups free themselves
     GameManager::ShowValue("again", Vec3(0), ScoreType::Damage);
-    EXPECT_EQ(w.gm().extraScoreList.size(), 6u);
+    EXPECT_EQ(w.gm().extraScoreList.size(), ahead + 1);
     EXPECT_EQ(w.gm().extraScoreList[0]->text, "again");
 }
 

@@ -46,7 +46,7 @@ TEST(EnemyScene, ThePlainKindsArePooledUnderTheirTypeAndThePickupsAreTheControll
         EXPECT_TRUE(e->healthBarInstance);
     }
     GameManager& gm = w.gm();
-    ASSERT_EQ(gm.coinList.size(), 1u);
+    ASSERT_EQ(gm.coinList.size(), static_cast<size_t>(GameManager::kCoinsMadeAhead[0]));
     EXPECT_NE(gm.coinList[0]->GetComponent<CoinController>(), nullptr);
     EXPECT_EQ(gm.coinBigList[0]->GetComponent<GemController>(), nullptr);
     EXPECT_NE(gm.boltList[0]->GetComponent<GemController>(), nullptr);

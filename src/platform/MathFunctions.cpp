@@ -222,8 +222,8 @@ float Exp(float x) {
     const double xd = x;
     if (xd > -104.5 && xd < 88.0) {
         const double k = std::floor(xd * kInvLn2 + 0.5);  // -151 ... 127
-        const double r = (xd - k * kLn2Hi) - k * kLn2Lo;   // |r| ≤ 0.35
-        double p = 1.0 / 6227020800.0;                     // 1/13!
+        const double r = (xd - k * kLn2Hi) - k * kLn2Lo;  // |r| ≤ 0.35
+        double p = 1.0 / 6227020800.0;                    // 1/13!
         p = p * r + 1.0 / 479001600.0;
         p = p * r + 1.0 / 39916800.0;
         p = p * r + 1.0 / 3628800.0;

@@ -107,10 +107,11 @@ TEST(MathFunctions, FloatExpIsTheFloatOfTheDoubleExpBitForBit) {
     auto same = [](float x) {
         const float fast = Mathf::Exp(x);
         const float reference = static_cast<float>(Mathf::Exp(static_cast<double>(x)));
-        return std::memcmp(&fast, &reference, sizeof fast) == 0 || (std::isnan(fast) && std::isnan(reference));
+        return std::memcmp(&fast, &reference, sizeof fast) == 0 ||
+               (std::isnan(fast) && std::isnan(reference));
     };
-    std::vector<float> inputs = {0.0f, -0.0f, 1.0f, -1.0f, 88.0f, -104.5f, 88.72f, -103.97f, 1e-30f, -1e-30f,
-                                 1e-45f, INFINITY, -INFINITY, NAN, 1e30f, -1e30f};
+    std::vector<float> inputs = {0.0f,   -0.0f,   1.0f,   -1.0f,    88.0f,     -104.5f, 88.72f, -103.97f,
+                                 1e-30f, -1e-30f, 1e-45f, INFINITY, -INFINITY, NAN,     1e30f,  -1e30f};
     // Every float around the places the fast road begins and ends, around 0 and around the
     // last normal and subnormal floats...
     for (float centre : {0.0f, 88.0f, -104.5f, -87.3f, -103.28f, 1.0f, -0.5f}) {

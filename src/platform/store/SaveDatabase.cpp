@@ -821,13 +821,19 @@ bool SaveDatabase::DeleteRecord(const std::string& name) {
 }
 
 int SaveDatabase::OnLogWritten(void* self, sqlite3* db, const char* name, int pages) {
-    static_cast<SaveDatabase*>(self)->logPages_ = pages;
-    if (pages >= kLogPagesAtMost) sqlite3_wal_checkpoint_v2(db, name, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    auto* store = static_cast<SaveDatabase*>(self);
+    store->logPages_ = pages;
+    store->logJustStarted_ = false;
+    if (pages >= kLogPagesAtMost)
+        sqlite3_wal_checkpoint_v2(db, name, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
     return SQLITE_OK;
 }
 
 bool SaveDatabase::Checkpoint() {
     if (!db_ || inMemory_ || inTransaction_) return true;
+    // Nothing was committed since the log was started afresh: there is nothing to copy, and
+    // copying its one page would only start it again (with another wait for the disk).
+    if (logJustStarted_) return true;
     int logPages = 0, copied = 0;
     const int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logPages, &copied);
     if (rc != SQLITE_OK) {
@@ -839,10 +845,14 @@ bool SaveDatabase::Checkpoint() {
     // wait is expected, lets the next commit in play append without one: a write of the
     // schema version the file already has.
     int version = 0;
-    if (!readOnly_ && logPages > 0 && copied == logPages && QueryInt(db_, "PRAGMA user_version", version) == SQLITE_OK) {
+    if (!readOnly_ && logPages > 0 && copied == logPages &&
+        QueryInt(db_, "PRAGMA user_version", version) == SQLITE_OK) {
         char sql[96];
         std::snprintf(sql, sizeof sql, "BEGIN IMMEDIATE; PRAGMA user_version=%d; COMMIT", version);
-        if (sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) != SQLITE_OK) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        if (sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK)
+            logJustStarted_ = true;
+        else
+            sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
     }
     return true;
 }

@@ -169,6 +169,7 @@ private:
     // Notes the log's length after each commit; checkpoints at kLogPagesAtMost.
     static int OnLogWritten(void* self, sqlite3* db, const char* name, int pages);
     int logPages_ = 0;
+    bool logJustStarted_ = false;  // the log holds only the write that started it afresh
     static inline uint64_t commitsMade_ = 0;
     sqlite3* db_ = nullptr;
     [[maybe_unused]] int lockFd_ = -1;  // the save file's lock (none in the browser: the page holds one)

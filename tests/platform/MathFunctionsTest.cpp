@@ -138,7 +138,8 @@ TEST(MathFunctions, FloatExpIsTheFloatOfTheDoubleExpBitForBit) {
 TEST(MathFunctions, ExpOfAFloatBelowMinus104IsExactlyZero) {
     int checked = 0;
     // Every float just below the line, then a coarse walk further down.
-    for (float x = std::nextafter(-104.0f, -INFINITY); x > -105.0f; x = std::nextafter(x, -INFINITY), ++checked)
+    for (float x = std::nextafter(-104.0f, -INFINITY); x > -105.0f;
+         x = std::nextafter(x, -INFINITY), ++checked)
         ASSERT_EQ(Mathf::Exp(x), 0.0f) << x;
     for (float x = -105.0f; x > -2000.0f; x -= 0.37f) ASSERT_EQ(Mathf::Exp(x), 0.0f) << x;
     EXPECT_GT(checked, 100000);

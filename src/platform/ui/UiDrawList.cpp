@@ -14,6 +14,7 @@ void UiDrawList::Clear() {
     batches_.clear();
     textRuns_.clear();
     clipped_ = false;
+    culled_ = 0;
 }
 
 void UiDrawList::Build(const UiSystem& ui, CanvasRenderMode mode, const Mat4& viewProjection, Vec2 viewport) {
@@ -21,6 +22,9 @@ void UiDrawList::Build(const UiSystem& ui, CanvasRenderMode mode, const Mat4& vi
     worldMode_ = mode == CanvasRenderMode::WorldSpace;
     viewProjection_ = viewProjection;
     viewport_ = viewport;
+    const Vec2 screen = ui.screenSize();
+    screen_ = {0.0f, 0.0f, screen.x, screen.y};
+    culling_ = true;
     for (Canvas* c : ui.SortedCanvases(mode)) {
         ui.Walk(*c, [&](Graphic& g, const UiElementState& st) {
             if (st.alpha <= 0.0f) return;
@@ -63,6 +67,20 @@ float UiDrawList::PixelsPerUnit(const Mat4& world) const {
     return std::max(1e-4f, glm::length(pb - pa));
 }
 
+bool UiDrawList::OutOfSight(const Vec4 corners[4]) const {
+    // Outside when every corner lies beyond the same edge; a quad across a corner of the
+    // area but missing it is kept (it only costs its upload).
+    Vec4 p[4];
+    for (int i = 0; i < 4; ++i) p[i] = worldMode_ ? viewProjection_ * corners[i] : corners[i];
+    auto all = [&p](auto beyond) { return beyond(p[0]) && beyond(p[1]) && beyond(p[2]) && beyond(p[3]); };
+    if (worldMode_)  // the view's left, right, bottom and top planes, in clip space
+        return all([](const Vec4& c) { return c.x < -c.w; }) || all([](const Vec4& c) { return c.x > c.w; }) ||
+               all([](const Vec4& c) { return c.y < -c.w; }) || all([](const Vec4& c) { return c.y > c.w; });
+    const UiRect a = clipped_ ? screen_.Intersect(clip_) : screen_;
+    return all([&a](const Vec4& c) { return c.x < a.xMin; }) || all([&a](const Vec4& c) { return c.x > a.xMax(); }) ||
+           all([&a](const Vec4& c) { return c.y < a.yMin; }) || all([&a](const Vec4& c) { return c.y > a.yMax(); });
+}
+
 UiDrawBatch& UiDrawList::BatchFor(int atlas) {
     if (!batches_.empty()) {
         UiDrawBatch& b = batches_.back();
@@ -87,10 +105,16 @@ UiDrawBatch& UiDrawList::BatchFor(int atlas) {
 void UiDrawList::PushQuad(const Mat4& world, const Vec2 corners[4], const Vec2 frame[4], Vec2 half,
                           const Color& color, float kind, float radius, float thickness, float aa,
                           const UiFill& fill, const Vec2 uv[4], int atlas) {
+    Vec4 at[4];
+    for (int i = 0; i < 4; ++i) at[i] = world * Vec4(corners[i].x, corners[i].y, 0.0f, 1.0f);
+    if (culling_ && OutOfSight(at)) {
+        ++culled_;
+        return;
+    }
     UiDrawBatch& b = BatchFor(atlas);
     const auto base = static_cast<uint16_t>(vertices_.size() - b.firstVertex);
     for (int i = 0; i < 4; ++i) {
-        const Vec4 w = world * Vec4(corners[i].x, corners[i].y, 0.0f, 1.0f);
+        const Vec4& w = at[i];
         vertices_.push_back({w.x,
                              w.y,
                              w.z,

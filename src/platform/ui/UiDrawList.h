@@ -3,6 +3,10 @@
 // procedural shape (evaluated per pixel by the painter's shader), a fill mask, or a glyph
 // from a font atlas. The GL painter uploads this list as it is; tests read it headless.
 //
+// Quads that lie wholly outside the screen (or outside their clip rectangle, or beyond the
+// camera's view for world canvases) are left out: slid-out menu pages keep their text laid
+// out but cost no upload. Lists filled without Build keep everything.
+//
 // Batches break only where the clip rectangle or the glyph atlas changes, or at 65 535
 // vertices (16-bit indices, as GLES 2 requires); indices are relative to the batch's first
 // vertex.
@@ -77,9 +81,12 @@ public:
     const std::vector<UiDrawBatch>& batches() const { return batches_; }
     const std::vector<UiTextRun>& textRuns() const { return textRuns_; }
     size_t quadCount() const { return vertices_.size() / 4; }
+    // Quads left out of the last Build because nothing of them could be seen.
+    size_t culledQuads() const { return culled_; }
 
 private:
     UiDrawBatch& BatchFor(int atlas);
+    bool OutOfSight(const Vec4 corners[4]) const;
     void PushQuad(const Mat4& world, const Vec2 corners[4], const Vec2 frame[4], Vec2 half,
                   const Color& color, float kind, float radius, float thickness, float aa, const UiFill& fill,
                   const Vec2 uv[4], int atlas);
@@ -93,4 +100,7 @@ private:
     bool worldMode_ = false;
     Mat4 viewProjection_{1.0f};
     Vec2 viewport_{1, 1};
+    bool culling_ = false;
+    UiRect screen_;
+    size_t culled_ = 0;
 };

@@ -75,8 +75,11 @@ void MeshBatch::Build(const std::vector<RenderQueue::Item>& items, const RenderQ
         const size_t start = vertices_.size(), triangles = src.size() / 3;
         vertices_.resize(start + triangles * 3);
         BatchVertex* out = vertices_.data() + start;
+        // Last added first: composite models are built base first and details on top (the
+        // ground slab, then the road, then its markings), so the depth test rejects what
+        // lies under a detail instead of painting it twice.
         for (size_t t = 0; t < triangles; ++t, out += 3) {
-            const MeshVertex* tri = &src[t * 3];
+            const MeshVertex* tri = &src[(triangles - 1 - t) * 3];
             const MeshVertex& a = tri[0];
             const MeshVertex& b = tri[second];
             const MeshVertex& c = tri[third];

@@ -5,8 +5,8 @@
 // the base colour when lit, plus emission, clamped to 1). A software rasteriser pays far more
 // for each draw than for each vertex, and play frames have some twenty opaque meshes.
 //
-// Triangles keep the queue's order (near to far, so depth tests reject hidden pixels early)
-// and each renderer's own order. Mirrored transforms get two vertices swapped, so every
+// Meshes keep the queue's order (near to far, so depth tests reject hidden pixels early);
+// each mesh's triangles go last-added first (details before the base they sit on). Mirrored transforms get two vertices swapped, so every
 // triangle reaches the screen with the same winding and one cull state serves the batch.
 // Colours are bytes as they would be written: the vertex colour is quantised first, as the
 // per-mesh upload does, so the stream's colours are the ones the shader used to compute.

@@ -1,5 +1,7 @@
 #include "platform/ui/UiDrawList.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/Math.h"
@@ -13,8 +15,15 @@ void UiDrawList::Clear() {
     indices_.clear();
     batches_.clear();
     textRuns_.clear();
+    runs_.clear();
     clipped_ = false;
     culled_ = 0;
+}
+
+UiShaderNeed ShaderNeedOf(const UiVertex& v) {
+    if (v.kind > 4.5f) return UiShaderNeed::Glyph;
+    if (v.kind > 3.5f || v.fillMethod > 1.5f) return UiShaderNeed::Full;
+    return UiShaderNeed::Shape;
 }
 
 void UiDrawList::Build(const UiSystem& ui, CanvasRenderMode mode, const Mat4& viewProjection, Vec2 viewport) {
@@ -45,6 +54,69 @@ void UiDrawList::Build(const UiSystem& ui, CanvasRenderMode mode, const Mat4& vi
             }
             g.Populate(*this, st);
         });
+    }
+    GroupRuns();
+}
+
+void UiDrawList::GroupRuns() {
+    runs_.clear();
+    auto overlaps = [](const QuadBox& a, const QuadBox& c) {
+        return a.x0 < c.x1 && c.x0 < a.x1 && a.y0 < c.y1 && c.y0 < a.y1;
+    };
+    for (UiDrawBatch& b : batches_) {
+        b.firstRun = runs_.size();
+        const size_t quads = b.indexCount / 6;
+        boxes_.clear();
+        next_.assign(quads, SIZE_MAX);
+        open_.clear();
+        for (size_t q = 0; q < quads; ++q) {
+            const UiVertex* v = &vertices_[b.firstVertex + q * 4];
+            QuadBox box{v[0].x, v[0].y, v[0].x, v[0].y, ShaderNeedOf(v[0])};
+            for (int k = 1; k < 4; ++k) {
+                box.x0 = std::min(box.x0, v[k].x);
+                box.y0 = std::min(box.y0, v[k].y);
+                box.x1 = std::max(box.x1, v[k].x);
+                box.y1 = std::max(box.y1, v[k].y);
+            }
+            boxes_.push_back(box);
+            // Join the latest run of this need that the quad can reach: every quad of the
+            // runs after it must miss this one, so drawing it earlier changes no pixel.
+            size_t target = SIZE_MAX;
+            for (size_t r = open_.size(); r-- > 0;) {
+                RunScratch& run = open_[r];
+                if (run.need == box.need) {
+                    target = r;
+                    break;
+                }
+                if (worldMode_ || !overlaps(run.bounds, box)) {
+                    if (worldMode_) break;
+                    continue;
+                }
+                bool blocked = false;
+                for (size_t e = run.head; e != SIZE_MAX && !blocked; e = next_[e]) blocked = overlaps(boxes_[e], box);
+                if (blocked) break;
+            }
+            if (target == SIZE_MAX) {
+                target = open_.size();
+                open_.push_back({box, box.need, q, q, 0});
+            } else {
+                RunScratch& run = open_[target];
+                next_[run.tail] = q;
+                run.tail = q;
+                run.bounds = {std::min(run.bounds.x0, box.x0), std::min(run.bounds.y0, box.y0),
+                              std::max(run.bounds.x1, box.x1), std::max(run.bounds.y1, box.y1), run.need};
+            }
+            ++open_[target].quads;
+        }
+        // Lay the indices out run by run, each run's quads in their order.
+        reordered_.clear();
+        for (const RunScratch& run : open_) {
+            runs_.push_back({b.firstIndex + reordered_.size(), run.quads * 6, run.need});
+            for (size_t q = run.head; q != SIZE_MAX; q = next_[q])
+                for (size_t k = 0; k < 6; ++k) reordered_.push_back(indices_[b.firstIndex + q * 6 + k]);
+        }
+        std::copy(reordered_.begin(), reordered_.end(), indices_.begin() + static_cast<std::ptrdiff_t>(b.firstIndex));
+        b.runCount = runs_.size() - b.firstRun;
     }
 }
 

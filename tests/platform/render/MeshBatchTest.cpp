@@ -82,4 +82,19 @@ TEST_F(Batching, LightsByTheTransformedNormal) {
     EXPECT_EQ(ColorOf(1), (std::array<int, 4>{191, 191, 191, 255}));
 }
 
+TEST_F(Batching, DrawsEachMeshsDetailsBeforeTheBaseUnderThem) {
+    // A slab, then a marking on it (added after, as models are built): the marking goes
+    // first, so the depth test keeps the slab from painting under it.
+    Mesh m;
+    m.AddTriangle(Vec3(0, 0, 0), Vec3(0, 0, 4), Vec3(4, 0, 0), Color(0.2f, 0.2f, 0.2f));
+    m.AddTriangle(Vec3(1, 0.1f, 1), Vec3(1, 0.1f, 2), Vec3(2, 0.1f, 1), Color::White());
+    GameObject* go = GameObject::Create("ground");
+    MeshRenderer* ground = go->AddComponent<MeshRenderer>(std::make_shared<const Mesh>(m), nullptr);
+    batch.Build({{ground, 0.0f}}, lighting);
+    ASSERT_EQ(batch.vertices().size(), 6u);
+    EXPECT_FLOAT_EQ(batch.vertices()[0].position[1], 0.1f);
+    EXPECT_FLOAT_EQ(batch.vertices()[3].position[1], 0.0f);
+    EXPECT_EQ(ColorOf(0), (std::array<int, 4>{191, 191, 191, 255}));
+}
+
 }  // namespace

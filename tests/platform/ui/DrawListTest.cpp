@@ -237,6 +237,59 @@ TEST_F(DrawList, LeavesOutExactlyTheQuadsNoPixelOfWhichCanBeSeen) {
     }
 }
 
+TEST_F(DrawList, QuadsGroupByShaderNeedOnlyPastQuadsTheyMiss) {
+    // Drawn in this order; "radial" ones need the costly shader build, the rest the plain one.
+    struct Case {
+        const char* name;
+        Vec2 pos;
+        bool radial;
+    };
+    const Case cases[] = {
+        {"plainA", {-300, 0}, false},
+        {"radialOverA", {-300, 0}, true},
+        {"plainFarRight", {300, 0}, false},      // misses radialOverA: joins plainA's run
+        {"plainOverRadial", {-300, 20}, false},  // meets radialOverA: must stay after it
+        {"radialFarUp", {0, 500}, true},         // misses plainOverRadial: joins radialOverA's
+    };
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        Image* img = Box(cases[i].name, &root(), cases[i].pos, {100, 100});
+        img->color = Color(static_cast<float>(i + 1) / 16, 0, 0, 1);
+        if (cases[i].radial) {
+            img->type = ImageType::Filled;
+            img->fillMethod = FillMethod::Radial360;
+            img->fillAmount = 0.5f;
+        }
+    }
+    Build();
+    ASSERT_EQ(list.batches().size(), 1u);
+    // The index order is the drawing order: read each quad's case back from its colour.
+    std::vector<size_t> order;
+    for (size_t k = 0; k < list.indices().size(); k += 6) {
+        const UiVertex& v = list.vertices()[list.indices()[k]];
+        order.push_back(static_cast<size_t>(std::lround(v.r * 16)) - 1);
+    }
+    EXPECT_EQ(order, (std::vector<size_t>{0, 2, 1, 4, 3}));
+    ASSERT_EQ(list.runs().size(), 3u);
+    EXPECT_EQ(list.runs()[0].need, UiShaderNeed::Shape);
+    EXPECT_EQ(list.runs()[1].need, UiShaderNeed::Full);
+    EXPECT_EQ(list.runs()[2].need, UiShaderNeed::Shape);
+    size_t next = 0;
+    for (const UiDrawRun& run : list.runs()) {
+        EXPECT_EQ(run.firstIndex, next);
+        next += run.indexCount;
+    }
+    EXPECT_EQ(next, list.indices().size());
+    // Whatever moved, quads that overlap keep their order.
+    auto overlap = [&](size_t a, size_t b) {
+        return glm::all(glm::lessThan(glm::abs(cases[a].pos - cases[b].pos), Vec2(100)));
+    };
+    for (size_t i = 0; i < order.size(); ++i)
+        for (size_t j = i + 1; j < order.size(); ++j)
+            if (overlap(order[i], order[j])) {
+                EXPECT_LT(order[i], order[j]);
+            }
+}
+
 TEST_F(DrawList, LargeListsSplitUnder16BitIndices) {
     for (int i = 0; i < 20000; ++i) Box("b", &root(), {0, 0}, {2, 2});
     Build();

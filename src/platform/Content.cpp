@@ -1,6 +1,8 @@
 #include "platform/Content.h"
 
 #include <cstdio>
+#include <map>
+#include <mutex>
 #include <sstream>
 
 #include "platform/Application.h"
@@ -170,6 +172,30 @@ ContentFile ContentFile::Load(const std::string& relative) {
 ContentFile ContentFile::FromText(const std::string& name, const std::string& text) {
     ContentFile f;
     f.name_ = name;
+    // The last text each name was read with, and its document. Bounded by the number of
+    // file names; a failed parse is not kept, so a bad text fails the same way every time.
+    struct Parsed {
+        std::string text;
+        std::shared_ptr<const nlohmann::json> doc;
+    };
+    static std::mutex lock;
+    static std::map<std::string, Parsed, std::less<>> parsed;
+    {
+        std::lock_guard<std::mutex> hold(lock);
+        auto it = parsed.find(name);
+        if (it != parsed.end() && it->second.text == text) {
+            f.doc_ = it->second.doc;
+            return f;
+        }
+    }
+    f.doc_ = Parse(name, text);
+    std::lock_guard<std::mutex> hold(lock);
+    parsed[name] = Parsed{text, f.doc_};
+    return f;
+}
+
+std::shared_ptr<const nlohmann::json> ContentFile::Parse(const std::string& name, const std::string& text) {
+    auto doc = std::make_shared<nlohmann::json>();
     // No content file nests anywhere near this deep; a file that does is damaged or hostile,
     // and code that walks it recursively (a dump, a copy) must never meet it.
     bool tooDeep = false;
@@ -179,12 +205,12 @@ ContentFile ContentFile::FromText(const std::string& name, const std::string& te
         return !tooDeep;
     };
     try {
-        f.doc_ = nlohmann::json::parse(text, depthGuard, true, true);
+        *doc = nlohmann::json::parse(text, depthGuard, true, true);
     } catch (const nlohmann::json::exception&) {
         if (tooDeep) throw ContentError(name + ": nested deeper than " + std::to_string(kMaxDepth) + " levels");
         throw ContentError(name + ": not valid JSON");
     }
     if (tooDeep) throw ContentError(name + ": nested deeper than " + std::to_string(kMaxDepth) + " levels");
-    if (f.doc_.is_discarded()) throw ContentError(name + ": not valid JSON");
-    return f;
+    if (doc->is_discarded()) throw ContentError(name + ": not valid JSON");
+    return doc;
 }

@@ -101,7 +101,10 @@ private:
     ContentReads* reads_;
 };
 
-// A parsed content file; keeps the document alive for its nodes.
+// A parsed content file; keeps the document alive for its nodes. A text is parsed once:
+// the game reads the same files at every scene load (and some files from several readers),
+// so each file name keeps its last text and document, and reading that text again shares
+// the document (never changed once parsed). Each ContentFile still counts its own reads.
 class ContentFile {
 public:
     // Deeper nesting is refused as damage (content files nest a handful of levels).
@@ -109,13 +112,16 @@ public:
     // `relative` is under content/, e.g. "vehicles.json".
     static ContentFile Load(const std::string& relative);
     static ContentFile FromText(const std::string& name, const std::string& text);
-    ContentNode Root() const { return ContentNode(name_, "", &doc_, reads_.get()); }
+    ContentNode Root() const { return ContentNode(name_, "", doc_.get(), reads_.get()); }
     const std::string& name() const { return name_; }
     // The whole document as compact text (a key for caches; reads nothing).
-    std::string Dump() const { return doc_.dump(); }
+    std::string Dump() const { return doc_->dump(); }
+    // Whether two files share one parsed document (the same text read twice).
+    bool SharesDocumentWith(const ContentFile& other) const { return doc_ == other.doc_; }
 
 private:
+    static std::shared_ptr<const nlohmann::json> Parse(const std::string& name, const std::string& text);
     std::string name_;
-    nlohmann::json doc_;
+    std::shared_ptr<const nlohmann::json> doc_;
     std::unique_ptr<ContentReads> reads_ = std::make_unique<ContentReads>();
 };

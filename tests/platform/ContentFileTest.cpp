@@ -1,7 +1,9 @@
 // A content file's text is parsed once and its document shared by later reads of the same
-// text; what a reader sees must be what a fresh parse gives, whatever was read before.
+// text; what a reader sees must be what a fresh parse gives, whatever was read before. A
+// node's path is worked out only for a message: every message must still name the field.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "platform/Content.h"
@@ -79,4 +81,54 @@ TEST(ContentFile, ABadTextFailsEveryTimeAndNeverReplacesAGoodOne) {
     EXPECT_EQ(ErrorOf(name, deep), "content/bad-after-good-test.json: nested deeper than 64 levels");
     // The good text still reads as before.
     EXPECT_EQ(ContentFile::FromText(name, R"({"a": 1})").Root()["a"].Int(), 1);
+}
+
+TEST(ContentFile, MessagesNameTheFieldWhereverItSits) {
+    const ContentFile file = ContentFile::FromText(
+        "content/paths-test.json",
+        R"({"levels": [{"groups": [{"delay": "soon"}]}], "name": 5, "list": [1, 2], "extra": {"deep": {"x": 1}}})");
+    const ContentFile array = ContentFile::FromText("content/array-test.json", R"([[1], {"a": true}])");
+    const nlohmann::json outside = {{"k", "x"}};
+    const ContentNode root = file.Root();
+    struct Case {
+        std::function<void()> read;
+        const char* error;
+    } cases[] = {
+        {[&] { (void)root["levels"][0]["groups"][0]["delay"].Float(); },
+         "content/paths-test.json: levels[0].groups[0].delay: expected a number"},
+        {[&] { (void)root["name"].String(); }, "content/paths-test.json: name: expected a string"},
+        {[&] { (void)root["nothing"]; }, "content/paths-test.json: nothing: missing"},
+        {[&] { (void)root["levels"][3]; }, "content/paths-test.json: levels[3]: missing"},
+        {[&] { (void)root["levels"][0]["groups"][0]["speed"]; },
+         "content/paths-test.json: levels[0].groups[0].speed: missing"},
+        {[&] { (void)root["list"][1]["x"]; }, "content/paths-test.json: list[1]: expected an object"},
+        {[&] { (void)root.Int(); }, "content/paths-test.json: (top level): expected a whole number"},
+        {[&] { root["extra"].OnlyKeys({"other"}); }, "content/paths-test.json: extra.deep: unknown field"},
+        {[&] { (void)array.Root()[1]["a"].Int(); }, "content/array-test.json: [1].a: expected a whole number"},
+        {[&] { (void)array.Root()[0][0].String(); }, "content/array-test.json: [0][0]: expected a string"},
+        // A value made outside a file's tree keeps the path it was given.
+        {[&] { (void)ContentNode("content/spelled.json", "collectSFX.coin", &outside)["k"].Int(); },
+         "content/spelled.json: collectSFX.coin.k: expected a whole number"},
+        {[&] { (void)ContentNode("content/spelled.json", "collectSFX.coin", &outside)["none"]; },
+         "content/spelled.json: collectSFX.coin.none: missing"},
+    };
+    for (const Case& c : cases) {
+        try {
+            c.read();
+            ADD_FAILURE() << "no error, expected: " << c.error;
+        } catch (const ContentError& e) {
+            EXPECT_EQ(std::string(e.what()), c.error);
+        }
+    }
+    // The first field a reader never asked for, at any depth.
+    (void)root["levels"][0]["groups"][0]["delay"];
+    (void)root["name"];
+    (void)root["list"];
+    (void)root["extra"]["deep"];
+    try {
+        root.RefuseUnreadFields();
+        ADD_FAILURE() << "an unread field passed";
+    } catch (const ContentError& e) {
+        EXPECT_EQ(std::string(e.what()), "content/paths-test.json: extra.deep.x: unknown field");
+    }
 }

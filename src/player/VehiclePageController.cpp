@@ -340,43 +340,31 @@ void VehiclePageController::UpdateVehicleInfo() {
 // ---------------------------------------------------------------- purchases
 
 void VehiclePageController::OnPressUpgradeAttack() {
+    BuyUpgrade(upgradeCostAttack, false, &Vehicle::UpgradeAttack);
+}
+
+void VehiclePageController::OnPressUpgradeHP() {
+    BuyUpgrade(upgradeCostHP, false, &Vehicle::UpgradeHP);
+}
+
+void VehiclePageController::OnPressUpgradeCharge() {
+    BuyUpgrade(upgradeCostCharge, true, &Vehicle::UpgradeCharge);
+}
+
+void VehiclePageController::BuyUpgrade(int cost, bool inBolts, void (Vehicle::*upgrade)()) {
     SoundManager::PlayTapSFX();
     Vehicle* v = currentVehicle.Get();
     // The cover keeps a locked vehicle's upgrades out of reach; so does this.
     if (!Unlocked(v) || isUnlocking_) return;
     SaveBatch batch;  // the payment and the new level reach the save together
-    if (!GameManager::ReduceCoinByShouldOfferShop(upgradeCostAttack, true)) return;
+    const bool paid = inBolts ? GameManager::ReduceGemByShouldOfferShop(cost, true)
+                              : GameManager::ReduceCoinByShouldOfferShop(cost, true);
+    if (!paid) return;
     NudgeVehicle();
-    v->UpgradeAttack();
+    (v->*upgrade)();
     UpdateVehicleInfo();
     if (VehicleManager* roster = vehicleManagerInstance.Get()) roster->UpdateCheapestUpgradeCost();
-    EventManager::TriggerEvent(CONSTANTS::EVENT_COINS_CHANGES);
-}
-
-void VehiclePageController::OnPressUpgradeHP() {
-    SoundManager::PlayTapSFX();
-    Vehicle* v = currentVehicle.Get();
-    if (!Unlocked(v) || isUnlocking_) return;
-    SaveBatch batch;
-    if (!GameManager::ReduceCoinByShouldOfferShop(upgradeCostHP, true)) return;
-    NudgeVehicle();
-    v->UpgradeHP();
-    UpdateVehicleInfo();
-    if (VehicleManager* roster = vehicleManagerInstance.Get()) roster->UpdateCheapestUpgradeCost();
-    EventManager::TriggerEvent(CONSTANTS::EVENT_COINS_CHANGES);
-}
-
-void VehiclePageController::OnPressUpgradeCharge() {
-    SoundManager::PlayTapSFX();
-    Vehicle* v = currentVehicle.Get();
-    if (!Unlocked(v) || isUnlocking_) return;
-    SaveBatch batch;
-    if (!GameManager::ReduceGemByShouldOfferShop(upgradeCostCharge, true)) return;
-    NudgeVehicle();
-    v->UpgradeCharge();
-    UpdateVehicleInfo();
-    if (VehicleManager* roster = vehicleManagerInstance.Get()) roster->UpdateCheapestUpgradeCost();
-    EventManager::TriggerEvent(CONSTANTS::EVENT_BOLT_CHANGES);
+    EventManager::TriggerEvent(inBolts ? CONSTANTS::EVENT_BOLT_CHANGES : CONSTANTS::EVENT_COINS_CHANGES);
 }
 
 void VehiclePageController::NudgeVehicle() {

@@ -88,6 +88,8 @@ public:
     void SetCurrentVehicle(Vehicle* vehicle);
     void StartUnlockSequence();
     void NudgeVehicle();
+    // Pays `cost` (coins, or bolts) and applies the upgrade to the vehicle shown.
+    void BuyUpgrade(int cost, bool inBolts, void (Vehicle::*upgrade)());
 
     void OnPressUnlockVehicle();
     void OnPressUpgradeAttack();

@@ -34,13 +34,14 @@ inline int GridBroadphase::CellOf(float v, float origin, float inverseCell, int 
     return static_cast<int>(f);
 }
 
-inline BroadPair* GridBroadphase::Room(std::vector<BroadPair>& out, size_t extra) {
-    if (out.size() < found_ + extra) out.resize(std::max(2 * out.size(), found_ + extra));
-    return out.data() + found_;
+inline BroadPair* GridBroadphase::Room(size_t extra) {
+    // The buffer is never cut back, so this grows it only past its largest need so far.
+    if (found_.size() < foundCount_ + extra) found_.resize(std::max(2 * found_.size(), foundCount_ + extra));
+    return found_.data() + foundCount_;
 }
 
 void GridBroadphase::FindPairs(const std::vector<BroadProxy>& proxies, std::vector<BroadPair>& out) {
-    found_ = 0;  // `out` keeps its size until the end: growing it again would clear it again
+    foundCount_ = 0;
     boxTests_ = 0;
     gridsBuilt_ = 0;
     if (++call_ == 0) {  // a grid's stamps must never match a later call by wrapping round
@@ -63,7 +64,20 @@ void GridBroadphase::FindPairs(const std::vector<BroadProxy>& proxies, std::vect
         layerStart_[l + 1] = layerStart_[l] + count[l];
         layerMeet_[l] = 0;
     }
-    if (members_.size() < layerStart_[kLayers]) members_.resize(layerStart_[kLayers] + layerStart_[kLayers] / 2);
+    // Every array at the most a step with this many boxes can use (each layer is binned at
+    // most once, into at most 4n + 65 cell offsets), so that they grow only with the number
+    // of colliders, never with where the boxes happen to be.
+    const size_t total = layerStart_[kLayers];
+    size_t cellBound = 4 * total;
+    for (int l = 0; l < kLayers; ++l) cellBound += count[l] ? 65 : 0;
+    auto ensure = [](auto& v, size_t n) {
+        if (v.size() < n) v.resize(n + n / 2);
+    };
+    ensure(members_, total);
+    ensure(entries_, total);
+    ensure(cellScratch_, total);
+    ensure(cellStart_, cellBound);
+    if (oversized_.capacity() < total) oversized_.reserve(total + total / 2);
     for (size_t s = 0; s < proxies.size(); ++s) {
         const BroadProxy& p = proxies[s];
         if (!p.live || !p.layerBit) continue;
@@ -87,7 +101,7 @@ void GridBroadphase::FindPairs(const std::vector<BroadProxy>& proxies, std::vect
             // Few enough pairs to test them all, or one side small: no grid pays for itself.
             const uint64_t pairs = a == b ? uint64_t{na} * (na - 1) / 2 : uint64_t{na} * nb;
             if (pairs <= 8 * uint64_t{na + nb}) {
-                AllAgainstAll(a, b, out);
+                AllAgainstAll(a, b);
                 continue;
             }
             // Bin the layer that makes less work (a grid built already costs nothing more).
@@ -97,14 +111,16 @@ void GridBroadphase::FindPairs(const std::vector<BroadProxy>& proxies, std::vect
             const uint32_t gridBit = 1u << gridLayer;
             for (uint32_t k = layerStart_[queryLayer]; k < layerStart_[queryLayer + 1]; ++k) {
                 const Member& q = members_[k];
-                if (q.meetMask & gridBit) QueryGrid(q, gridLayer, a == b, out);
+                if (q.meetMask & gridBit) QueryGrid(q, gridLayer, a == b);
             }
         }
     }
-    out.resize(found_);
+    // Handed over in one copy; the caller's list keeps its room from step to step.
+    if (out.capacity() < foundCount_) out.reserve(foundCount_ + foundCount_ / 2);
+    out.assign(found_.begin(), found_.begin() + static_cast<std::ptrdiff_t>(foundCount_));
 }
 
-void GridBroadphase::AllAgainstAll(int a, int b, std::vector<BroadPair>& out) {
+void GridBroadphase::AllAgainstAll(int a, int b) {
     // The smaller layer outside: its boxes each scan the other layer in one branch-free run
     // (the player against three hundred enemies is one run, not three hundred).
     if (a != b && layerStart_[a + 1] - layerStart_[a] > layerStart_[b + 1] - layerStart_[b]) std::swap(a, b);
@@ -115,14 +131,14 @@ void GridBroadphase::AllAgainstAll(int a, int b, std::vector<BroadPair>& out) {
         if (!(p.meetMask & bBit)) continue;
         const uint32_t from = a == b ? i + 1 : layerStart_[b];
         if (from >= bEnd) continue;
-        BroadPair* to = Room(out, bEnd - from);
+        BroadPair* to = Room(bEnd - from);
         size_t n = 0;
         for (uint32_t j = from; j < bEnd; ++j) {
             const Member& q = members_[j];
             to[n] = Ordered(p.slot, q.slot);
             n += BoxesOverlap(p, q);
         }
-        found_ += n;
+        foundCount_ += n;
         boxTests_ += bEnd - from;
     }
 }
@@ -269,7 +285,7 @@ void GridBroadphase::BuildGrid(int layer) {
     start[0] = base;
 }
 
-void GridBroadphase::QueryGrid(const Member& q, int layer, bool sameLayer, std::vector<BroadPair>& out) {
+void GridBroadphase::QueryGrid(const Member& q, int layer, bool sameLayer) {
     const Grid& g = grids_[layer];
     // A box filed in cell c reaches at most g.reach cells further up: boxes that can touch
     // q lie in the cells from q's first minus the reach to q's last.
@@ -282,14 +298,14 @@ void GridBroadphase::QueryGrid(const Member& q, int layer, bool sameLayer, std::
     auto after = [&](uint32_t slot) { return !sameLayer | (slot > q.slot); };
     if (uint64_t(i1 - i0 + 1) * uint64_t(j1 - j0 + 1) > end - begin) {
         // Covers more cells than the layer has boxes: look at them all instead.
-        BroadPair* to = Room(out, end - begin);
+        BroadPair* to = Room(end - begin);
         size_t n = 0;
         for (uint32_t k = begin; k < end; ++k) {
             const Member& m = members_[k];
             to[n] = Ordered(q.slot, m.slot);
             n += after(m.slot) & BoxesOverlap(q, m);
         }
-        found_ += n;
+        foundCount_ += n;
         boxTests_ += end - begin;
         return;
     }
@@ -299,24 +315,24 @@ void GridBroadphase::QueryGrid(const Member& q, int layer, bool sameLayer, std::
         const uint32_t* row = start + j * g.dim0;
         const uint32_t kBegin = row[i0], kEnd = row[i1 + 1];
         if (kBegin == kEnd) continue;
-        BroadPair* to = Room(out, kEnd - kBegin);
+        BroadPair* to = Room(kEnd - kBegin);
         size_t n = 0;
         for (uint32_t k = kBegin; k < kEnd; ++k) {
             const Entry& e = entries_[k];
             to[n] = Ordered(q.slot, e.slot);
             n += after(e.slot) & BoxesOverlap(q, e);
         }
-        found_ += n;
+        foundCount_ += n;
         boxTests_ += kEnd - kBegin;
     }
     if (g.oversizedBegin == g.oversizedEnd) return;
-    BroadPair* to = Room(out, g.oversizedEnd - g.oversizedBegin);
+    BroadPair* to = Room(g.oversizedEnd - g.oversizedBegin);
     size_t n = 0;
     for (uint32_t k = g.oversizedBegin; k < g.oversizedEnd; ++k) {
         const Member& m = oversized_[k];
         to[n] = Ordered(q.slot, m.slot);
         n += after(m.slot) & BoxesOverlap(q, m);
     }
-    found_ += n;
+    foundCount_ += n;
     boxTests_ += g.oversizedEnd - g.oversizedBegin;
 }

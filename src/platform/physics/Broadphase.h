@@ -82,11 +82,11 @@ private:
     void BuildGrid(int layer);
     // Cell index along a grid axis, clamped into the grid.
     static int CellOf(float v, float origin, float inverseCell, int dim);
-    void QueryGrid(const Member& q, int layer, bool sameLayer, std::vector<BroadPair>& out);
-    void AllAgainstAll(int a, int b, std::vector<BroadPair>& out);
+    void QueryGrid(const Member& q, int layer, bool sameLayer);
+    void AllAgainstAll(int a, int b);
     // Room for `extra` more pairs after the ones found so far. The scans write every
     // candidate and keep it only if it is a pair (no branch to mispredict per box).
-    BroadPair* Room(std::vector<BroadPair>& out, size_t extra);
+    BroadPair* Room(size_t extra);
 
     std::vector<Member> members_;  // grouped by layer
     uint32_t layerStart_[kLayers + 1] = {};
@@ -99,7 +99,8 @@ private:
     uint32_t cellsUsed_ = 0, entriesUsed_ = 0;
     std::vector<Member> oversized_;
     std::vector<uint32_t> cellScratch_;  // per member: its cell, or kAside
-    size_t found_ = 0;  // pairs written to the caller's vector so far
+    std::vector<BroadPair> found_;  // the pairs found so far, then room
+    size_t foundCount_ = 0;
     uint32_t call_ = 0;
     size_t boxTests_ = 0;
     int gridsBuilt_ = 0;

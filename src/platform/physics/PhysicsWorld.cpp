@@ -234,37 +234,48 @@ void PhysicsWorld::Step() {
     current_.resize(foundCount);
     SortContacts();
 
-    // 3. Compare with the last step's contacts.
+    // 3. Compare with the last step's contacts. Both lists are in key order; which of the
+    // three a contact becomes is as good as random, so the merge decides it without
+    // branches: every contact is written to its candidate lists and the counts keep it or
+    // not (a branch per contact would be mispredicted about every other time).
+    const size_t np = previous_.size(), nc = current_.size();
+    Contact* exits = Room(exits_, np);
+    Contact* enters = Room(enters_, nc);
+    Contact* stays = Room(stays_, nc);
+    const Contact* prev = previous_.data();
+    const Contact* cur = current_.data();
+    size_t i = 0, j = 0, exitCount = 0, enterCount = 0, stayCount = 0;
+    while (i < np && j < nc) {
+        const Contact& old = prev[i];
+        const Contact& now = cur[j];
+        const bool ended = old.key < now.key, began = now.key < old.key;
+        const bool both = !ended & !began;
+        // The same pair again: a stay if neither side was switched off and on meanwhile.
+        const bool same = both & (old.epochA == now.epochA) & (old.epochB == now.epochB);
+        exits[exitCount] = old;
+        exitCount += ended;
+        enters[enterCount] = now;
+        enterCount += began | (both & !same);
+        stays[stayCount] = now;
+        stayCount += same;
+        i += !began;
+        j += !ended;
+    }
+    for (; i < np; ++i) exits[exitCount++] = prev[i];
+    for (; j < nc; ++j) enters[enterCount++] = cur[j];
+    // Gone apart while both still take part: an exit. Anything else ended silently.
     auto stillLive = [&](uint32_t slot, uint32_t serial, uint32_t epoch) {
         const Slot& s = slots_[slot];
         return s.serial == serial && proxies_[slot].live && s.epoch == epoch;
     };
-    size_t i = 0, j = 0;
-    const size_t np = previous_.size(), nc = current_.size();
-    // Written in place, each list as long as it could get, then cut to what it holds.
-    Contact* exits = Room(exits_, np);
-    Contact* enters = Room(enters_, nc);
-    Contact* stays = Room(stays_, nc);
-    size_t exitCount = 0, enterCount = 0, stayCount = 0;
-    while (i < np || j < nc) {
-        if (j == nc || (i < np && previous_[i].key < current_[j].key)) {
-            const Contact& old = previous_[i++];
-            // Gone apart while both still take part: an exit. Anything else ended silently.
-            if (stillLive(old.slotA, static_cast<uint32_t>(old.key >> 32), old.epochA) &&
-                stillLive(old.slotB, static_cast<uint32_t>(old.key), old.epochB))
-                exits[exitCount++] = old;
-        } else if (i == np || current_[j].key < previous_[i].key) {
-            enters[enterCount++] = current_[j++];
-        } else {
-            const Contact& old = previous_[i++];
-            const Contact& now = current_[j++];
-            if (old.epochA == now.epochA && old.epochB == now.epochB)
-                stays[stayCount++] = now;
-            else
-                enters[enterCount++] = now;
-        }
+    size_t kept = 0;
+    for (size_t k = 0; k < exitCount; ++k) {
+        const Contact& old = exits[k];
+        if (stillLive(old.slotA, static_cast<uint32_t>(old.key >> 32), old.epochA) &&
+            stillLive(old.slotB, static_cast<uint32_t>(old.key), old.epochB))
+            exits[kept++] = old;
     }
-    exits_.resize(exitCount);
+    exits_.resize(kept);
     enters_.resize(enterCount);
     stays_.resize(stayCount);
     previous_.swap(current_);

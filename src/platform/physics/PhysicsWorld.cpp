@@ -33,7 +33,7 @@ T* PhysicsWorld::Room(std::vector<T>& v, size_t n) {
 // Where `t` puts collider `c` (t is its transform): its shape and the box around it. Most
 // colliders ride on root objects that are only ever moved; those take the short way here,
 // with the numbers Collider::Place would give, and their box straight from the shape.
-inline void PhysicsWorld::PlaceShape(const Collider& c, const Transform& t, WorldShape& shape, Aabb& box) {
+[[gnu::always_inline]] inline void PhysicsWorld::PlaceShape(const Collider& c, const Transform& t, WorldShape& shape, Aabb& box) {
     const Quat q = t.localRotation();
     const Vec3 s = t.localScale();
     const bool moveOnly = !t.parent() && q.w == 1 && q.x == 0 && q.y == 0 && q.z == 0 && s.x == 1 &&
@@ -80,6 +80,11 @@ inline void PhysicsWorld::PlaceShape(const Collider& c, const Transform& t, Worl
             }
         }
     }
+    PlaceTurned(c, t, shape, box);
+}
+
+// Kept out of line so that the short way above stays small enough to inline.
+[[gnu::noinline]] void PhysicsWorld::PlaceTurned(const Collider& c, const Transform& t, WorldShape& shape, Aabb& box) {
     shape = c.Place(t);
     box = shape.Bounds();
 }
@@ -291,7 +296,8 @@ void PhysicsWorld::Step() {
 void PhysicsWorld::Prefetch(const Contact& c, int stage) const {
     // Only what the slots say now: a callback may have unregistered a collider meanwhile.
     for (const uint32_t slot : {c.slotA, c.slotB}) {
-        const GameObject* go = slots_[slot].object;
+        const Slot& s = slots_[slot];
+        const GameObject* go = s.object;
         if (!go) continue;
         const auto& components = go->components();
         if (stage == 0) {
@@ -300,7 +306,9 @@ void PhysicsWorld::Prefetch(const Contact& c, int stage) const {
         } else if (stage == 1) {
             __builtin_prefetch(components.data());
         } else {
-            for (const auto& comp : components) __builtin_prefetch(comp.get());
+            // Not the collider itself: delivery skips it by its address alone.
+            for (const auto& comp : components)
+                if (comp.get() != s.collider) __builtin_prefetch(comp.get());
         }
     }
 }

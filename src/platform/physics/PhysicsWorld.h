@@ -99,6 +99,8 @@ private:
 
     // Where `t` (c's transform) puts collider `c`: its shape and the box around it.
     static void PlaceShape(const Collider& c, const Transform& t, WorldShape& shape, Aabb& box);
+    // The same for a collider whose object is turned, scaled or parented (by its matrix).
+    static void PlaceTurned(const Collider& c, const Transform& t, WorldShape& shape, Aabb& box);
     template <class T>
     static T* Room(std::vector<T>& v, size_t n);
     int Register(Collider& c);

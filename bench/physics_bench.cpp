@@ -2,7 +2,8 @@
 // pickups (plus the player, its magnet and the big detector and disabler volumes), all
 // moving, with the game's layer matrix.
 //  - BM_PhysicsStep2000: one full contact pass (placing shapes, broadphase, exact tests,
-//    enter/stay/exit and the callbacks). Target: at most 0.3 ms. The /iterations:300 run
+//    enter/stay/exit and the callbacks). Target: at most 0.3 ms, and no allocation once
+//    warm (`allocs/step`; with --trace the stacks of any that happen). The /iterations:300 run
 //    walks a fixed number of steps, for instruction counts that do not depend on the
 //    timing (valgrind --tool=callgrind --toggle-collect='PhysicsWorld::Step()').
 //  - BM_GridPairs / BM_Box2DTreePairs: the same moving boxes and the same pairs through our

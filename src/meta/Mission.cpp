@@ -90,7 +90,7 @@ void Mission::OnEnable() {
 }
 
 void Mission::Start() {
-    UpdateDescription();
+    RefreshDescription();
 }
 
 void Mission::OnDisable() {
@@ -112,7 +112,7 @@ void Mission::RemoveLanguageListener() {
 
 void Mission::OnChangeLanguage() {
     localisedMissionDescription = Translated(missionDescription);
-    UpdateDescription();
+    RefreshDescription();
 }
 
 // ---------------------------------------------------------------- progress
@@ -153,22 +153,40 @@ void Mission::UpdateReward() {
 void Mission::CountOne() {
     ++progressAmount;
     if (MissionManager* manager = missionManagerInstance.Get())
-        manager->UpdateMissionProgress(std::to_string(progressAmount) + "/" + std::to_string(successAmount));
+        manager->UpdateMissionProgress(progressAmount, successAmount);
     SaveMissionProgress();
-    UpdateDescription();
     if (progressAmount >= successAmount) {
+        UpdateDescription();  // the completion toast shows it
         MissionComplete(false);
         StopListening();
+        return;
     }
+    DescriptionChanged();
+}
+
+void Mission::DescriptionChanged() {
+    MissionManager* manager = missionManagerInstance.Get();
+    if (manager && !manager->BannerOnScreen()) {
+        descriptionStale_ = true;
+        manager->NoteStaleDescription();
+        return;
+    }
+    RefreshDescription();
+}
+
+void Mission::RefreshDescription() {
+    descriptionStale_ = false;
+    UpdateDescription();
 }
 
 void Mission::MissionComplete(bool timedMission) {
     if (isCompleted) return;
     isCompleted = true;
-    Prefs::SetInt(CONSTANTS::NUMBER_OF_MISSION_COMPLETED,
-                  Prefs::GetInt(CONSTANTS::NUMBER_OF_MISSION_COMPLETED, 0) + 1);
-    Debug::LogDebug("Mission \"" + savedFileName + "\" completed in slot " + std::to_string(slotIndex) + " at " +
-                    ShortDecimal(Time::unscaledTime()) + " s");
+    static const std::string kCompletedKey = CONSTANTS::NUMBER_OF_MISSION_COMPLETED;
+    Prefs::SetInt(kCompletedKey, Prefs::GetInt(kCompletedKey, 0) + 1);
+    if (Debug::Logs(LogLevel::Debug))
+        Debug::LogDebug("Mission \"" + savedFileName + "\" completed in slot " + std::to_string(slotIndex) +
+                        " at " + ShortDecimal(Time::unscaledTime()) + " s");
     if (MissionManager* manager = missionManagerInstance.Get()) manager->CompleteMission(timedMission);
     UpdateProgressImage();
 }
@@ -227,10 +245,15 @@ void Mission::LogDamagedRecord(const std::string& field, const std::string& reas
 
 // ---------------------------------------------------------------- text
 
-std::string Mission::FormatDescription(const std::string& format, std::initializer_list<std::string> args) {
-    const std::vector<std::string> values(args);
+std::string Mission::FormatDescription(std::string_view format, std::initializer_list<std::string_view> args) {
     std::string out;
-    out.reserve(format.size() + 16);
+    FormatDescriptionInto(out, format, args);
+    return out;
+}
+
+void Mission::FormatDescriptionInto(std::string& out, std::string_view format,
+                                    std::initializer_list<std::string_view> args) {
+    out.clear();
     for (size_t i = 0; i < format.size(); ++i) {
         const char c = format[i];
         if ((c == '{' || c == '}') && i + 1 < format.size() && format[i + 1] == c) {
@@ -243,22 +266,29 @@ std::string Mission::FormatDescription(const std::string& format, std::initializ
             continue;
         }
         const size_t close = format.find('}', i);
-        if (close == std::string::npos) {
-            out.append(format, i, std::string::npos);
+        if (close == std::string_view::npos) {
+            out.append(format.substr(i));
             break;
         }
-        const std::string inside = format.substr(i + 1, close - i - 1);
-        const std::string digits = inside.substr(0, inside.find(':'));
+        const std::string_view inside = format.substr(i + 1, close - i - 1);
+        const std::string_view digits = inside.substr(0, inside.find(':'));
         const bool numeric = !digits.empty() && digits.size() < 4 &&
                              std::all_of(digits.begin(), digits.end(), [](char d) { return d >= '0' && d <= '9'; });
-        const size_t index = numeric ? static_cast<size_t>(std::stoi(digits)) : values.size();
-        if (index < values.size())
-            out += values[index];
+        size_t index = args.size();
+        if (numeric) {
+            index = 0;
+            for (char d : digits) index = index * 10 + static_cast<size_t>(d - '0');
+        }
+        if (index < args.size())
+            out.append(*(args.begin() + index));
         else
-            out.append(format, i, close - i + 1);
+            out.append(format.substr(i, close - i + 1));
         i = close;
     }
-    return out;
+}
+
+void Mission::SetLabelText(Text& label, std::string_view text) {
+    label.text.assign(text);
 }
 
 std::string Mission::ShortDecimal(float value) {

@@ -14,6 +14,7 @@
 // does not count each event twice.
 #include <initializer_list>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "meta/MissionLevel.h"
@@ -73,7 +74,13 @@ public:
     void MissionComplete(bool timedMission);
     void RewardWithDelay(float delay);
     void DeleteMissionProgress();
-    void OnChangeLanguage();
+    virtual void OnChangeLanguage();
+    // The description after a count: rebuilt at once while the banner shows it, else marked
+    // stale and rebuilt when the banner comes on screen (MissionManager::LateUpdate).
+    void DescriptionChanged();
+    // Rebuilds a stale description.
+    void RefreshDescription();
+    bool descriptionStale() const { return descriptionStale_; }
 
     void Awake() override;
     void OnEnable() override;
@@ -83,7 +90,12 @@ public:
 
     // "{0} left" with the arguments in order; "{{" and "}}" are literal braces, a format
     // part after a colon ("{0:0.0}") is ignored, an index without an argument is kept.
-    static std::string FormatDescription(const std::string& format, std::initializer_list<std::string> args);
+    static std::string FormatDescription(std::string_view format, std::initializer_list<std::string_view> args);
+    // The same into `out`, reusing its buffer: no allocation once it has held a text as long.
+    static void FormatDescriptionInto(std::string& out, std::string_view format,
+                                      std::initializer_list<std::string_view> args);
+    // Writes the text into a label, keeping the label's buffer.
+    static void SetLabelText(Text& label, std::string_view text);
     // A real number in its shortest decimal form with at most one decimal: 30, 2.5.
     static std::string ShortDecimal(float value);
 
@@ -91,13 +103,22 @@ protected:
     // The counting step: +1, progress toast, record saved, description, completion.
     void CountOne();
     // Saves the kind's record under savedFileName: at once (a first record, whose goal must
-    // stay), or, for a count, with the save's next flush (see RecordStore::SaveAtNextFlush).
+    // stay), or, for a count, with the save's next flush through the record's kept slot,
+    // bound once (see KeptRecordHandle): a count looks nothing up.
     template <class Record>
-    void SaveRecord(const Record& r, bool atOnce) const {
-        if (atOnce)
+    void SaveRecord(const Record& r, bool atOnce) {
+        if (atOnce) {
             RecordStore::Save(r, savedFileName);
-        else
-            RecordStore::SaveAtNextFlush(r, savedFileName);
+            return;
+        }
+        BindCountRecord<Record>();
+        countRecord_.Keep(r);
+    }
+    // Binds the kept slot the counts go to; done while the record is loaded, so even the
+    // first count of a run finds it ready.
+    template <class Record>
+    void BindCountRecord() {
+        if (!countRecord_.BoundTo<Record>()) countRecord_.Bind<Record>(savedFileName);
     }
     // Logs a saved record that cannot be right and starts the mission afresh.
     void LogDamagedRecord(const std::string& field, const std::string& reason) const;
@@ -109,4 +130,6 @@ protected:
 private:
     void RemoveLanguageListener();
     int languageListener_ = 0;
+    bool descriptionStale_ = false;
+    KeptRecordHandle countRecord_;
 };

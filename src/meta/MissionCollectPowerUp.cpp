@@ -1,6 +1,7 @@
 #include "meta/MissionCollectPowerUp.h"
 
 #include <algorithm>
+#include <charconv>
 
 #include "core/CONSTANTS.h"
 #include "core/EventManager.h"
@@ -42,6 +43,7 @@ void MissionCollectPowerUp::AddAmount(PowerUpType type) {
 }
 
 void MissionCollectPowerUp::LoadMissionProgress() {
+    BindCountRecord<MissionCollectPowerUpRecord>();
     MissionCollectPowerUpRecord r;
     if (RecordStore::Load(savedFileName, r)) {
         std::string field, reason;
@@ -78,14 +80,30 @@ void MissionCollectPowerUp::Save(bool atOnce) {
     SaveRecord(r, atOnce);
 }
 
-void MissionCollectPowerUp::UpdateDescription() {
-    Text* label = missionDescriptionText.Get();
-    if (!label) return;
+const std::string& MissionCollectPowerUp::PowerUpName() {
+    if (nameKnown_ && namedType_ == powerUpType) return powerUpName_;
     const std::string typeName = PowerUpTerm(powerUpType);
     Engine* engine = Engine::CurrentOrNull();
     const Localization* loc = engine ? engine->FindModule<Localization>() : nullptr;
+    powerUpName_ = loc ? loc->Translate(typeName) : typeName;
+    namedType_ = powerUpType;
+    nameKnown_ = true;
+    return powerUpName_;
+}
+
+void MissionCollectPowerUp::OnChangeLanguage() {
+    nameKnown_ = false;
+    Mission::OnChangeLanguage();
+}
+
+void MissionCollectPowerUp::UpdateDescription() {
+    Text* label = missionDescriptionText.Get();
+    if (!label) return;
     const int remaining = std::clamp(successAmount - progressAmount, 0, std::max(successAmount, 0));
-    label->SetText(FormatDescription(localisedMissionDescription,
-                                     {std::to_string(successAmount), loc ? loc->Translate(typeName) : typeName,
-                                      std::to_string(remaining)}));
+    char goal[16], left[16];
+    const char* goalEnd = std::to_chars(goal, goal + sizeof goal, successAmount).ptr;
+    const char* leftEnd = std::to_chars(left, left + sizeof left, remaining).ptr;
+    FormatDescriptionInto(label->text, localisedMissionDescription,
+                          {std::string_view(goal, static_cast<size_t>(goalEnd - goal)), PowerUpName(),
+                           std::string_view(left, static_cast<size_t>(leftEnd - left))});
 }

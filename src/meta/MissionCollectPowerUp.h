@@ -3,6 +3,8 @@
 // types are ignored). Description arguments: {0} the goal, {1} the type's name as the
 // player reads it ("Rapid Fire", in the player's language), {2} what remains. Its record also
 // keeps the type.
+#include <string>
+
 #include "meta/Mission.h"
 #include "player/PowerUpType.h"
 
@@ -16,8 +18,15 @@ public:
     void LoadMissionProgress() override;
     void SaveMissionProgress() override;
     void UpdateDescription() override;
+    void OnChangeLanguage() override;
     void AddAmount(PowerUpType type);
 
 private:
     void Save(bool atOnce);
+    // The type's name in the player's language, looked up again only when the type or the
+    // language changes.
+    const std::string& PowerUpName();
+    std::string powerUpName_;
+    PowerUpType namedType_ = PowerUpType::RapidFire;
+    bool nameKnown_ = false;
 };

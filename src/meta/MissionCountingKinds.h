@@ -13,6 +13,7 @@
 //   MissionShootUsingEnemyBomb         "EnemyBomb"                  an exploding enemy bullet hitting an enemy
 //   MissionWaveCleared                 "WaveCleared"                a wave's last enemy destroyed
 #include <algorithm>
+#include <charconv>
 #include <string>
 
 #include "core/CONSTANTS.h"
@@ -40,6 +41,7 @@ public:
     void AddAmount() { CountOne(); }
 
     void LoadMissionProgress() override {
+        BindCountRecord<Record>();
         Record r;
         if (RecordStore::Load(savedFileName, r)) {
             std::string field, reason;
@@ -56,12 +58,18 @@ public:
         Save(true);  // the goal drawn now is the mission's from here on
     }
     // Every counted event: kept in memory and written with the save's next flush (a balance
-    // change, pause, quit, the next scene load), not a save of its own for every kill.
+    // change, pause, quit, the next scene load), not a save of its own for every kill; the
+    // record's slot was bound when it was loaded, so a count looks nothing up.
     void SaveMissionProgress() override { Save(false); }
     void UpdateDescription() override {
-        if (Text* label = missionDescriptionText.Get())
-            label->SetText(FormatDescription(localisedMissionDescription,
-                                             {std::to_string(successAmount), std::to_string(Remaining())}));
+        Text* label = missionDescriptionText.Get();
+        if (!label) return;
+        char goal[16], left[16];
+        const char* goalEnd = std::to_chars(goal, goal + sizeof goal, successAmount).ptr;
+        const char* leftEnd = std::to_chars(left, left + sizeof left, Remaining()).ptr;
+        FormatDescriptionInto(label->text, localisedMissionDescription,
+                              {std::string_view(goal, static_cast<size_t>(goalEnd - goal)),
+                               std::string_view(left, static_cast<size_t>(leftEnd - left))});
     }
 
 protected:

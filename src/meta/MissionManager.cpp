@@ -1,7 +1,9 @@
 #include "meta/MissionManager.h"
 
 #include <algorithm>
+#include <charconv>
 #include <memory>
+#include <string_view>
 
 #include "audio/SoundManager.h"
 #include "core/CONSTANTS.h"
@@ -32,7 +34,29 @@ void MissionManager::Start() {
 
 RectTransform* MissionManager::Banner() const {
     GameObject* banner = missionCanvas.Get();
-    return banner ? banner->GetComponent<RectTransform>() : nullptr;
+    if (!banner) return nullptr;
+    RectTransform* rect = bannerRect_.Get();
+    if (!rect || &rect->gameObject() != banner) {
+        rect = banner->GetComponent<RectTransform>();
+        bannerRect_ = rect;
+    }
+    return rect;
+}
+
+bool MissionManager::BannerOnScreen() const {
+    const GameObject* banner = missionCanvas.Get();
+    if (!banner || !banner->activeInHierarchy()) return false;
+    const RectTransform* rect = Banner();
+    return !rect || rect->anchoredPosition().y != HiddenY();
+}
+
+void MissionManager::LateUpdate() {
+    if (!staleDescriptions_ || !BannerOnScreen()) return;
+    staleDescriptions_ = false;
+    for (const Handle<MissionSlotManager>& slot : slotManagerInstance)
+        if (const MissionSlotManager* s = slot.Get())
+            if (Mission* mission = s->activeMission.Get(); mission && mission->descriptionStale())
+                mission->RefreshDescription();
 }
 
 MissionSlotManager* MissionManager::Slot(int i) const {
@@ -178,10 +202,14 @@ void MissionManager::GenerateMissionForSlot(int slot) {
 
 // ---------------------------------------------------------------- toasts
 
-void MissionManager::UpdateMissionProgress(const std::string& progressText) {
+void MissionManager::UpdateMissionProgress(int progress, int goal) {
     Text* label = missionProgressText.Get();
     if (!label) return;
-    label->SetText(progressText);
+    char buf[32];
+    char* end = std::to_chars(buf, buf + 12, progress).ptr;
+    *end++ = '/';
+    end = std::to_chars(end, buf + sizeof buf, goal).ptr;
+    Mission::SetLabelText(*label, std::string_view(buf, static_cast<size_t>(end - buf)));
     label->gameObject().SetActive(true);
     Tweens::Kill(label);
     label->color = label->color.WithAlpha(1.0f);

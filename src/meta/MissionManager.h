@@ -54,6 +54,8 @@ public:
     int rewardBoltsPaidThisLoad = 0;
 
     void Start() override;
+    // Rebuilds the descriptions counted while the banner was away once it is on screen.
+    void LateUpdate() override;
 
     void EnableMission();
     void DisableMission();
@@ -61,7 +63,13 @@ public:
     void ShowMissionBanner();
     void HideMissionBanner();
     void GenerateMissionForSlot(int slot);
-    void UpdateMissionProgress(const std::string& progressText);
+    // The progress toast: "3/10", written into the toast's own text (no allocation).
+    void UpdateMissionProgress(int progress, int goal);
+    // Whether the banner can be seen: active and away from its hidden place (on its way
+    // in or out, or shown).
+    bool BannerOnScreen() const;
+    // A mission's description waits for the banner to come on screen.
+    void NoteStaleDescription() { staleDescriptions_ = true; }
     void CompleteMission(bool timedMission);
     bool IsAnyMissionCompleted();
     void StartMissionToReward();
@@ -82,6 +90,8 @@ public:
 
 private:
     RectTransform* Banner() const;
+    mutable Handle<RectTransform> bannerRect_;  // the banner's rectangle, found once
+    bool staleDescriptions_ = false;
     MissionSlotManager* Slot(int i) const;
     bool Usable(int index) const;
     void WaitForToastThenReward();

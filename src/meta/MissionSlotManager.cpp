@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <string_view>
 
 #include "audio/SoundManager.h"
 #include "core/CONSTANTS.h"
@@ -29,8 +30,15 @@ void MissionSlotManager::Update() {
     if (timeRemaining <= 0.0f) return;
     timeRemaining -= Time::unscaledDeltaTime();
     if (showCountdownPanel && (!activeMission || activeMission->isRewarded)) ShowCountdown(true);
-    if (Text* label = description.Get())
-        label->SetText(Mission::FormatDescription(localisedDescription, {ConvertFloatToTime(timeRemaining)}));
+    // The label shows whole seconds: written when the second changes, into its own buffer.
+    const int64_t shown = WholeSeconds(timeRemaining);
+    Text* label = description.Get();
+    if (label && shown != shownSeconds_) {
+        shownSeconds_ = shown;
+        char time[48];
+        const size_t n = WriteTime(timeRemaining, time, sizeof time);
+        Mission::FormatDescriptionInto(label->text, localisedDescription, {std::string_view(time, n)});
+    }
     if (Image* bar = progressImage.Get())
         bar->fillAmount = timeCountdownRequirement > 0.0f
                               ? std::clamp((timeCountdownRequirement - timeRemaining) / timeCountdownRequirement,
@@ -93,6 +101,7 @@ void MissionSlotManager::RemoveCountdownTime() {
 }
 
 void MissionSlotManager::UpdateTimeRemaining() {
+    shownSeconds_ = -1;  // a new wait: its first frame writes the label
     int64_t elapsed = 0;
     // A stamp that does not parse reads as missing (SaveTimeStamp warns about it).
     if (!SaveTimeStamp::SecondsSince(savedCountdownTimeString, elapsed)) return;
@@ -116,16 +125,25 @@ void MissionSlotManager::OnPressRewardedVideo() {
     });
 }
 
-std::string MissionSlotManager::ConvertFloatToTime(float timer) {
-    const int64_t total = timer > 0.0f ? static_cast<int64_t>(timer) : 0;
-    char buf[48];
+int64_t MissionSlotManager::WholeSeconds(float timer) {
+    return timer > 0.0f ? static_cast<int64_t>(timer) : 0;
+}
+
+size_t MissionSlotManager::WriteTime(float timer, char* buf, size_t size) {
+    const int64_t total = WholeSeconds(timer);
+    int n = 0;
     if (total < 3600)
-        std::snprintf(buf, sizeof buf, "%02lld:%02lld", static_cast<long long>(total / 60),
-                      static_cast<long long>(total % 60));
+        n = std::snprintf(buf, size, "%02lld:%02lld", static_cast<long long>(total / 60),
+                          static_cast<long long>(total % 60));
     else
-        std::snprintf(buf, sizeof buf, "%lld:%02lld:%02lld", static_cast<long long>(total / 3600),
-                      static_cast<long long>((total / 60) % 60), static_cast<long long>(total % 60));
-    return buf;
+        n = std::snprintf(buf, size, "%lld:%02lld:%02lld", static_cast<long long>(total / 3600),
+                          static_cast<long long>((total / 60) % 60), static_cast<long long>(total % 60));
+    return n < 0 ? 0 : std::min(static_cast<size_t>(n), size - 1);
+}
+
+std::string MissionSlotManager::ConvertFloatToTime(float timer) {
+    char buf[48];
+    return std::string(buf, WriteTime(timer, buf, sizeof buf));
 }
 
 void MissionSlotManager::ShowCountdown(bool show) {

@@ -7,6 +7,8 @@
 // The banner shows slot 0 first. Slots after it (showCountdownPanel set) show their
 // countdown panel in place of the rewarded mission until the wait ends or the next load
 // refreshes them.
+#include <cstddef>
+#include <cstdint>
 #include <string>
 
 #include "platform/GameObject.h"
@@ -49,4 +51,8 @@ public:
 
 private:
     void ShowCountdown(bool show);
+    static int64_t WholeSeconds(float timer);
+    // ConvertFloatToTime into a buffer; the length written.
+    static size_t WriteTime(float timer, char* buf, size_t size);
+    int64_t shownSeconds_ = -1;  // the whole seconds the label shows (-1: none yet)
 };

@@ -55,6 +55,12 @@ constexpr float kRamReach = 2.5f;
 constexpr float kMoveCost = 6.0f;
 constexpr float kKeepGoal = 8.0f;
 
+// Things of one kind the bot has room to see at once before a list grows.
+constexpr size_t kRoomForSeen = 512;
+
+// Mathf::Exp of a float below this is 0.0f (e^-104 is under half the smallest float).
+constexpr float kBellVanishes = -104.0f;
+
 // A button stands still when its centre moved less than this since the last frame.
 constexpr float kSettledPixels = 0.5f;
 
@@ -63,12 +69,21 @@ constexpr float kSettledPixels = 0.5f;
 AutoplayBot::AutoplayBot(Engine& engine) : EngineModule(engine), random_(engine.config().seed ^ kSeedSalt) {
     // How quickly this player notices a bullet; a different person for every seed.
     reactionTime_ = random_.Range(0.12f, 0.25f);
+    // Room for a crowded screen (a boss's coin shower, a bullet pattern) from the start, so
+    // looking at one never grows a list in the middle of play.
+    view_.enemies.reserve(kRoomForSeen);
+    view_.enemyBullets.reserve(kRoomForSeen);
+    view_.pickups.reserve(kRoomForSeen);
+    view_.chargeLanes.reserve(16);
+    lastPositions_.reserve(3 * kRoomForSeen);
+    seenNow_.reserve(3 * kRoomForSeen);
+    aims_.reserve(kRoomForSeen);
 }
 
 void AutoplayBot::BeforeSceneLoad() {
     // Everything it remembered belongs to the old scene; the finger was lifted with it.
     lastPositions_.clear();
-    lastButtonCenters_.clear();
+    ForgetButtonCenters();
     camera_ = nullptr;
     if (fingerDown_) FingerUp();
     pendingPress_.clear();
@@ -174,7 +189,7 @@ bool TakesPresses(const GameObject& g) {
     return false;
 }
 
-GameObject* FindNamed(GameObject& g, const std::string& name) {
+GameObject* FindNamed(GameObject& g, std::string_view name) {
     if (!g.activeInHierarchy()) return nullptr;
     if (g.name() == name) return &g;
     for (Transform* child : g.transform().children())
@@ -184,24 +199,44 @@ GameObject* FindNamed(GameObject& g, const std::string& name) {
 
 }  // namespace
 
-AutoplayBot::ButtonSeen AutoplayBot::FindButton(const std::string& panel, const std::string& name) {
+// The scene's own search (the first showing object of that name, roots in order, each
+// tree depth first), walked in place: no list built for it.
+GameObject* AutoplayBot::FindShown(std::string_view name) {
+    for (Transform* root : engine().scene().roots())
+        if (GameObject* found = FindNamed(root->gameObject(), name)) return found;
+    return nullptr;
+}
+
+AutoplayBot::ButtonMemory& AutoplayBot::Remembered(std::string_view panel, std::string_view name) {
+    for (ButtonMemory& m : buttons_)
+        if (m.name == name && m.panel == panel) return m;
+    ButtonMemory& m = buttons_.emplace_back();
+    m.panel = panel;
+    m.name = name;
+    return m;
+}
+
+void AutoplayBot::ForgetButtonCenters() {
+    for (ButtonMemory& m : buttons_) m.known = false;
+}
+
+AutoplayBot::ButtonSeen AutoplayBot::FindButton(std::string_view panel, std::string_view name) {
     ButtonSeen out;
-    GameObject* root = engine().scene().Find(panel);
+    GameObject* root = FindShown(panel);
     GameObject* g = root ? FindNamed(*root, name) : nullptr;
     const RectTransform* rt = g ? g->GetComponent<RectTransform>() : nullptr;
-    const std::string key = panel + "/" + name;
+    ButtonMemory& last = Remembered(panel, name);
     if (!rt || !TakesPresses(*g)) {
-        lastButtonCenters_.erase(key);
+        last.known = false;
         return out;
     }
     out.center = rt->ScreenRect().center();
     const Vec2 screen(static_cast<float>(Input::screenWidth()), static_cast<float>(Input::screenHeight()));
     out.visible =
         out.center.x > 0.0f && out.center.y > 0.0f && out.center.x < screen.x && out.center.y < screen.y;
-    auto it = lastButtonCenters_.find(key);
-    out.settled = out.visible && it != lastButtonCenters_.end() &&
-                  glm::length(it->second - out.center) < kSettledPixels;
-    lastButtonCenters_[key] = out.center;
+    out.settled = out.visible && last.known && glm::length(last.center - out.center) < kSettledPixels;
+    last.center = out.center;
+    last.known = true;
     return out;
 }
 
@@ -264,7 +299,7 @@ bool AutoplayBot::PressWhenReady(const ButtonSeen& b, const char* what) {
     // Give the screen time to react before looking for the next press.
     reactionLeft_ = -1.0f;
     settleOn_.clear();
-    lastButtonCenters_.clear();
+    ForgetButtonCenters();
     return false;
 }
 
@@ -272,6 +307,16 @@ bool AutoplayBot::PressWhenReady(const ButtonSeen& b, const char* what) {
 
 float AutoplayBot::ChooseTargetX(const View& view) {
     const Vec3 v = view.vehicle;
+    // The enemies to line the gun up with, and what each is worth, are the same at every
+    // place planned over: worked out once per frame, in the order the plan adds them up.
+    aims_.clear();
+    for (const Seen& e : view.enemies) {
+        const float ahead = e.position.z - v.z;
+        if (ahead < 3.0f) continue;
+        const float arrives = ahead / std::max(-e.velocity.z, 1.0f);
+        const float urgency = 1.0f + 2.0f * Mathf::Exp(-arrives / 2.5f);
+        aims_.push_back({e.position.x, urgency * 100.0f / (1.0f + ahead * 0.05f)});
+    }
     float bestX = v.x, bestScore = -1e30f;
     for (float x = -kPlanHalfWidth; x <= kPlanHalfWidth + 1e-4f; x += kPlanStep) {
         float score = 0.0f;
@@ -326,13 +371,12 @@ float AutoplayBot::ChooseTargetX(const View& view) {
         }
         // Line the gun up with enemies ahead; the nearest count most, and those that will
         // reach the vehicle's row soonest more again: they must go before they get there.
-        for (const Seen& e : view.enemies) {
-            const float ahead = e.position.z - v.z;
-            if (ahead < 3.0f) continue;
-            const float dx = e.position.x - x;
-            const float arrives = ahead / std::max(-e.velocity.z, 1.0f);
-            const float urgency = 1.0f + 2.0f * Mathf::Exp(-arrives / 2.5f);
-            score += urgency * 100.0f / (1.0f + ahead * 0.05f) * Mathf::Exp(-dx * dx / (2.0f * 0.8f * 0.8f));
+        for (const Aim& a : aims_) {
+            const float dx = a.x - x;
+            const float exponent = -dx * dx / (2.0f * 0.8f * 0.8f);
+            // Far across, the bell is below the smallest float: the term is exactly 0.
+            if (exponent < kBellVanishes) continue;
+            score += a.weight * Mathf::Exp(exponent);
         }
         // Small moves are cheaper, and a goal once chosen is kept unless something is better.
         score -= kMoveCost * std::fabs(x - v.x);

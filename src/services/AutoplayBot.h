@@ -32,7 +32,7 @@
 // afford, again and again, before the next run.
 #include <cstdint>
 #include <string>
-#include <unordered_map>
+#include <string_view>
 #include <vector>
 
 #include "core/GameState.h"
@@ -100,7 +100,18 @@ private:
     void Walk(GameObject& g, View& view, Tracks& now);
     // The charge warnings showing on the world canvas (the walk leaves canvases out).
     void LookForChargeLanes(View& view);
-    ButtonSeen FindButton(const std::string& panel, const std::string& name);
+    ButtonSeen FindButton(std::string_view panel, std::string_view name);
+    // What Scene::Find(name) finds, without building a list to walk.
+    GameObject* FindShown(std::string_view name);
+    // Where a button was last frame, by panel and button name; entries stay (forgetting
+    // only marks them unknown), so looking allocates nothing once each button was seen.
+    struct ButtonMemory {
+        std::string panel, name;
+        Vec2 center{0};
+        bool known = false;
+    };
+    ButtonMemory& Remembered(std::string_view panel, std::string_view name);
+    void ForgetButtonCenters();
 
     void PlayFrame(const View& view);
     float ChooseTargetX(const View& view);
@@ -119,7 +130,7 @@ private:
     // True while the vehicle page is up (the bot works on it this frame).
     bool ShopFrame();
     bool VehiclePageUp();
-    std::string ReadLabel(const std::string& panel, const std::string& name, const std::string& inside = "");
+    std::string ReadLabel(std::string_view panel, std::string_view name, std::string_view inside = {});
     // The centre of the carousel place `offset` places right of the middle one, or false.
     bool PlacePoint(int offset, Vec2& out);
     // Damage x HP of the focused vehicle, as its labels read.
@@ -143,11 +154,19 @@ private:
     float mainPower_ = 0.0f;
     int lookedAhead_ = 0;
 
+    // An enemy the gun is lined up with: where it is across, and how much lining up with it
+    // is worth (this frame's, reused).
+    struct Aim {
+        float x = 0.0f;
+        float weight = 0.0f;
+    };
+    std::vector<Aim> aims_;
+
     RandomSource random_;
     Tracks lastPositions_, seenNow_;
     View view_;  // this frame's, its lists reused
     float reactionTime_ = 0.2f;
-    std::unordered_map<std::string, Vec2> lastButtonCenters_;
+    std::vector<ButtonMemory> buttons_;
     Camera* camera_ = nullptr;
     float dt_ = 1.0f / 60.0f;
 

@@ -25,7 +25,7 @@ constexpr float kAfterPage = 0.8f;
 // Runs in a row without a new level before a prestige is worth it.
 constexpr int kStalledRuns = 3;
 
-GameObject* FindActive(GameObject& g, const std::string& name) {
+GameObject* FindActive(GameObject& g, std::string_view name) {
     if (!g.activeInHierarchy()) return nullptr;
     if (g.name() == name) return &g;
     for (Transform* child : g.transform().children())
@@ -70,13 +70,12 @@ int LastNumber(const std::string& text) {
 }  // namespace
 
 bool AutoplayBot::VehiclePageUp() {
-    GameObject* page = engine().scene().Find("UI_Vehicle");
+    GameObject* page = FindShown("UI_Vehicle");
     return page && page->activeInHierarchy();
 }
 
-std::string AutoplayBot::ReadLabel(const std::string& panel, const std::string& name,
-                                   const std::string& inside) {
-    GameObject* root = engine().scene().Find(panel);
+std::string AutoplayBot::ReadLabel(std::string_view panel, std::string_view name, std::string_view inside) {
+    GameObject* root = FindShown(panel);
     if (root && !inside.empty()) root = FindActive(*root, inside);
     GameObject* g = root ? FindActive(*root, name) : nullptr;
     const Text* t = g ? g->GetComponentInChildren<Text>() : nullptr;
@@ -84,8 +83,8 @@ std::string AutoplayBot::ReadLabel(const std::string& panel, const std::string& 
 }
 
 bool AutoplayBot::PlacePoint(int offset, Vec2& out) {
-    GameObject* content = engine().scene().Find("PageContent");
-    GameObject* view = engine().scene().Find("Carousel");
+    GameObject* content = FindShown("PageContent");
+    GameObject* view = FindShown("Carousel");
     const RectTransform* viewRect = view ? view->GetComponent<RectTransform>() : nullptr;
     if (!content || !viewRect) return false;
     const Vec2 middle = viewRect->ScreenRect().center();
@@ -155,7 +154,7 @@ bool AutoplayBot::ShopFrame() {
             return true;
         case ShopStep::Decide: {
             ++lookedAhead_;
-            GameObject* requirement = engine().scene().Find("Requirement");
+            GameObject* requirement = FindShown("Requirement");
             const bool locked = requirement && FindActive(*requirement, "RequirementText");
             if (!locked) {
                 // Already ours, and focusing it made it the main vehicle: keep the stronger.
@@ -198,11 +197,11 @@ bool AutoplayBot::ShopFrame() {
             return true;
         }
         case ShopStep::Upgrade: {
-            if (engine().scene().Find("Requirement")) {
+            if (FindShown("Requirement")) {
                 shopStep_ = ShopStep::PeekPrestige;  // a locked vehicle in focus: nothing to buy
                 return true;
             }
-            if (FindActive(*engine().scene().Find("UI_Vehicle"), "UpgradeCover")) {
+            if (GameObject* page = FindShown("UI_Vehicle"); page && FindActive(*page, "UpgradeCover")) {
                 shopWait_ = 0.2f;  // still sliding away
                 return true;
             }
@@ -290,14 +289,14 @@ bool AutoplayBot::ShopFrame() {
 namespace {
 
 // Whether the scene holds an object of this name at all, shown or not.
-bool Exists(const GameObject& g, const std::string& name) {
+bool Exists(const GameObject& g, std::string_view name) {
     if (g.name() == name) return true;
     for (Transform* child : g.transform().children())
         if (Exists(child->gameObject(), name)) return true;
     return false;
 }
 
-void CollectActive(GameObject& g, const std::string& name, std::vector<GameObject*>& out) {
+void CollectActive(GameObject& g, std::string_view name, std::vector<GameObject*>& out) {
     if (!g.activeInHierarchy()) return;
     if (g.name() == name) out.push_back(&g);
     for (Transform* child : g.transform().children()) CollectActive(child->gameObject(), name, out);
@@ -309,7 +308,7 @@ bool AutoplayBot::PowerUpShopFrame(GameState state) {
     // The page belongs to the menu: in play there is nothing to look for, and the search
     // (a walk of the whole scene by name) would cost every frame.
     if (state == GameState::PlayState) return false;
-    GameObject* page = engine().scene().Find("UI_PowerUp");
+    GameObject* page = FindShown("UI_PowerUp");
     if (!page) {
         // From the menu, once per break, after the vehicle page: open the power-up page when
         // the game has one (the button falls back to the vehicle page otherwise).

@@ -14,6 +14,7 @@
 #include "platform/store/RecordStore.h"
 #include "platform/store/StoreModule.h"
 #include "platform/ui/Text.h"
+#include "support/AllocCounter.h"
 #include "meta/MissionFixture.h"
 
 namespace {
@@ -160,6 +161,68 @@ TEST(Mission, KillsAreSavedWithTheNextFlushNotOneWriteEach) {
     EXPECT_EQ(w.InSlot(0)->progressAmount, 6);
 }
 
+// A count once the mission is warm: no allocation, its record kept for the next flush and
+// read back at once, the toast written, and the description (on the banner, away above the
+// screen in play) rebuilt only once the banner comes down; while it shows, at once.
+TEST(Mission, AWarmCountAllocatesNothingAndTheBannerShowsTheCountWhenItComes) {
+    std::string json = kTestMissions;
+    // Goals of 20, so the counts below stay short of completion.
+    for (const auto& [from, to] :
+         {std::pair<std::string, std::string>{R"x("Magnet", "successAmount": 2)x", R"x("Magnet", "successAmount": 20)x"},
+          {R"x(left)", "successAmount": 10)x", R"x(left)", "successAmount": 20)x"}})
+        json.replace(json.find(from), from.size(), to);
+    struct Case {
+        const char* name;
+        int templateIndex;
+        void (*count)();
+        const char* toast;   // after the counts made while measuring
+        const char* hidden;  // the description while the banner is away, after the first count
+        const char* shown;   // once the banner is down
+        const char* more;    // after one more count with the banner showing
+    };
+    const Case cases[] = {
+        {"kills", kShoot10, [] { MissionWorld::Raise(CONSTANTS::M_SHOOT_TOTAL); }, "10/20", "Destroy 20 (20 left)",
+         "Destroy 20 (10 left)", "Destroy 20 (9 left)"},
+        {"power-ups", kMagnet2,
+         [] { EventManager::TriggerEventPowerUp(CONSTANTS::M_COLLECT_POWER_UP, PowerUpType::Magnet); }, "10/20",
+         "Collect 20 Magnet (20 left)", "Collect 20 Magnet (10 left)", "Collect 20 Magnet (9 left)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MissionWorld w(json);
+        Mission* m = w.Put(0, c.templateIndex);
+        ASSERT_NE(m, nullptr);
+        w.Step(0.1f);
+        // Warm: the toast's tweens have been through a frame of five counts once.
+        for (int i = 0; i < 5; ++i) c.count();
+        w.Step(2.0f);
+        EXPECT_EQ(Description(m), c.hidden) << "the banner is away: the text waits for it";
+
+        AllocCounter::Scope scope;
+        for (int i = 0; i < 5; ++i) c.count();
+        EXPECT_EQ(scope.Allocations(), 0u);
+        EXPECT_EQ(m->progressAmount, 10);
+        EXPECT_EQ(w.missions().missionProgressText->text, c.toast);
+        const uint64_t commits = SaveDatabase::commitsMade();
+        ASSERT_TRUE(w.engine().Module<StoreModule>().Flush());
+        EXPECT_EQ(SaveDatabase::commitsMade(), commits + 1);
+        MissionShootTotalRecord shoot;
+        MissionCollectPowerUpRecord powerUp;
+        const bool loaded = c.templateIndex == kShoot10 ? RecordStore::Load(m->savedFileName, shoot)
+                                                        : RecordStore::Load(m->savedFileName, powerUp);
+        ASSERT_TRUE(loaded);
+        EXPECT_EQ(c.templateIndex == kShoot10 ? shoot.progressAmount : powerUp.progressAmount, 10);
+
+        w.missions().ShowMissionBanner();
+        w.Step(0.5f);
+        EXPECT_EQ(Description(m), c.shown);
+        scope.Restart();
+        c.count();
+        EXPECT_EQ(scope.Allocations(), 0u);
+        EXPECT_EQ(Description(m), c.more) << "shown: rebuilt with the count";
+    }
+}
+
 TEST(Mission, CoinRewardCarriesTheCoinMultiplierOnceBoltsNone) {
     MissionWorld w(kTestMissions, 1, 3);
     Mission* coins = w.InSlot(0);  // 100 coins
@@ -230,6 +293,8 @@ TEST(Mission, DescriptionFollowsTheLanguage) {
     loc.SetCurrentLanguage("tt");
     EXPECT_EQ(Description(m), "Zap 10, 10 more");
     MissionWorld::Raise(CONSTANTS::M_SHOOT_TOTAL);
+    w.missions().ShowMissionBanner();  // the count shows once the banner is down
+    w.Step(0.1f);
     EXPECT_EQ(Description(m), "Zap 10, 9 more");
 }
 

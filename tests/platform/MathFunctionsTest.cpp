@@ -101,6 +101,19 @@ TEST(MathFunctions, ExactWhereCallersCountOnIt) {
     EXPECT_EQ(Mathf::Exp(-1000.0f), 0.0f);
 }
 
+// The autoplay bot leaves out the terms of its aiming bell whose exponent is below -104,
+// counting on their float being exactly 0 (e^-104 is under half the smallest float), so
+// its plan is the same bits as with them.
+TEST(MathFunctions, ExpOfAFloatBelowMinus104IsExactlyZero) {
+    int checked = 0;
+    // Every float just below the line, then a coarse walk further down.
+    for (float x = std::nextafter(-104.0f, -INFINITY); x > -105.0f; x = std::nextafter(x, -INFINITY), ++checked)
+        ASSERT_EQ(Mathf::Exp(x), 0.0f) << x;
+    for (float x = -105.0f; x > -2000.0f; x -= 0.37f) ASSERT_EQ(Mathf::Exp(x), 0.0f) << x;
+    EXPECT_GT(checked, 100000);
+    EXPECT_GT(Mathf::Exp(-103.0f), 0.0f) << "the line sits just under where the floats end";
+}
+
 TEST(MathFunctions, SinCosGivesTheBitsOfSinAndCos) {
     // Every quarter turn (both sides of each boundary), negative and large angles, and the
     // values that are not angles.

@@ -12,6 +12,8 @@
 namespace {
 constexpr uint8_t kFormat = 1;
 constexpr size_t kValueSize = 5;
+// Values a bound kept record has room for from the start (the game's records hold fewer).
+constexpr size_t kBoundRecordValues = 16;
 
 StoreModule& Store() {
     return Engine::Current().Module<StoreModule>();
@@ -42,6 +44,10 @@ RecordWriter::RecordWriter() {
 
 void RecordWriter::Clear() {
     bytes_.resize(1);
+}
+
+void RecordWriter::Reserve(size_t values) {
+    bytes_.reserve(1 + values * kValueSize);
 }
 
 void RecordWriter::Put(RecordValueType type, uint32_t bits) {
@@ -222,7 +228,7 @@ bool RecordStore::LoadErased(std::type_index type, void* object, const std::stri
     }
     std::string typeName;
     std::vector<uint8_t> bytes;
-    if (const StoreModule::KeptRecordEntry* kept = store.KeptRecord(name)) {
+    if (const KeptRecordEntry* kept = store.KeptRecord(name)) {
         typeName = kept->typeName;
         bytes = kept->writer.bytes();
     } else if (!store.database().ReadRecord(name, typeName, bytes)) {
@@ -252,7 +258,7 @@ bool RecordStore::KeepErased(std::type_index type, const void* object, const std
     StoreModule& store = Store();
     const RecordTypeBase* recordType = TypeToSave(store, type, name);
     if (!recordType) return false;
-    StoreModule::KeptRecordEntry& kept = store.KeepRecord(name, *recordType);
+    KeptRecordEntry& kept = store.KeepRecord(name, *recordType);
     kept.writer.Clear();
     recordType->WriteErased(object, kept.writer);
     return true;
@@ -265,5 +271,35 @@ bool RecordStore::Delete(const std::string& name) {
         Debug::LogError("Deleting record \"" + name + "\" failed (" + store.database().lastError() + ").");
         return false;
     }
+    return true;
+}
+
+bool KeptRecordHandle::BindErased(std::type_index type, const void* tag, const std::string& name) {
+    StoreModule& store = Store();
+    const RecordTypeBase* recordType = TypeToSave(store, type, name);
+    if (!recordType) return false;
+    KeptRecordEntry& slot = store.KeptRecordSlot(name);
+    if (slot.kept && slot.typeName != recordType->typeName()) {
+        // Kept as another type a moment ago: that record is superseded by this one's keeps.
+        store.ForgetKeptRecord(name);
+    }
+    slot.typeName = recordType->typeName();
+    slot.writer.Reserve(kBoundRecordValues);
+    store_ = &store;
+    slot_ = &slot;
+    type_ = recordType;
+    tag_ = tag;
+    return true;
+}
+
+bool KeptRecordHandle::KeepErased(const void* tag, const void* object) {
+    if (!slot_ || tag != tag_) {
+        Debug::LogError(slot_ ? "Record \"" + slot_->name + "\" was kept as another type than it was bound to; nothing was kept."
+                              : std::string("A kept record was kept before it was bound to a name; nothing was kept."));
+        return false;
+    }
+    slot_->writer.Clear();
+    type_->WriteErased(object, slot_->writer);
+    store_->MarkKept(*slot_);
     return true;
 }

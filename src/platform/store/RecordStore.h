@@ -33,6 +33,8 @@ public:
     RecordWriter();
     // Back to an empty record, keeping the buffer (a writer used again allocates nothing).
     void Clear();
+    // Room for this many values without growing.
+    void Reserve(size_t values);
     void WriteBool(bool value);
     void WriteInt(int32_t value);
     void WriteFloat(float value);
@@ -204,9 +206,54 @@ public:
     static bool Delete(const std::string& name);
 
 private:
+    friend class KeptRecordHandle;
     static bool KeepErased(std::type_index type, const void* object, const std::string& name);
     static void RegisterErased(std::type_index type, std::unique_ptr<RecordTypeBase> recordType);
     static const RecordTypeBase* FindErased(std::type_index type);
     static bool SaveErased(std::type_index type, const void* object, const std::string& name);
     static bool LoadErased(std::type_index type, void* object, const std::string& name);
+};
+
+struct KeptRecordEntry;
+class StoreModule;
+
+// A record saved again and again under one name, many times a run (a mission's count):
+// Bind looks up the record type and the store's kept slot for the name once; each Keep then
+// only writes the values into that slot, to be written by the store's next flush exactly as
+// SaveAtNextFlush would (read back at once, superseded by a Save or Delete of the name). A
+// Keep makes no lookup, compares no string and, once the slot has held a record, allocates
+// nothing. The handle belongs to the engine that was current at Bind.
+class KeptRecordHandle {
+public:
+    template <class T>
+    bool Bind(const std::string& name) {
+        using D = typename RecordDataOf<T>::type;
+        return BindErased(std::type_index(typeid(D)), Tag<D>(), name);
+    }
+    template <class T>
+    bool BoundTo() const {
+        return slot_ != nullptr && tag_ == Tag<typename RecordDataOf<T>::type>();
+    }
+    // False (and nothing kept) when not bound to this record's data type.
+    template <class T>
+    bool Keep(const T& object) {
+        using D = typename RecordDataOf<T>::type;
+        const D& data = object;
+        return KeepErased(Tag<D>(), &data);
+    }
+
+private:
+    // One address per data type: telling types apart needs no type-name compare.
+    template <class D>
+    static const void* Tag() {
+        static const char tag = 0;
+        return &tag;
+    }
+    bool BindErased(std::type_index type, const void* tag, const std::string& name);
+    bool KeepErased(const void* tag, const void* object);
+
+    StoreModule* store_ = nullptr;
+    KeptRecordEntry* slot_ = nullptr;
+    const RecordTypeBase* type_ = nullptr;
+    const void* tag_ = nullptr;
 };

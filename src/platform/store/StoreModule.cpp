@@ -234,27 +234,23 @@ const RecordTypeBase* StoreModule::FindRecordType(std::type_index dataType) cons
     return it == recordTypes_.end() ? nullptr : it->second.get();
 }
 
-StoreModule::KeptRecordEntry& StoreModule::KeepRecord(const std::string& name, const RecordTypeBase& type) {
-    KeptRecordEntry* entry = nullptr;
+KeptRecordEntry& StoreModule::KeptRecordSlot(const std::string& name) {
     for (auto& r : keptRecords_)
-        if (r->name == name) {
-            entry = r.get();
-            break;
-        }
-    if (!entry) {
-        keptRecords_.push_back(std::make_unique<KeptRecordEntry>());
-        entry = keptRecords_.back().get();
-        entry->name = name;
-    }
-    entry->typeName = type.typeName();
-    if (!entry->kept) {
-        entry->kept = true;
-        ++keptCount_;
-    }
-    return *entry;
+        if (r->name == name) return *r;
+    keptRecords_.push_back(std::make_unique<KeptRecordEntry>());
+    KeptRecordEntry& entry = *keptRecords_.back();
+    entry.name = name;
+    return entry;
 }
 
-const StoreModule::KeptRecordEntry* StoreModule::KeptRecord(const std::string& name) const {
+KeptRecordEntry& StoreModule::KeepRecord(const std::string& name, const RecordTypeBase& type) {
+    KeptRecordEntry& entry = KeptRecordSlot(name);
+    entry.typeName = type.typeName();
+    MarkKept(entry);
+    return entry;
+}
+
+const KeptRecordEntry* StoreModule::KeptRecord(const std::string& name) const {
     if (keptCount_ == 0) return nullptr;
     for (const auto& r : keptRecords_)
         if (r->kept && r->name == name) return r.get();

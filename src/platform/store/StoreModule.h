@@ -24,6 +24,14 @@
 #include "platform/store/RecordStore.h"
 #include "platform/store/SaveDatabase.h"
 
+// A record kept in memory until the store's next flush writes it.
+struct KeptRecordEntry {
+    std::string name;
+    std::string typeName;  // the record type's tag, as a save writes it
+    RecordWriter writer;   // its values; the buffer is reused by the next keep
+    bool kept = false;     // waiting for a flush
+};
+
 class StoreModule : public EngineModule {
 public:
     explicit StoreModule(Engine& engine);
@@ -74,15 +82,18 @@ public:
     const RecordTypeBase* FindRecordType(std::type_index dataType) const;
     const RecordTypeBase* FindRecordTypeByName(const std::string& typeName) const;
 
-    // --- records kept until the next flush (RecordStore::SaveAtNextFlush) ---
-    struct KeptRecordEntry {
-        std::string name;
-        std::string typeName;  // the record type's tag, as a save writes it
-        RecordWriter writer;  // its values; the buffer is reused by the next keep
-        bool kept = false;    // waiting for a flush
-    };
+    // --- records kept until the next flush (RecordStore::SaveAtNextFlush, KeptRecord) ---
     // The entry to fill for `name` (marked kept); its slot is reused from then on.
     KeptRecordEntry& KeepRecord(const std::string& name, const RecordTypeBase& type);
+    // The slot for `name`, made if there is none, not marked kept. Slots live as long as the
+    // store, so a KeptRecord can hold on to one.
+    KeptRecordEntry& KeptRecordSlot(const std::string& name);
+    // The slot now holds values waiting for the next flush.
+    void MarkKept(KeptRecordEntry& entry) {
+        if (entry.kept) return;
+        entry.kept = true;
+        ++keptCount_;
+    }
     // The record kept under `name`, or nullptr.
     const KeptRecordEntry* KeptRecord(const std::string& name) const;
     // A save or delete of `name` made now supersedes what was kept.

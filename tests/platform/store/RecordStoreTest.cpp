@@ -10,6 +10,7 @@
 #include "platform/store/RecordStore.h"
 #include "platform/store/SaveFolder.h"
 #include "platform/store/StoreModule.h"
+#include "support/AllocCounter.h"
 
 namespace {
 enum class Colour : int32_t { Red = 0, Green = 1, Blue = 7 };
@@ -266,6 +267,79 @@ TEST(RecordStore, AKeptRecordIsReadAtOnceAndWrittenByTheNextFlush) {
 
         s.count = 11;
         RecordStore::SaveAtNextFlush(s, "counted");
+    }
+    Engine engine(folder.config());
+    RegisterTypes();
+    Sample back;
+    ASSERT_TRUE(RecordStore::Load("counted", back));
+    EXPECT_EQ(back.count, 11);
+}
+
+// A bound handle keeps exactly as SaveAtNextFlush does (read at once, written by the next
+// flush, superseded by a save or delete of the name and kept again after), looks nothing up
+// and allocates nothing per keep, and refuses data of another type than it was bound to.
+TEST(RecordStore, ABoundKeptRecordKeepsWithoutLookupOrAllocation) {
+    SaveFolder folder;
+    {
+        Engine engine(folder.config());
+        RegisterTypes();
+        SaveDatabase& db = engine.Module<StoreModule>().database();
+        auto onDisk = [&db](const std::string& name) {
+            std::string type;
+            std::vector<uint8_t> bytes;
+            if (!db.ReadRecord(name, type, bytes)) return -1;
+            RecordReader r(bytes);
+            r.ReadBool();
+            return static_cast<int>(r.ReadInt());
+        };
+        KeptRecordHandle handle;
+        {
+            LogCapture log;
+            EXPECT_FALSE(handle.Keep(Sample{})) << "not bound yet";
+            EXPECT_TRUE(log.Contains("before it was bound")) << log.Text();
+        }
+        ASSERT_TRUE(handle.Bind<Holder>("counted"));  // a holder binds as its record data
+        EXPECT_TRUE(handle.BoundTo<Sample>());
+        EXPECT_FALSE(handle.BoundTo<OtherSample>());
+        const uint64_t commits = SaveDatabase::commitsMade();
+        Holder h;
+        {
+            AllocCounter::Scope scope;
+            for (int i = 1; i <= 3; ++i) {
+                h.count = i;
+                EXPECT_TRUE(handle.Keep(h));
+            }
+            EXPECT_EQ(scope.Allocations(), 0u);
+        }
+        EXPECT_EQ(SaveDatabase::commitsMade(), commits);
+        EXPECT_EQ(onDisk("counted"), -1);
+        Sample back;
+        ASSERT_TRUE(RecordStore::Load("counted", back));
+        EXPECT_EQ(back.count, 3);
+        EXPECT_TRUE(Prefs::Flush());
+        EXPECT_EQ(SaveDatabase::commitsMade(), commits + 1);
+        EXPECT_EQ(onDisk("counted"), 3);
+
+        h.count = 4;
+        handle.Keep(h);
+        h.count = 9;
+        RecordStore::Save(h, "counted");  // newer than the kept 4
+        Prefs::Flush();
+        EXPECT_EQ(onDisk("counted"), 9);
+        h.count = 10;
+        handle.Keep(h);  // the handle still works after the save
+        ASSERT_TRUE(RecordStore::Load("counted", back));
+        EXPECT_EQ(back.count, 10);
+        RecordStore::Delete("counted");
+        EXPECT_FALSE(RecordStore::Exists("counted"));
+        {
+            LogCapture log;
+            EXPECT_FALSE(handle.Keep(OtherSample{5}));
+            EXPECT_TRUE(log.Contains("\"counted\" was kept as another type")) << log.Text();
+        }
+        EXPECT_FALSE(RecordStore::Exists("counted"));
+        h.count = 11;
+        handle.Keep(h);  // written at the latest when the engine shuts down
     }
     Engine engine(folder.config());
     RegisterTypes();

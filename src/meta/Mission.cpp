@@ -245,7 +245,8 @@ void Mission::LogDamagedRecord(const std::string& field, const std::string& reas
 
 // ---------------------------------------------------------------- text
 
-std::string Mission::FormatDescription(std::string_view format, std::initializer_list<std::string_view> args) {
+std::string Mission::FormatDescription(std::string_view format,
+                                       std::initializer_list<std::string_view> args) {
     std::string out;
     FormatDescriptionInto(out, format, args);
     return out;

@@ -90,7 +90,8 @@ public:
 
     // "{0} left" with the arguments in order; "{{" and "}}" are literal braces, a format
     // part after a colon ("{0:0.0}") is ignored, an index without an argument is kept.
-    static std::string FormatDescription(std::string_view format, std::initializer_list<std::string_view> args);
+    static std::string FormatDescription(std::string_view format,
+                                         std::initializer_list<std::string_view> args);
     // The same into `out`, reusing its buffer: no allocation once it has held a text as long.
     static void FormatDescriptionInto(std::string& out, std::string_view format,
                                       std::initializer_list<std::string_view> args);

@@ -6,6 +6,8 @@
 // short series. Accurate to a few units of the last place of a double, so a float result is
 // as good as the library's; speed is within a small factor of it.
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 
 #include "platform/Math.h"
@@ -20,6 +22,10 @@ constexpr double kHalfPi3 = 2.0222662487959506e-21;
 constexpr double kLn2Hi = 6.93147180369123816490e-01;
 constexpr double kLn2Lo = 1.90821492927058770002e-10;
 constexpr double kLn2 = 0.69314718055994530942;
+constexpr double kInvLn2 = 1.44269504088896340736;
+// How far apart two accurate values of e^x can be, relative, with a wide margin: Exp and
+// the float fast path are each within about 2e-16 of it.
+constexpr double kExpSlack = 1e-13;
 
 // sin and cos of r, |r| ≤ π/4, by their Taylor series (the last term below 1e-17).
 double SinSeries(double r) {
@@ -207,7 +213,41 @@ float Asin(float x) { return static_cast<float>(Asin(static_cast<double>(x))); }
 float Acos(float x) { return static_cast<float>(Acos(static_cast<double>(x))); }
 float Atan(float x) { return static_cast<float>(Atan(static_cast<double>(x))); }
 float Atan2(float y, float x) { return static_cast<float>(Atan2(static_cast<double>(y), static_cast<double>(x))); }
-float Exp(float x) { return static_cast<float>(Exp(static_cast<double>(x))); }
+// The float of Exp(x), bit for bit, mostly without Exp's divisions: e^x is first worked out
+// by multiplications alone, as accurately as Exp (a few units in the last place of a double).
+// Every double within kExpSlack (relative) of that rounds to one float when both ends of the
+// interval do, and Exp(x) lies well inside it, so that float is Exp(x)'s. Only when the
+// interval straddles a float boundary (about one input in 300 000) does Exp itself decide.
+float Exp(float x) {
+    const double xd = x;
+    if (xd > -104.5 && xd < 88.0) {
+        const double k = std::floor(xd * kInvLn2 + 0.5);  // -151 ... 127
+        const double r = (xd - k * kLn2Hi) - k * kLn2Lo;  // |r| ≤ 0.35
+        double p = 1.0 / 6227020800.0;                    // 1/13!
+        p = p * r + 1.0 / 479001600.0;
+        p = p * r + 1.0 / 39916800.0;
+        p = p * r + 1.0 / 3628800.0;
+        p = p * r + 1.0 / 362880.0;
+        p = p * r + 1.0 / 40320.0;
+        p = p * r + 1.0 / 5040.0;
+        p = p * r + 1.0 / 720.0;
+        p = p * r + 1.0 / 120.0;
+        p = p * r + 1.0 / 24.0;
+        p = p * r + 1.0 / 6.0;
+        p = p * r + 0.5;
+        p = p * r + 1.0;
+        p = p * r + 1.0;
+        // 2^k, a normal double for every k here: multiplying by it is exact.
+        const uint64_t bits = static_cast<uint64_t>(static_cast<int64_t>(k) + 1023) << 52;
+        double scale;
+        std::memcpy(&scale, &bits, sizeof scale);
+        const double y = p * scale;
+        const float lo = static_cast<float>(y * (1.0 - kExpSlack));
+        const float hi = static_cast<float>(y * (1.0 + kExpSlack));
+        if (lo == hi) return lo;
+    }
+    return static_cast<float>(Exp(xd));
+}
 float Exp2(float x) { return static_cast<float>(Exp2(static_cast<double>(x))); }
 float Log(float x) { return static_cast<float>(Log(static_cast<double>(x))); }
 float Pow(float x, float y) { return static_cast<float>(Pow(static_cast<double>(x), static_cast<double>(y))); }

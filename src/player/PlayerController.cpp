@@ -17,6 +17,7 @@
 #include "platform/tween/Tweens.h"
 #include "player/BulletKinds.h"
 #include "player/HealthBarController.h"
+#include "player/ParticleTree.h"
 #include "player/PlayerSound.h"
 #include "player/PowerUp.h"
 #include "player/SaturatingInt.h"
@@ -29,14 +30,14 @@ namespace {
 void Show(const Handle<ParticleSystem>& h) {
     if (ParticleSystem* p = h.Get()) {
         p->gameObject().SetActive(true);
-        p->Play();
+        ParticleTree::Play(*p);
     }
 }
 void PlayIf(const Handle<ParticleSystem>& h) {
-    if (ParticleSystem* p = h.Get()) p->Play();
+    if (ParticleSystem* p = h.Get()) ParticleTree::Play(*p);
 }
 void StopIf(const Handle<ParticleSystem>& h) {
-    if (ParticleSystem* p = h.Get()) p->Stop();
+    if (ParticleSystem* p = h.Get()) ParticleTree::Stop(*p);
 }
 
 }  // namespace

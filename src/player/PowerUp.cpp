@@ -71,8 +71,9 @@ void PowerUp::PowerUpCollected() {
     }
     if (powerUpType != PowerUpType::TwinBee)
         EventManager::TriggerEventPowerUp(CONSTANTS::M_COLLECT_POWER_UP, powerUpType);
-    Debug::LogDebug("power-up collected: " + RecordNames::PowerUp(static_cast<int>(powerUpType)) + " at " +
-                    PowerUpNumber(Time::unscaledTime()) + " s");
+    if (Debug::Logs(LogLevel::Debug))  // the line is built only when it is written
+        Debug::LogDebug("power-up collected: " + RecordNames::PowerUp(static_cast<int>(powerUpType)) +
+                        " at " + PowerUpNumber(Time::unscaledTime()) + " s");
     magnetInstance.Reset();
     CancelInvoke();
     Tweens::Kill(&transform());

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "meta/MissionCollectPowerUp.h"
+#include "meta/MissionFixture.h"
 #include "meta/MissionPlaceholder.h"
 #include "meta/MissionTimedKinds.h"
 #include "persistence/RecordData.h"
@@ -15,7 +16,6 @@
 #include "platform/store/StoreModule.h"
 #include "platform/ui/Text.h"
 #include "support/AllocCounter.h"
-#include "meta/MissionFixture.h"
 
 namespace {
 
@@ -167,9 +167,9 @@ TEST(Mission, KillsAreSavedWithTheNextFlushNotOneWriteEach) {
 TEST(Mission, AWarmCountAllocatesNothingAndTheBannerShowsTheCountWhenItComes) {
     std::string json = kTestMissions;
     // Goals of 20, so the counts below stay short of completion.
-    for (const auto& [from, to] :
-         {std::pair<std::string, std::string>{R"x("Magnet", "successAmount": 2)x", R"x("Magnet", "successAmount": 20)x"},
-          {R"x(left)", "successAmount": 10)x", R"x(left)", "successAmount": 20)x"}})
+    for (const auto& [from, to] : {std::pair<std::string, std::string>{R"x("Magnet", "successAmount": 2)x",
+                                                                       R"x("Magnet", "successAmount": 20)x"},
+                                   {R"x(left)", "successAmount": 10)x", R"x(left)", "successAmount": 20)x"}})
         json.replace(json.find(from), from.size(), to);
     struct Case {
         const char* name;
@@ -181,11 +181,11 @@ TEST(Mission, AWarmCountAllocatesNothingAndTheBannerShowsTheCountWhenItComes) {
         const char* more;    // after one more count with the banner showing
     };
     const Case cases[] = {
-        {"kills", kShoot10, [] { MissionWorld::Raise(CONSTANTS::M_SHOOT_TOTAL); }, "10/20", "Destroy 20 (20 left)",
-         "Destroy 20 (10 left)", "Destroy 20 (9 left)"},
+        {"kills", kShoot10, [] { MissionWorld::Raise(CONSTANTS::M_SHOOT_TOTAL); }, "10/20",
+         "Destroy 20 (20 left)", "Destroy 20 (10 left)", "Destroy 20 (9 left)"},
         {"power-ups", kMagnet2,
-         [] { EventManager::TriggerEventPowerUp(CONSTANTS::M_COLLECT_POWER_UP, PowerUpType::Magnet); }, "10/20",
-         "Collect 20 Magnet (20 left)", "Collect 20 Magnet (10 left)", "Collect 20 Magnet (9 left)"},
+         [] { EventManager::TriggerEventPowerUp(CONSTANTS::M_COLLECT_POWER_UP, PowerUpType::Magnet); },
+         "10/20", "Collect 20 Magnet (20 left)", "Collect 20 Magnet (10 left)", "Collect 20 Magnet (9 left)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -101,13 +101,45 @@ TEST(MathFunctions, ExactWhereCallersCountOnIt) {
     EXPECT_EQ(Mathf::Exp(-1000.0f), 0.0f);
 }
 
+// The float Exp takes a faster road than the double one; its result must still be the
+// float of the double Exp, bit for bit (native and browser runs agree through it).
+TEST(MathFunctions, FloatExpIsTheFloatOfTheDoubleExpBitForBit) {
+    auto same = [](float x) {
+        const float fast = Mathf::Exp(x);
+        const float reference = static_cast<float>(Mathf::Exp(static_cast<double>(x)));
+        return std::memcmp(&fast, &reference, sizeof fast) == 0 ||
+               (std::isnan(fast) && std::isnan(reference));
+    };
+    std::vector<float> inputs = {0.0f,   -0.0f,   1.0f,   -1.0f,    88.0f,     -104.5f, 88.72f, -103.97f,
+                                 1e-30f, -1e-30f, 1e-45f, INFINITY, -INFINITY, NAN,     1e30f,  -1e30f};
+    // Every float around the places the fast road begins and ends, around 0 and around the
+    // last normal and subnormal floats...
+    for (float centre : {0.0f, 88.0f, -104.5f, -87.3f, -103.28f, 1.0f, -0.5f}) {
+        float x = centre;
+        for (int i = 0; i < 3000; ++i) x = std::nextafter(x, -INFINITY);
+        for (int i = 0; i < 6000; ++i, x = std::nextafter(x, INFINITY)) inputs.push_back(x);
+    }
+    // ...and a spread over the whole range the game can reach.
+    uint64_t state = 0x9E3779B97F4A7C15ull;
+    for (int i = 0; i < 200000; ++i) {
+        state = state * 6364136223846793005ull + 1442695040888963407ull;
+        const double unit = static_cast<double>(state >> 11) / 9007199254740992.0;
+        inputs.push_back(static_cast<float>(-110.0 + unit * 205.0));
+    }
+    int differ = 0;
+    for (float x : inputs)
+        if (!same(x) && ++differ <= 5) ADD_FAILURE() << "Exp(" << x << ")";
+    EXPECT_EQ(differ, 0);
+}
+
 // The autoplay bot leaves out the terms of its aiming bell whose exponent is below -104,
 // counting on their float being exactly 0 (e^-104 is under half the smallest float), so
 // its plan is the same bits as with them.
 TEST(MathFunctions, ExpOfAFloatBelowMinus104IsExactlyZero) {
     int checked = 0;
     // Every float just below the line, then a coarse walk further down.
-    for (float x = std::nextafter(-104.0f, -INFINITY); x > -105.0f; x = std::nextafter(x, -INFINITY), ++checked)
+    for (float x = std::nextafter(-104.0f, -INFINITY); x > -105.0f;
+         x = std::nextafter(x, -INFINITY), ++checked)
         ASSERT_EQ(Mathf::Exp(x), 0.0f) << x;
     for (float x = -105.0f; x > -2000.0f; x -= 0.37f) ASSERT_EQ(Mathf::Exp(x), 0.0f) << x;
     EXPECT_GT(checked, 100000);

@@ -19,6 +19,8 @@
 #include "player/PowerUpTwinBee.h"
 #include "player/SidekickController.h"
 #include "player/SidekickManager.h"
+#include "support/AllocCounter.h"
+#include "support/AllocTrace.h"
 #include "support/World.h"
 
 namespace {
@@ -307,4 +309,33 @@ TEST(SidekickCapsule, TheShellIsCollectedFirstThenOpensToTheSidekickInside) {
     EXPECT_FALSE(inside->gameObject().activeSelf());
     EXPECT_EQ(w.events, (std::vector<PowerUpType>{PowerUpType::TwinBee, PowerUpType::Sidekick}));
     EXPECT_TRUE(w.Slot(inside->vehicleID).gameObject().activeSelf());
+}
+
+// The pickup itself, once each kind has been taken before: the tank's contact with it
+// (its effect, the collection event and sound, the mission count, the pickup going back to
+// its pool) allocates nothing.
+TEST(PowerUps, AWarmPickupOfEachKindAllocatesNothing) {
+    PowerUpPlay w;
+    w.events.reserve(64);  // the test's own listener
+    for (int round = 0; round < 4; ++round) {
+        for (int slot = 0; slot < 5; ++slot) {
+            GameObject* g = w.gm().GetPooledPowerUp(slot);
+            ASSERT_NE(g, nullptr);
+            PowerUp* p = g->GetComponent<PowerUp>();
+            Collider* c = g->GetComponent<Collider>();
+            ASSERT_NE(p, nullptr);
+            ASSERT_NE(c, nullptr);
+            SCOPED_TRACE(static_cast<int>(p->powerUpType));
+            g->SetActive(true);
+            g->transform().SetPosition(w.pos());
+            AllocCounter::Scope scope;
+            w.player().OnTriggerEnter(*c);
+            // The twin-bee pickup's sidekick still allocates (SidekickController, not this path's).
+            if (round == 3 && p->powerUpType != PowerUpType::TwinBee) {
+                EXPECT_EQ(scope.Allocations(), 0u);
+            }
+            EXPECT_FALSE(g->activeSelf()) << "collected";
+            w.Frames(2);
+        }
+    }
 }

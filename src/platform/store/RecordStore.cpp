@@ -294,8 +294,10 @@ bool KeptRecordHandle::BindErased(std::type_index type, const void* tag, const s
 
 bool KeptRecordHandle::KeepErased(const void* tag, const void* object) {
     if (!slot_ || tag != tag_) {
-        Debug::LogError(slot_ ? "Record \"" + slot_->name + "\" was kept as another type than it was bound to; nothing was kept."
-                              : std::string("A kept record was kept before it was bound to a name; nothing was kept."));
+        Debug::LogError(
+            slot_ ? "Record \"" + slot_->name +
+                        "\" was kept as another type than it was bound to; nothing was kept."
+                  : std::string("A kept record was kept before it was bound to a name; nothing was kept."));
         return false;
     }
     slot_->writer.Clear();

@@ -365,7 +365,7 @@ SaveDatabase::OpenResult SaveDatabase::TryOpen(const std::string& file, std::str
 #else
     // Commits append to the log without waiting for the disk; checkpoints wait (see the header).
     rc = sqlite3_exec(db_, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
-    sqlite3_wal_autocheckpoint(db_, kAutoCheckpointPages);
+    sqlite3_wal_hook(db_, &SaveDatabase::OnLogWritten, this);
 #endif
     if (rc != SQLITE_OK) return fail(rc);
 
@@ -820,12 +820,41 @@ bool SaveDatabase::DeleteRecord(const std::string& name) {
     return Run(op);
 }
 
+int SaveDatabase::OnLogWritten(void* self, sqlite3* db, const char* name, int pages) {
+    auto* store = static_cast<SaveDatabase*>(self);
+    store->logPages_ = pages;
+    store->logJustStarted_ = false;
+    if (pages >= kLogPagesAtMost)
+        sqlite3_wal_checkpoint_v2(db, name, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    return SQLITE_OK;
+}
+
 bool SaveDatabase::Checkpoint() {
     if (!db_ || inMemory_ || inTransaction_) return true;
-    const int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
-    if (rc == SQLITE_OK) return true;
-    NoteError("checkpoint");
-    return false;
+    // Nothing was committed since the log was started afresh: there is nothing to copy, and
+    // copying its one page would only start it again (with another wait for the disk).
+    if (logJustStarted_) return true;
+    int logPages = 0, copied = 0;
+    const int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logPages, &copied);
+    if (rc != SQLITE_OK) {
+        NoteError("checkpoint");
+        return false;
+    }
+    // All of the log is in the file now, so the next write starts the log afresh, and that
+    // write waits for the disk (the new log's header is synced). Starting it here, where the
+    // wait is expected, lets the next commit in play append without one: a write of the
+    // schema version the file already has.
+    int version = 0;
+    if (!readOnly_ && logPages > 0 && copied == logPages &&
+        QueryInt(db_, "PRAGMA user_version", version) == SQLITE_OK) {
+        char sql[96];
+        std::snprintf(sql, sizeof sql, "BEGIN IMMEDIATE; PRAGMA user_version=%d; COMMIT", version);
+        if (sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK)
+            logJustStarted_ = true;
+        else
+            sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+    return true;
 }
 
 std::string SaveDatabase::IntegrityCheck() {

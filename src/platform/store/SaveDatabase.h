@@ -25,7 +25,9 @@
 // holds the written log; only a power cut or kernel crash can lose the last commits, and
 // never corrupts the file. The waits for the disk happen in checkpoints (copying the log
 // back into the file), which run at moments the store chooses (Checkpoint: pause, quit,
-// shutdown), and by themselves only once the log has grown past kAutoCheckpointPages. (The browser build uses
+// shutdown, and a scene load once the log is long: kAutoCheckpointPages), and by themselves only
+// once the log has grown past kLogPagesAtMost. After a checkpoint the store starts the new
+// log at once (its header is synced), so the next commit in play waits for no disk. (The browser build uses
 // a rollback journal instead: its page copies the file on after the frame's commits.)
 // Every value reaches SQL as a bound parameter.
 #include <cstdint>
@@ -100,9 +102,15 @@ public:
     // a busy disk): call it where no frame waits for it (pause, quit), not on every commit
     // and not on a scene load.
     bool Checkpoint();
-    // Log size (pages) at which a commit checkpoints by itself: a safety net for a long
-    // session without quiet moments (about 16 MiB of log).
+    // Pages in the write-ahead log after the last commit (0 before any, and in the browser).
+    int logPages() const { return logPages_; }
+    // Log size (pages, about 16 MiB) from which a scene load checkpoints too (StoreModule):
+    // a long session of restarts without a pause still has its log copied back, in a frame
+    // that is loading anyway rather than one of play.
     static constexpr int kAutoCheckpointPages = 4000;
+    // Log size at which a commit checkpoints by itself, in whatever frame it is: the last
+    // safety net for a session without a pause or a restart (about 64 MiB).
+    static constexpr int kLogPagesAtMost = 16000;
 
     // "ok", or the first problem SQLite reports.
     std::string IntegrityCheck();
@@ -158,6 +166,10 @@ private:
     static bool IsStorageFailure(int rc);
     void NoteError(const char* what);
 
+    // Notes the log's length after each commit; checkpoints at kLogPagesAtMost.
+    static int OnLogWritten(void* self, sqlite3* db, const char* name, int pages);
+    int logPages_ = 0;
+    bool logJustStarted_ = false;  // the log holds only the write that started it afresh
     static inline uint64_t commitsMade_ = 0;
     sqlite3* db_ = nullptr;
     [[maybe_unused]] int lockFd_ = -1;  // the save file's lock (none in the browser: the page holds one)

@@ -282,9 +282,11 @@ void StoreModule::OnApplicationQuit() {
 }
 // A scene load is a frame of the game (a restart): the flush commits without waiting for the
 // disk, and the log's checkpoint, which does wait, is left to the moments the player is not
-// looking (pause, quit, shutdown) and to SQLite's own once the log is long.
+// looking (pause, quit, shutdown), unless the log has grown long: then this loading frame
+// takes it rather than a frame of play (see SaveDatabase::kAutoCheckpointPages).
 void StoreModule::BeforeSceneLoad() {
     Flush();
+    if (db_->logPages() >= SaveDatabase::kAutoCheckpointPages) db_->Checkpoint();
 }
 void StoreModule::BeforeShutdown() {
     Flush();

@@ -107,6 +107,38 @@ TEST(Prefs, ARestartLeavesTheLogCheckpointToPauseAndQuit) {
     }
 }
 
+// After a pause's checkpoint the log is started afresh right away (the one write whose log
+// header waits for the disk), so the first commit of play after it appends to a short log
+// instead of starting one. A restart leaves a short log alone but copies back a long one.
+TEST(Prefs, APauseStartsTheLogAfreshAndALoadCopiesBackALongOne) {
+    SaveFolder folder;
+    Engine engine(folder.config());
+    SaveDatabase& db = engine.Module<StoreModule>().database();
+    engine.LoadScene();
+    for (int i = 0; i < 20; ++i) {
+        Prefs::SetString("key" + std::to_string(i), std::string(3000, 'x'));
+        Prefs::Flush();
+    }
+    EXPECT_GT(db.logPages(), 20);
+    engine.SendApplicationPause(true);
+    EXPECT_EQ(db.logPages(), 1) << "the new log holds only the write that started it";
+    Prefs::SetString("coins", "7");
+    Prefs::Flush();
+    EXPECT_EQ(db.logPages(), 2) << "play appends to it";
+    EXPECT_EQ(folder.PeekPref("coins"), "7");
+
+    // A long log: a restart copies it back too.
+    const std::string big(200000, 'y');
+    for (int i = 0; db.logPages() < SaveDatabase::kAutoCheckpointPages && i < 1000; ++i) {
+        Prefs::SetString("big", big + std::to_string(i));
+        Prefs::Flush();
+    }
+    ASSERT_GE(db.logPages(), SaveDatabase::kAutoCheckpointPages);
+    engine.LoadScene();
+    EXPECT_LT(db.logPages(), 10);
+    EXPECT_EQ(folder.PeekPref("coins"), "7");
+}
+
 TEST(Prefs, DeleteAllClearsDiskOnFlush) {
     SaveFolder folder;
     {

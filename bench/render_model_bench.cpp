@@ -5,7 +5,9 @@
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/render/Camera.h"
+#include "platform/render/MeshBatch.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderQueue.h"
 #include "platform/render/ParticleSystem.h"
 
 namespace {
@@ -59,6 +61,34 @@ void BM_WorldScreenRoundTrip(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_WorldScreenRoundTrip);
+
+// Merging a play frame's opaque meshes into the one lit stream the renderer draws: 24
+// renderers of 900 vertices each (≈21,600 vertices, about what a busy wave shows), moving.
+// Target: at most 0.5 ms per frame.
+void BM_MeshBatchPlayFrame(benchmark::State& state) {
+    Engine engine;
+    auto mesh = std::make_shared<const Mesh>(Mesh::Sphere(0.5f, 15, 10));
+    auto mat = std::make_shared<Material>(Color(0.4f, 0.8f, 0.3f));
+    std::vector<RenderQueue::Item> items;
+    std::vector<GameObject*> objects;
+    for (int i = 0; i < 24; ++i) {
+        GameObject* go = GameObject::Create("enemy");
+        go->transform().SetPosition(Vec3(static_cast<float>(i % 6), 0.5f, static_cast<float>(i / 6)));
+        items.push_back({go->AddComponent<MeshRenderer>(mesh, mat), static_cast<float>(i)});
+        objects.push_back(go);
+    }
+    RenderQueue lighting;
+    lighting.lightColor = Vec3(0.9f);
+    lighting.ambient = Vec3(0.4f);
+    MeshBatch batch;
+    for (auto _ : state) {
+        for (GameObject* go : objects) go->transform().Translate(Vec3(0, 0, -0.01f));
+        batch.Build(items, lighting);
+        benchmark::DoNotOptimize(batch.vertices().data());
+    }
+    state.counters["vertices"] = static_cast<double>(batch.vertices().size());
+}
+BENCHMARK(BM_MeshBatchPlayFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -1,5 +1,7 @@
 #include "platform/ui/UiDrawList.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/Math.h"
@@ -13,7 +15,15 @@ void UiDrawList::Clear() {
     indices_.clear();
     batches_.clear();
     textRuns_.clear();
+    runs_.clear();
     clipped_ = false;
+    culled_ = 0;
+}
+
+UiShaderNeed ShaderNeedOf(const UiVertex& v) {
+    if (v.kind > 4.5f) return UiShaderNeed::Glyph;
+    if (v.kind > 3.5f || v.fillMethod > 1.5f) return UiShaderNeed::Full;
+    return UiShaderNeed::Shape;
 }
 
 void UiDrawList::Build(const UiSystem& ui, CanvasRenderMode mode, const Mat4& viewProjection, Vec2 viewport) {
@@ -21,6 +31,9 @@ void UiDrawList::Build(const UiSystem& ui, CanvasRenderMode mode, const Mat4& vi
     worldMode_ = mode == CanvasRenderMode::WorldSpace;
     viewProjection_ = viewProjection;
     viewport_ = viewport;
+    const Vec2 screen = ui.screenSize();
+    screen_ = {0.0f, 0.0f, screen.x, screen.y};
+    culling_ = true;
     for (Canvas* c : ui.SortedCanvases(mode)) {
         ui.Walk(*c, [&](Graphic& g, const UiElementState& st) {
             if (st.alpha <= 0.0f) return;
@@ -42,6 +55,69 @@ void UiDrawList::Build(const UiSystem& ui, CanvasRenderMode mode, const Mat4& vi
             g.Populate(*this, st);
         });
     }
+    GroupRuns();
+}
+
+void UiDrawList::GroupRuns() {
+    runs_.clear();
+    auto overlaps = [](const QuadBox& a, const QuadBox& c) {
+        return a.x0 < c.x1 && c.x0 < a.x1 && a.y0 < c.y1 && c.y0 < a.y1;
+    };
+    for (UiDrawBatch& b : batches_) {
+        b.firstRun = runs_.size();
+        const size_t quads = b.indexCount / 6;
+        boxes_.clear();
+        next_.assign(quads, SIZE_MAX);
+        open_.clear();
+        for (size_t q = 0; q < quads; ++q) {
+            const UiVertex* v = &vertices_[b.firstVertex + q * 4];
+            QuadBox box{v[0].x, v[0].y, v[0].x, v[0].y, ShaderNeedOf(v[0])};
+            for (int k = 1; k < 4; ++k) {
+                box.x0 = std::min(box.x0, v[k].x);
+                box.y0 = std::min(box.y0, v[k].y);
+                box.x1 = std::max(box.x1, v[k].x);
+                box.y1 = std::max(box.y1, v[k].y);
+            }
+            boxes_.push_back(box);
+            // Join the latest run of this need that the quad can reach: every quad of the
+            // runs after it must miss this one, so drawing it earlier changes no pixel.
+            size_t target = SIZE_MAX;
+            for (size_t r = open_.size(); r-- > 0;) {
+                RunScratch& run = open_[r];
+                if (run.need == box.need) {
+                    target = r;
+                    break;
+                }
+                if (worldMode_ || !overlaps(run.bounds, box)) {
+                    if (worldMode_) break;
+                    continue;
+                }
+                bool blocked = false;
+                for (size_t e = run.head; e != SIZE_MAX && !blocked; e = next_[e]) blocked = overlaps(boxes_[e], box);
+                if (blocked) break;
+            }
+            if (target == SIZE_MAX) {
+                target = open_.size();
+                open_.push_back({box, box.need, q, q, 0});
+            } else {
+                RunScratch& run = open_[target];
+                next_[run.tail] = q;
+                run.tail = q;
+                run.bounds = {std::min(run.bounds.x0, box.x0), std::min(run.bounds.y0, box.y0),
+                              std::max(run.bounds.x1, box.x1), std::max(run.bounds.y1, box.y1), run.need};
+            }
+            ++open_[target].quads;
+        }
+        // Lay the indices out run by run, each run's quads in their order.
+        reordered_.clear();
+        for (const RunScratch& run : open_) {
+            runs_.push_back({b.firstIndex + reordered_.size(), run.quads * 6, run.need});
+            for (size_t q = run.head; q != SIZE_MAX; q = next_[q])
+                for (size_t k = 0; k < 6; ++k) reordered_.push_back(indices_[b.firstIndex + q * 6 + k]);
+        }
+        std::copy(reordered_.begin(), reordered_.end(), indices_.begin() + static_cast<std::ptrdiff_t>(b.firstIndex));
+        b.runCount = runs_.size() - b.firstRun;
+    }
 }
 
 void UiDrawList::SetClip(bool clipped, const UiRect& clip) {
@@ -61,6 +137,20 @@ float UiDrawList::PixelsPerUnit(const Mat4& world) const {
     if (a.w <= 1e-6f || b.w <= 1e-6f) return 1.0f;
     const Vec2 pa = Vec2(a) / a.w * viewport_ * 0.5f, pb = Vec2(b) / b.w * viewport_ * 0.5f;
     return std::max(1e-4f, glm::length(pb - pa));
+}
+
+bool UiDrawList::OutOfSight(const Vec4 corners[4]) const {
+    // Outside when every corner lies beyond the same edge; a quad across a corner of the
+    // area but missing it is kept (it only costs its upload).
+    Vec4 p[4];
+    for (int i = 0; i < 4; ++i) p[i] = worldMode_ ? viewProjection_ * corners[i] : corners[i];
+    auto all = [&p](auto beyond) { return beyond(p[0]) && beyond(p[1]) && beyond(p[2]) && beyond(p[3]); };
+    if (worldMode_)  // the view's left, right, bottom and top planes, in clip space
+        return all([](const Vec4& c) { return c.x < -c.w; }) || all([](const Vec4& c) { return c.x > c.w; }) ||
+               all([](const Vec4& c) { return c.y < -c.w; }) || all([](const Vec4& c) { return c.y > c.w; });
+    const UiRect a = clipped_ ? screen_.Intersect(clip_) : screen_;
+    return all([&a](const Vec4& c) { return c.x < a.xMin; }) || all([&a](const Vec4& c) { return c.x > a.xMax(); }) ||
+           all([&a](const Vec4& c) { return c.y < a.yMin; }) || all([&a](const Vec4& c) { return c.y > a.yMax(); });
 }
 
 UiDrawBatch& UiDrawList::BatchFor(int atlas) {
@@ -87,10 +177,16 @@ UiDrawBatch& UiDrawList::BatchFor(int atlas) {
 void UiDrawList::PushQuad(const Mat4& world, const Vec2 corners[4], const Vec2 frame[4], Vec2 half,
                           const Color& color, float kind, float radius, float thickness, float aa,
                           const UiFill& fill, const Vec2 uv[4], int atlas) {
+    Vec4 at[4];
+    for (int i = 0; i < 4; ++i) at[i] = world * Vec4(corners[i].x, corners[i].y, 0.0f, 1.0f);
+    if (culling_ && OutOfSight(at)) {
+        ++culled_;
+        return;
+    }
     UiDrawBatch& b = BatchFor(atlas);
     const auto base = static_cast<uint16_t>(vertices_.size() - b.firstVertex);
     for (int i = 0; i < 4; ++i) {
-        const Vec4 w = world * Vec4(corners[i].x, corners[i].y, 0.0f, 1.0f);
+        const Vec4& w = at[i];
         vertices_.push_back({w.x,
                              w.y,
                              w.z,

@@ -3,6 +3,15 @@
 // procedural shape (evaluated per pixel by the painter's shader), a fill mask, or a glyph
 // from a font atlas. The GL painter uploads this list as it is; tests read it headless.
 //
+// Quads that lie wholly outside the screen (or outside their clip rectangle, or beyond the
+// camera's view for world canvases) are left out: slid-out menu pages keep their text laid
+// out but cost no upload. Lists filled without Build keep everything.
+//
+// Within a batch, Build orders the quads into as few runs of one shader need as it can
+// without changing the picture: a quad moves ahead only past quads it does not overlap (on a
+// screen canvas; blending order matters only where quads meet), keeping the order of
+// everything it overlaps. World canvases keep their order (their runs follow it).
+//
 // Batches break only where the clip rectangle or the glyph atlas changes, or at 65 535
 // vertices (16-bit indices, as GLES 2 requires); indices are relative to the batch's first
 // vertex.
@@ -35,6 +44,20 @@ struct UiFill {
     bool clockwise = true;
 };
 
+// What the painter's shader has to evaluate for a quad: a glyph, one of the common shapes
+// (boxes, rounded boxes, ellipses, rings; no fill or a straight one), or the costly rest
+// (triangles, radial fills). The painter builds its shader once for each, since a software
+// rasteriser runs every branch of a shader for every pixel.
+enum class UiShaderNeed { Glyph = 0, Shape = 1, Full = 2 };
+UiShaderNeed ShaderNeedOf(const UiVertex& v);
+
+// Consecutive indices of a batch whose quads share a shader need: one draw each.
+struct UiDrawRun {
+    size_t firstIndex = 0;
+    size_t indexCount = 0;
+    UiShaderNeed need = UiShaderNeed::Shape;
+};
+
 struct UiDrawBatch {
     size_t firstVertex = 0;
     size_t firstIndex = 0;
@@ -42,6 +65,7 @@ struct UiDrawBatch {
     bool clipped = false;
     UiRect clip;     // pixels, origin bottom-left
     int atlas = -1;  // font face of its glyphs (-1: none)
+    size_t firstRun = 0, runCount = 0;  // into runs()
 };
 
 // A text element as drawn: where its laid-out lines landed, for checking against Text's own
@@ -75,11 +99,16 @@ public:
     const std::vector<UiVertex>& vertices() const { return vertices_; }
     const std::vector<uint16_t>& indices() const { return indices_; }
     const std::vector<UiDrawBatch>& batches() const { return batches_; }
+    const std::vector<UiDrawRun>& runs() const { return runs_; }
     const std::vector<UiTextRun>& textRuns() const { return textRuns_; }
     size_t quadCount() const { return vertices_.size() / 4; }
+    // Quads left out of the last Build because nothing of them could be seen.
+    size_t culledQuads() const { return culled_; }
 
 private:
     UiDrawBatch& BatchFor(int atlas);
+    bool OutOfSight(const Vec4 corners[4]) const;
+    void GroupRuns();
     void PushQuad(const Mat4& world, const Vec2 corners[4], const Vec2 frame[4], Vec2 half,
                   const Color& color, float kind, float radius, float thickness, float aa, const UiFill& fill,
                   const Vec2 uv[4], int atlas);
@@ -87,10 +116,28 @@ private:
     std::vector<UiVertex> vertices_;
     std::vector<uint16_t> indices_;
     std::vector<UiDrawBatch> batches_;
+    std::vector<UiDrawRun> runs_;
+    // Scratch of GroupRuns, kept to avoid allocations.
+    struct QuadBox {
+        float x0, y0, x1, y1;
+        UiShaderNeed need;
+    };
+    struct RunScratch {
+        QuadBox bounds;  // of all its quads
+        UiShaderNeed need;
+        size_t head, tail, quads;  // its quads, linked through next_
+    };
+    std::vector<QuadBox> boxes_;
+    std::vector<size_t> next_;
+    std::vector<RunScratch> open_;
+    std::vector<uint16_t> reordered_;
     std::vector<UiTextRun> textRuns_;
     bool clipped_ = false;
     UiRect clip_;
     bool worldMode_ = false;
     Mat4 viewProjection_{1.0f};
     Vec2 viewport_{1, 1};
+    bool culling_ = false;
+    UiRect screen_;
+    size_t culled_ = 0;
 };

@@ -171,6 +171,125 @@ TEST_F(DrawList, WorldCanvasesDrawApartWithProjectedAntiAliasing) {
     EXPECT_NEAR(1.0f / v.aa, ppu, ppu * 0.01f);
 }
 
+TEST_F(DrawList, LeavesOutExactlyTheQuadsNoPixelOfWhichCanBeSeen) {
+    // 100×100 boxes around the 1080×1920 screen (positions from its centre); each quad is
+    // one anti-aliasing pixel larger than its box. Slid-out menu pages sit like "offLeft".
+    struct Case {
+        const char* name;
+        Vec2 pos;
+        bool drawn;
+    };
+    const Case cases[] = {
+        {"centre", {0, 0}, true},
+        {"acrossLeftEdge", {-585, 0}, true},
+        {"acrossTopRightCorner", {580, 1000}, true},
+        {"offLeft", {-600, 0}, false},
+        {"offRight", {600, 0}, false},
+        {"offTop", {0, 1020}, false},
+        {"offBottom", {0, -1020}, false},
+        {"farOffPage", {-1080, 300}, false},
+    };
+    // A masked strip: its content is drawn only where it meets the mask's rectangle.
+    Image* view = Box("view", &root(), {0, -500}, {200, 100});
+    view->gameObject().AddComponent<RectMask>();
+    const Case masked[] = {
+        {"insideMask", {0, 0}, true},
+        {"acrossMaskEdge", {120, 0}, true},
+        {"besideMaskOnScreen", {200, 0}, false},
+        {"belowMaskOnScreen", {0, -120}, false},
+    };
+    // Each box is told apart by its red channel.
+    std::vector<const char*> names = {"view"};
+    std::vector<const char*> expected = {"view"};
+    view->color = Color(0, 0, 0, 1);
+    auto add = [&](const Case& c, RectTransform* parent) {
+        Box(c.name, parent, c.pos, {100, 100})->color = Color(static_cast<float>(names.size()) / 64, 0, 0, 1);
+        names.push_back(c.name);
+        if (c.drawn) expected.push_back(c.name);
+    };
+    for (const Case& c : masked) add(c, &view->rectTransform());
+    for (const Case& c : cases) add(c, &root());
+    Build();
+    std::vector<const char*> drawn;
+    for (size_t q = 0; q < list.quadCount(); ++q)
+        drawn.push_back(names.at(static_cast<size_t>(std::lround(QuadColor(q).r * 64))));
+    ASSERT_EQ(drawn.size(), expected.size());
+    for (size_t i = 0; i < drawn.size(); ++i) EXPECT_STREQ(drawn[i], expected[i]) << "quad " << i;
+    EXPECT_EQ(list.culledQuads(), names.size() - expected.size());
+
+    // World canvases: beyond the camera's sides or behind it draws nothing.
+    GameObject* go = GameObject::Create("bar");
+    auto* wc = go->AddComponent<Canvas>();
+    wc->renderMode = CanvasRenderMode::WorldSpace;
+    wc->rectTransform().SetSizeDelta({100, 20});
+    go->transform().SetLocalScale({0.01f, 0.01f, 0.01f});
+    RectTransform* fill = CreateUiObject("fill", &wc->rectTransform());
+    fill->Stretch();
+    fill->gameObject().AddComponent<Image>();
+    const Mat4 vp = glm::perspective(glm::radians(60.0f), 0.5625f, 0.1f, 100.0f) *
+                    glm::lookAt(Vec3(0, 0, 0), Vec3(0, 0, 10), Vec3(0, 1, 0));
+    for (const auto& [where, seen] : {std::pair{Vec3(0, 0, 10), true}, std::pair{Vec3(3.2f, 0, 10), true},
+                                      std::pair{Vec3(4, 0, 10), false}, std::pair{Vec3(0, 7, 10), false},
+                                      std::pair{Vec3(0, 0, -10), false}}) {
+        go->transform().SetPosition(where);
+        list.Build(ui(), CanvasRenderMode::WorldSpace, vp, {1080, 1920});
+        EXPECT_EQ(list.quadCount(), seen ? 1u : 0u) << where.x << "," << where.y << "," << where.z;
+    }
+}
+
+TEST_F(DrawList, QuadsGroupByShaderNeedOnlyPastQuadsTheyMiss) {
+    // Drawn in this order; "radial" ones need the costly shader build, the rest the plain one.
+    struct Case {
+        const char* name;
+        Vec2 pos;
+        bool radial;
+    };
+    const Case cases[] = {
+        {"plainA", {-300, 0}, false},
+        {"radialOverA", {-300, 0}, true},
+        {"plainFarRight", {300, 0}, false},      // misses radialOverA: joins plainA's run
+        {"plainOverRadial", {-300, 20}, false},  // meets radialOverA: must stay after it
+        {"radialFarUp", {0, 500}, true},         // misses plainOverRadial: joins radialOverA's
+    };
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        Image* img = Box(cases[i].name, &root(), cases[i].pos, {100, 100});
+        img->color = Color(static_cast<float>(i + 1) / 16, 0, 0, 1);
+        if (cases[i].radial) {
+            img->type = ImageType::Filled;
+            img->fillMethod = FillMethod::Radial360;
+            img->fillAmount = 0.5f;
+        }
+    }
+    Build();
+    ASSERT_EQ(list.batches().size(), 1u);
+    // The index order is the drawing order: read each quad's case back from its colour.
+    std::vector<size_t> order;
+    for (size_t k = 0; k < list.indices().size(); k += 6) {
+        const UiVertex& v = list.vertices()[list.indices()[k]];
+        order.push_back(static_cast<size_t>(std::lround(v.r * 16)) - 1);
+    }
+    EXPECT_EQ(order, (std::vector<size_t>{0, 2, 1, 4, 3}));
+    ASSERT_EQ(list.runs().size(), 3u);
+    EXPECT_EQ(list.runs()[0].need, UiShaderNeed::Shape);
+    EXPECT_EQ(list.runs()[1].need, UiShaderNeed::Full);
+    EXPECT_EQ(list.runs()[2].need, UiShaderNeed::Shape);
+    size_t next = 0;
+    for (const UiDrawRun& run : list.runs()) {
+        EXPECT_EQ(run.firstIndex, next);
+        next += run.indexCount;
+    }
+    EXPECT_EQ(next, list.indices().size());
+    // Whatever moved, quads that overlap keep their order.
+    auto overlap = [&](size_t a, size_t b) {
+        return glm::all(glm::lessThan(glm::abs(cases[a].pos - cases[b].pos), Vec2(100)));
+    };
+    for (size_t i = 0; i < order.size(); ++i)
+        for (size_t j = i + 1; j < order.size(); ++j)
+            if (overlap(order[i], order[j])) {
+                EXPECT_LT(order[i], order[j]);
+            }
+}
+
 TEST_F(DrawList, LargeListsSplitUnder16BitIndices) {
     for (int i = 0; i < 20000; ++i) Box("b", &root(), {0, 0}, {2, 2});
     Build();

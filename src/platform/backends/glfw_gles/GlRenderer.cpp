@@ -14,6 +14,7 @@
 #include "platform/Scene.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
+#include "platform/render/MeshBatch.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/RenderQueue.h"
@@ -52,6 +53,18 @@ const char* kMeshFs = R"(
 precision mediump float;
 varying vec4 vColor;
 void main() { gl_FragColor = vColor; }
+)";
+
+// The merged opaque stream: already in world space and lit (MeshBatch).
+const char* kBatchVs = R"(
+attribute vec3 aPos;
+attribute vec4 aColor;
+uniform mat4 uVP;
+varying vec4 vColor;
+void main() {
+    vColor = aColor;
+    gl_Position = uVP * vec4(aPos, 1.0);
+}
 )";
 
 const char* kShadowVs = R"(
@@ -163,6 +176,10 @@ struct GlRenderer::State {
         GLuint id = 0;
         GLint mvp, normalMat, color, emission, lightDir, lightColor, ambient, lit;
     } mesh;
+    struct BatchProgram {
+        GLuint id = 0;
+        GLint vp;
+    } batch;
     struct ShadowProgram {
         GLuint id = 0;
         GLint mvp, color;
@@ -179,12 +196,13 @@ struct GlRenderer::State {
         std::weak_ptr<const Mesh> owner;
     };
     std::unordered_map<uint64_t, GpuMesh> meshes;
-    GLuint particleVbo = 0, particleIbo = 0;
+    GLuint particleVbo = 0, particleIbo = 0, batchVbo = 0;
     bool hasStencil = false;
     uint64_t frames = 0;
 
     // Per-frame scratch, kept to avoid allocations.
     RenderQueue queue;
+    MeshBatch merged;
     std::vector<ParticleGpuVertex> particleVerts;
     std::vector<MeshGpuVertex> upload;
 
@@ -226,9 +244,10 @@ bool GlRenderer::Init() {
     state_ = std::make_unique<State>();
     State& s = *state_;
     s.mesh.id = Link(kMeshVs, kMeshFs, "mesh");
+    s.batch.id = Link(kBatchVs, kMeshFs, "batch");
     s.shadow.id = Link(kShadowVs, kShadowFs, "shadow");
     s.particle.id = Link(kParticleVs, kParticleFs, "particle");
-    if (!s.mesh.id || !s.shadow.id || !s.particle.id) {
+    if (!s.mesh.id || !s.batch.id || !s.shadow.id || !s.particle.id) {
         Shutdown();
         return false;
     }
@@ -241,11 +260,13 @@ bool GlRenderer::Init() {
     s.mesh.lightColor = glGetUniformLocation(m, "uLightColor");
     s.mesh.ambient = glGetUniformLocation(m, "uAmbient");
     s.mesh.lit = glGetUniformLocation(m, "uLit");
+    s.batch.vp = glGetUniformLocation(s.batch.id, "uVP");
     s.shadow.mvp = glGetUniformLocation(s.shadow.id, "uMVP");
     s.shadow.color = glGetUniformLocation(s.shadow.id, "uColor");
     s.particle.vp = glGetUniformLocation(s.particle.id, "uVP");
     s.particle.round = glGetUniformLocation(s.particle.id, "uRound");
 
+    glGenBuffers(1, &s.batchVbo);
     glGenBuffers(1, &s.particleVbo);
     glGenBuffers(1, &s.particleIbo);
     std::vector<uint16_t> indices;
@@ -271,9 +292,11 @@ void GlRenderer::Shutdown() {
     State& s = *state_;
     for (auto& [id, g] : s.meshes) glDeleteBuffers(1, &g.vbo);
     s.meshes.clear();
+    if (s.batchVbo) glDeleteBuffers(1, &s.batchVbo);
     if (s.particleVbo) glDeleteBuffers(1, &s.particleVbo);
     if (s.particleIbo) glDeleteBuffers(1, &s.particleIbo);
     if (s.mesh.id) glDeleteProgram(s.mesh.id);
+    if (s.batch.id) glDeleteProgram(s.batch.id);
     if (s.shadow.id) glDeleteProgram(s.shadow.id);
     if (s.particle.id) glDeleteProgram(s.particle.id);
     state_.reset();
@@ -356,6 +379,34 @@ void GlRenderer::DrawScene(Scene& scene, int vx, int vy, int vw, int vh) {
         glDepthFunc(GL_LEQUAL);
         glEnable(GL_CULL_FACE);
         glCullFace(GL_BACK);
+
+        // Every opaque mesh in one draw, near to far. The batch is in world space, where
+        // fronts wind counter-clockwise; the view's flip to GL's eye space makes that
+        // clockwise on screen (mirrored meshes were turned round while batching).
+        glDisable(GL_BLEND);
+        glDepthMask(GL_TRUE);
+        s.merged.Build(q);
+        if (!s.merged.vertices().empty()) {
+            const std::vector<BatchVertex>& verts = s.merged.vertices();
+            glUseProgram(s.batch.id);
+            glUniformMatrix4fv(s.batch.vp, 1, GL_FALSE, &vp[0][0]);
+            glFrontFace(GL_CW);
+            glBindBuffer(GL_ARRAY_BUFFER, s.batchVbo);
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(BatchVertex)),
+                         verts.data(), GL_STREAM_DRAW);
+            glDisableVertexAttribArray(kNormal);
+            glDisableVertexAttribArray(kUv);
+            glEnableVertexAttribArray(kPos);
+            glVertexAttribPointer(kPos, 3, GL_FLOAT, GL_FALSE, sizeof(BatchVertex),
+                                  reinterpret_cast<const void*>(0));
+            glEnableVertexAttribArray(kColor);
+            glVertexAttribPointer(kColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(BatchVertex),
+                                  reinterpret_cast<const void*>(12));
+            glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(verts.size()));
+            ++stats_.drawCalls;
+            stats_.meshesDrawn += s.merged.meshCount();
+        }
+
         glUseProgram(s.mesh.id);
         glUniform3f(s.mesh.lightDir, q.toLight.x, q.toLight.y, q.toLight.z);
         glUniform3f(s.mesh.lightColor, q.lightColor.x, q.lightColor.y, q.lightColor.z);
@@ -387,9 +438,6 @@ void GlRenderer::DrawScene(Scene& scene, int vx, int vy, int vw, int vh) {
             ++stats_.meshesDrawn;
         };
 
-        glDisable(GL_BLEND);
-        glDepthMask(GL_TRUE);
-        for (const RenderQueue::Item& it : q.opaque) drawMesh(it.renderer);
 
         if (!q.shadowCasters.empty()) {
             // Flattened copies of the casters, darkening each ground pixel once (stencil).

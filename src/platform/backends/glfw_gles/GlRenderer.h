@@ -2,11 +2,12 @@
 // Draws the scene's rendering model (meshes, particles) with OpenGL ES 2 into the current
 // context's viewport. Knows nothing of windows; the window backend owns the context.
 //
-// Per camera, in increasing depth: clear (camera flags) → opaque meshes → planar shadows
-// on the ground plane (when the light casts them and the quality level has shadows) →
-// transparent meshes, far to near → particles as camera-facing quads. Meshes are uploaded
-// once into vertex buffers and cached by mesh id and version; buffers of meshes nobody
-// holds any more are freed now and then. Leaves depth test, culling and stencil off,
+// Per camera, in increasing depth: clear (camera flags) → opaque meshes, near to far, merged
+// into one stream lit on the CPU and drawn with one call (MeshBatch) → planar shadows on the
+// ground plane (when the light casts them and the quality level has shadows) → transparent
+// meshes, far to near → particles as camera-facing quads. Shadow casters and transparent
+// meshes are drawn one by one from vertex buffers uploaded once and cached by mesh id and
+// version; buffers of meshes nobody holds any more are freed now and then. Leaves depth test, culling and stencil off,
 // blending on (straight alpha), no program or buffer bound, for the UI painter after it.
 // GLSL ES 1.00 only, so the same code serves WebGL 1.
 #include <memory>

@@ -139,13 +139,6 @@ void main() {
 // Attribute slots, the same in every variant, so one set of pointers serves them all.
 enum : GLuint { kPos = 0, kFrame = 1, kColor = 2, kShape = 3, kFill = 4, kUv = 5, kAttribCount = 6 };
 
-// Which variant a quad needs: glyphs alone, the common shapes, or the costly rest.
-int VariantOf(const UiVertex& v) {
-    if (v.kind > 4.5f) return 0;
-    if (v.kind > 3.5f || v.fillMethod > 1.5f) return 2;
-    return 1;
-}
-
 GLuint Compile(GLenum type, const char* src) {
     GLuint s = glCreateShader(type);
     glShaderSource(s, 1, &src, nullptr);
@@ -268,7 +261,6 @@ void UiPainter::Submit(const Mat4& matrix, int viewportX, int viewportY, float t
         const size_t at = firstVertex * sizeof(UiVertex) + offset;
         glVertexAttribPointer(loc, size, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(at));
     };
-    const std::vector<UiVertex>& vertices = list_.vertices();
     int boundAtlas = -2;
     for (const UiDrawBatch& b : list_.batches()) {
         attrib(kPos, 3, offsetof(UiVertex, x), b.firstVertex);
@@ -293,24 +285,13 @@ void UiPainter::Submit(const Mat4& matrix, int viewportX, int viewportY, float t
         } else {
             glDisable(GL_SCISSOR_TEST);
         }
-        // Runs of quads that need the same variant, in drawing order (blending needs it).
-        const size_t quads = b.indexCount / 6;
-        size_t runStart = 0;
-        int runVariant = -1;
-        auto flush = [&](size_t end) {
-            if (runVariant < 0 || end <= runStart) return;
-            use(runVariant);
-            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>((end - runStart) * 6), GL_UNSIGNED_SHORT,
-                           reinterpret_cast<const void*>((b.firstIndex + runStart * 6) * sizeof(uint16_t)));
-        };
-        for (size_t q = 0; q < quads; ++q) {
-            const int v = VariantOf(vertices[b.firstVertex + q * 4]);
-            if (v == runVariant) continue;
-            flush(q);
-            runStart = q;
-            runVariant = v;
+        // The list's runs, each needing one build of the shader (UiShaderNeed's order).
+        for (size_t r = b.firstRun; r < b.firstRun + b.runCount; ++r) {
+            const UiDrawRun& run = list_.runs()[r];
+            use(static_cast<int>(run.need));
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(run.indexCount), GL_UNSIGNED_SHORT,
+                           reinterpret_cast<const void*>(run.firstIndex * sizeof(uint16_t)));
         }
-        flush(quads);
     }
     glDisable(GL_SCISSOR_TEST);
     for (GLuint a = 0; a < kAttribCount; ++a) glDisableVertexAttribArray(a);

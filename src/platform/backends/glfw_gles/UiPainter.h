@@ -6,8 +6,9 @@
 // evaluates every procedural shape and fill per pixel (signed distances, so edges are
 // anti-aliased at any size), and one alpha texture per font face holding its signed-distance
 // glyphs. Batches change only the scissor rectangle and the atlas texture; within a batch,
-// runs of quads switch between three builds of that shader (glyphs, plain shapes, the rest). GLSL ES 1.00
-// only, so the same code serves WebGL 1. Expects the state GlRenderer leaves (blending on, depth test off)
+// the list's runs switch between three builds of that shader (glyphs, plain shapes, the
+// rest; UiShaderNeed), the list having grouped the quads into as few runs as the picture
+// allows. GLSL ES 1.00 only, so the same code serves WebGL 1. Expects the state GlRenderer leaves (blending on, depth test off)
 // and leaves the same.
 #include <string>
 
@@ -31,7 +32,8 @@ private:
     void UploadAtlas(int face);
 
     UiDrawList list_;
-    // Shader variants: glyphs only, common shapes, everything (triangles, radial fills).
+    // Shader variants, indexed by UiShaderNeed: glyphs only, common shapes, everything
+    // (triangles, radial fills).
     static constexpr int kVariants = 3;
     struct Program {
         unsigned id = 0;

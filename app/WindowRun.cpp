@@ -395,7 +395,11 @@ bool WindowGame::Frame() {
         return false;
     }
     window_.SwapBuffers();
-    if (frames_ == 1 && !shooting_) sound_ = audio_.Open();
+    // The sound output opens after the first frame is on screen. A browser shows a frame only
+    // once the page's frame callback returns, so there it waits for the end of the second
+    // frame: making the audio context and mixing the menu music's first notes would
+    // otherwise hold the first picture back.
+    if (frames_ == 2 && !shooting_) sound_ = audio_.Open();
     if (sound_) {
         audio_.Pump();
         // The clips are synthesised a few milliseconds a frame (one played before its turn

@@ -1,9 +1,62 @@
 #include "platform/Content.h"
 
 #include <cstdio>
+#include <map>
+#include <mutex>
 #include <sstream>
 
 #include "platform/Application.h"
+
+namespace {
+// The path of `target` under `at`, written as messages show it ("levels[3].delay"), or false
+// when it is not there. Only a message asks for it.
+bool PathTo(const nlohmann::json& at, const nlohmann::json* target, std::string& path) {
+    if (&at == target) return true;
+    const size_t keep = path.size();
+    if (at.is_object()) {
+        for (auto it = at.begin(); it != at.end(); ++it) {
+            if (!path.empty()) path += '.';
+            path += it.key();
+            if (PathTo(*it, target, path)) return true;
+            path.resize(keep);
+        }
+    } else if (at.is_array()) {
+        for (size_t i = 0; i < at.size(); ++i) {
+            path += '[';
+            path += std::to_string(i);
+            path += ']';
+            if (PathTo(at[i], target, path)) return true;
+            path.resize(keep);
+        }
+    }
+    return false;
+}
+
+std::string MemberPath(const std::string& path, const std::string& key) {
+    return path.empty() ? key : path + "." + key;
+}
+}  // namespace
+
+std::string ContentNode::path() const {
+    if (!origin_) return spelled_->path;
+    std::string path;
+    PathTo(*origin_->root, value_, path);
+    return path;
+}
+
+ContentNode ContentNode::Member(const std::string& key, const nlohmann::json* member) const {
+    if (origin_) return ContentNode(origin_, member);
+    return ContentNode(spelled_->file, MemberPath(spelled_->path, key), member, reads_);
+}
+
+ContentNode ContentNode::Element(size_t index, const nlohmann::json* element) const {
+    if (origin_) return ContentNode(origin_, element);
+    return ContentNode(spelled_->file, spelled_->path + "[" + std::to_string(index) + "]", element, reads_);
+}
+
+ContentNode ContentNode::Missing(const std::string& childPath) const {
+    return ContentNode(file(), childPath, value_);
+}
 
 const nlohmann::json& ContentNode::json() const {
     return *value_;
@@ -22,19 +75,17 @@ bool ContentNode::Has(const std::string& key) const {
 }
 
 ContentNode ContentNode::operator[](const std::string& key) const {
-    const std::string p = path_.empty() ? key : path_ + "." + key;
     if (!value_->is_object()) Fail("expected an object");
     auto it = value_->find(key);
-    if (it == value_->end()) ContentNode(file_, p, value_).Fail("missing");
+    if (it == value_->end()) Missing(MemberPath(path(), key)).Fail("missing");
     Seen(&*it);
-    return ContentNode(file_, p, &*it, reads_);
+    return Member(key, &*it);
 }
 
 ContentNode ContentNode::operator[](size_t index) const {
     if (!value_->is_array()) Fail("expected an array");
-    const std::string p = path_ + "[" + std::to_string(index) + "]";
-    if (index >= value_->size()) ContentNode(file_, p, value_).Fail("missing");
-    return ContentNode(file_, p, &(*value_)[index], reads_);
+    if (index >= value_->size()) Missing(path() + "[" + std::to_string(index) + "]").Fail("missing");
+    return Element(index, &(*value_)[index]);
 }
 
 size_t ContentNode::size() const {
@@ -45,6 +96,7 @@ size_t ContentNode::size() const {
 std::vector<std::string> ContentNode::Keys() const {
     if (!value_->is_object()) Fail("expected an object");
     std::vector<std::string> out;
+    out.reserve(value_->size());
     for (auto it = value_->begin(); it != value_->end(); ++it) {
         out.push_back(it.key());
         Seen(&*it);
@@ -57,7 +109,7 @@ void ContentNode::OnlyKeys(std::initializer_list<const char*> allowed) const {
     for (auto it = value_->begin(); it != value_->end(); ++it) {
         bool known = false;
         for (const char* a : allowed) known = known || it.key() == a;
-        if (!known) ContentNode(file_, path_.empty() ? it.key() : path_ + "." + it.key(), &*it).Fail("unknown field");
+        if (!known) Member(it.key(), &*it).Fail("unknown field");
         Seen(&*it);
     }
 }
@@ -66,13 +118,12 @@ void ContentNode::RefuseUnreadFields() const {
     if (!reads_ || reads_->opaque.count(value_)) return;
     if (value_->is_object()) {
         for (auto it = value_->begin(); it != value_->end(); ++it) {
-            const ContentNode member(file_, path_.empty() ? it.key() : path_ + "." + it.key(), &*it, reads_);
+            const ContentNode member = Member(it.key(), &*it);
             if (!reads_->seen.count(&*it)) member.Fail("unknown field");
             member.RefuseUnreadFields();
         }
     } else if (value_->is_array()) {
-        for (size_t i = 0; i < value_->size(); ++i)
-            ContentNode(file_, path_ + "[" + std::to_string(i) + "]", &(*value_)[i], reads_).RefuseUnreadFields();
+        for (size_t i = 0; i < value_->size(); ++i) Element(i, &(*value_)[i]).RefuseUnreadFields();
     }
 }
 
@@ -143,7 +194,8 @@ int ContentNode::IntIn(int lo, int hi) const {
 }
 
 void ContentNode::Fail(const std::string& reason) const {
-    throw ContentError(file_ + ": " + (path_.empty() ? std::string("(top level)") : path_) + ": " + reason);
+    const std::string p = path();
+    throw ContentError(file() + ": " + (p.empty() ? std::string("(top level)") : p) + ": " + reason);
 }
 
 ContentFile ContentFile::Load(const std::string& relative) {
@@ -169,7 +221,33 @@ ContentFile ContentFile::Load(const std::string& relative) {
 
 ContentFile ContentFile::FromText(const std::string& name, const std::string& text) {
     ContentFile f;
-    f.name_ = name;
+    f.origin_->file = name;
+    // The last text each name was read with, and its document. Bounded by the number of
+    // file names; a failed parse is not kept, so a bad text fails the same way every time.
+    struct Parsed {
+        std::string text;
+        std::shared_ptr<const nlohmann::json> doc;
+    };
+    static std::mutex lock;
+    static std::map<std::string, Parsed, std::less<>> parsed;
+    {
+        std::lock_guard<std::mutex> hold(lock);
+        auto it = parsed.find(name);
+        if (it != parsed.end() && it->second.text == text) {
+            f.doc_ = it->second.doc;
+            f.origin_->root = f.doc_.get();
+            return f;
+        }
+    }
+    f.doc_ = Parse(name, text);
+    f.origin_->root = f.doc_.get();
+    std::lock_guard<std::mutex> hold(lock);
+    parsed[name] = Parsed{text, f.doc_};
+    return f;
+}
+
+std::shared_ptr<const nlohmann::json> ContentFile::Parse(const std::string& name, const std::string& text) {
+    auto doc = std::make_shared<nlohmann::json>();
     // No content file nests anywhere near this deep; a file that does is damaged or hostile,
     // and code that walks it recursively (a dump, a copy) must never meet it.
     bool tooDeep = false;
@@ -179,12 +257,12 @@ ContentFile ContentFile::FromText(const std::string& name, const std::string& te
         return !tooDeep;
     };
     try {
-        f.doc_ = nlohmann::json::parse(text, depthGuard, true, true);
+        *doc = nlohmann::json::parse(text, depthGuard, true, true);
     } catch (const nlohmann::json::exception&) {
         if (tooDeep) throw ContentError(name + ": nested deeper than " + std::to_string(kMaxDepth) + " levels");
         throw ContentError(name + ": not valid JSON");
     }
     if (tooDeep) throw ContentError(name + ": nested deeper than " + std::to_string(kMaxDepth) + " levels");
-    if (f.doc_.is_discarded()) throw ContentError(name + ": not valid JSON");
-    return f;
+    if (doc->is_discarded()) throw ContentError(name + ": not valid JSON");
+    return doc;
 }

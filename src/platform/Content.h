@@ -36,15 +36,28 @@ struct ContentReads {
     std::unordered_set<const nlohmann::json*> opaque;  // values the reader took whole
 };
 
+// Where the nodes of one read of a file come from: its name, its document and what the
+// reader has looked at. Kept in one place for the life of the ContentFile.
+struct ContentOrigin {
+    std::string file;
+    const nlohmann::json* root = nullptr;
+    ContentReads reads;
+};
+
 // A JSON value with the path that led to it, for messages like
-// "content/waves.json: levels[3].groups[0].delay: expected a number".
+// "content/waves.json: levels[3].groups[0].delay: expected a number". A node of a file's
+// tree knows only its value: the path is found in the document when a message needs it, so
+// reading a field costs no strings.
 class ContentNode {
 public:
+    // A value with its path spelled out (a value made outside a file's tree, a missing one).
     ContentNode(std::string file, std::string path, const nlohmann::json* value, ContentReads* reads = nullptr)
-        : file_(std::move(file)), path_(std::move(path)), value_(value), reads_(reads) {}
+        : spelled_(std::make_shared<const Spelled>(Spelled{std::move(file), std::move(path)})),
+          value_(value),
+          reads_(reads) {}
 
-    const std::string& file() const { return file_; }
-    const std::string& path() const { return path_; }
+    const std::string& file() const { return origin_ ? origin_->file : spelled_->file; }
+    std::string path() const;
     // The raw value, for asking its type (reading through it is not seen by
     // RefuseUnreadFields: a reader that takes a value whole says so with TakeWhole).
     const nlohmann::json& json() const;
@@ -92,16 +105,31 @@ public:
     [[noreturn]] void Fail(const std::string& reason) const;
 
 private:
+    friend class ContentFile;
+    struct Spelled {
+        std::string file;
+        std::string path;
+    };
+    ContentNode(ContentOrigin* origin, const nlohmann::json* value)
+        : origin_(origin), value_(value), reads_(&origin->reads) {}
+    // The node of a member or element: in the file's tree, or spelled out under a spelled one.
+    ContentNode Member(const std::string& key, const nlohmann::json* member) const;
+    ContentNode Element(size_t index, const nlohmann::json* element) const;
+    // A member this node lacks, for the message.
+    ContentNode Missing(const std::string& keyOrIndexPath) const;
     void Seen(const nlohmann::json* member) const {
         if (reads_) reads_->seen.insert(member);
     }
-    std::string file_;
-    std::string path_;
+    ContentOrigin* origin_ = nullptr;
+    std::shared_ptr<const Spelled> spelled_;
     const nlohmann::json* value_;
     ContentReads* reads_;
 };
 
-// A parsed content file; keeps the document alive for its nodes.
+// A parsed content file; keeps the document alive for its nodes. A text is parsed once:
+// the game reads the same files at every scene load (and some files from several readers),
+// so each file name keeps its last text and document, and reading that text again shares
+// the document (never changed once parsed). Each ContentFile still counts its own reads.
 class ContentFile {
 public:
     // Deeper nesting is refused as damage (content files nest a handful of levels).
@@ -109,13 +137,15 @@ public:
     // `relative` is under content/, e.g. "vehicles.json".
     static ContentFile Load(const std::string& relative);
     static ContentFile FromText(const std::string& name, const std::string& text);
-    ContentNode Root() const { return ContentNode(name_, "", &doc_, reads_.get()); }
-    const std::string& name() const { return name_; }
+    ContentNode Root() const { return ContentNode(origin_.get(), doc_.get()); }
+    const std::string& name() const { return origin_->file; }
     // The whole document as compact text (a key for caches; reads nothing).
-    std::string Dump() const { return doc_.dump(); }
+    std::string Dump() const { return doc_->dump(); }
+    // Whether two files share one parsed document (the same text read twice).
+    bool SharesDocumentWith(const ContentFile& other) const { return doc_ == other.doc_; }
 
 private:
-    std::string name_;
-    nlohmann::json doc_;
-    std::unique_ptr<ContentReads> reads_ = std::make_unique<ContentReads>();
+    static std::shared_ptr<const nlohmann::json> Parse(const std::string& name, const std::string& text);
+    std::shared_ptr<const nlohmann::json> doc_;
+    std::unique_ptr<ContentOrigin> origin_ = std::make_unique<ContentOrigin>();
 };

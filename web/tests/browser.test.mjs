@@ -114,7 +114,8 @@ test('an offline reload starts the game from the service worker', async ({ brows
   const { context, page } = await openGame(browser, url);
   await page.waitForFunction(async () => {
     const reg = await navigator.serviceWorker.getRegistration();
-    return !!(reg && reg.active && navigator.serviceWorker.controller);
+    // Registered after the first frame: wait until it has stored the files and taken charge.
+    return !!(reg && reg.active && reg.active.state === 'activated' && navigator.serviceWorker.controller);
   }, null, { timeout: 20000 }).catch(async () => {
     await page.reload();  // the first visit installs it; the next one is controlled
     await page.waitForFunction(() => !!navigator.serviceWorker.controller, null, { timeout: 20000 });

@@ -10,6 +10,8 @@
 // Run it pinned to quiet cores to get figures that mean something on a shared machine, e.g.
 //   taskset -c 13-14 node web/tests/measure.mjs
 // (the logic runs then share those cores; `taskset -c 13 node …` puts all of it on one).
+// Parts can be named to run only them: `node web/tests/measure.mjs first-frame logic`
+// (first-frame, fps, logic; none named: all three).
 import { execFile } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
@@ -19,6 +21,10 @@ import { launchBrowser, measureFps, root, startServer, state, touchDrag, waitFor
 
 const run = promisify(execFile);
 const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
+const parts = new Set(['first-frame', 'fps', 'logic']);
+const named = process.argv.slice(2);
+for (const p of named) if (!parts.has(p)) { console.error(`measure.mjs: unknown part '${p}' (first-frame, fps, logic)`); process.exit(2); }
+const wanted = (part) => named.length === 0 || named.includes(part);
 const server = await startServer();
 const browser = await launchBrowser();
 const figures = {};
@@ -31,7 +37,7 @@ const load = () => Math.round(os.loadavg()[0] * 10) / 10;
 const firstFrames = [];
 const returnFrames = [];
 const steps = [];  // each visit's start-up steps, [name, ms since navigation]
-for (let i = 0; i < 5; i++) {
+for (let i = 0; i < (wanted('first-frame') ? 5 : 0); i++) {
   const context = await browser.newContext({ viewport: { width: 360, height: 640 }, isMobile: true, hasTouch: true });
   const page = await context.newPage();
   const cdp = await context.newCDPSession(page);
@@ -51,13 +57,16 @@ for (let i = 0; i < 5; i++) {
   returnFrames.push(await waitForFirstFrame(page));
   await context.close();
 }
-figures.firstFrameMs = Math.round(median(firstFrames));
-figures.firstFrameAllMs = firstFrames.map(Math.round);
-figures.returnVisitFirstFrameMs = Math.round(median(returnFrames));
-// Where the time goes: each step's median duration (from the step before it).
-figures.firstFrameStepsMs = {};
-for (const [i, [name]] of steps[0].entries())
-  figures.firstFrameStepsMs[name] = Math.round(median(steps.map((s) => (s[i] ? s[i][1] - (i ? s[i - 1][1] : 0) : 0))));
+if (wanted('first-frame')) {
+  figures.firstFrameMs = Math.round(median(firstFrames));
+  figures.firstFrameAllMs = firstFrames.map(Math.round);
+  figures.returnVisitFirstFrameMs = Math.round(median(returnFrames));
+  figures.returnVisitAllMs = returnFrames.map(Math.round);
+  // Where the time goes: each step's median duration (from the step before it).
+  figures.firstFrameStepsMs = {};
+  for (const [i, [name]] of steps[0].entries())
+    figures.firstFrameStepsMs[name] = Math.round(median(steps.map((s) => (s[i] ? s[i][1] - (i ? s[i - 1][1] : 0) : 0))));
+}
 figures.loadAverageAtStart = Math.round(os.loadavg()[0] * 10) / 10;
 const build = JSON.parse(fs.readFileSync(path.join(process.env.TREADFIRE_SITE || path.join(root, 'build/web/site'), 'build.json'), 'utf8'));
 figures.buildCompressedKB = Math.round(build.gzipBytes / 1024);
@@ -74,7 +83,7 @@ let n = 0;
 </script></body></html>`;
 
 // Frames per second in play.
-for (const [w, h] of [[360, 640], [720, 1280]]) {
+for (const [w, h] of wanted('fps') ? [[360, 640], [720, 1280]] : []) {
   const context = await browser.newContext({ viewport: { width: w, height: h }, isMobile: true, hasTouch: true });
   const page = await context.newPage();
   await page.setContent(clearOnly);
@@ -104,7 +113,9 @@ server.close();
 // in turn so that both sides meet the same moments of the machine; the fastest of each.
 const native = process.env.TREADFIRE_NATIVE || path.join(root, 'build/release/treadfire');
 const wasm = process.env.TREADFIRE_NODE_BUILD || path.join(root, 'build/web/cmake/treadfire_node.js');
-if (fs.existsSync(native)) {
+if (!wanted('logic')) {
+  // not asked for
+} else if (fs.existsSync(native)) {
   const once = async (cmd, args, seconds) => {
     const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'treadfire-measure-'));
     const t = process.hrtime.bigint();

@@ -2,7 +2,8 @@
 // pickups (plus the player, its magnet and the big detector and disabler volumes), all
 // moving, with the game's layer matrix.
 //  - BM_PhysicsStep2000: one full contact pass (placing shapes, broadphase, exact tests,
-//    enter/stay/exit and the callbacks). Target: at most 0.3 ms. The /iterations:300 run
+//    enter/stay/exit and the callbacks). Target: at most 0.3 ms, and no allocation once
+//    warm (`allocs/step`; with --trace the stacks of any that happen). The /iterations:300 run
 //    walks a fixed number of steps, for instruction counts that do not depend on the
 //    timing (valgrind --tool=callgrind --toggle-collect='PhysicsWorld::Step()').
 //  - BM_GridPairs / BM_Box2DTreePairs: the same moving boxes and the same pairs through our
@@ -19,6 +20,7 @@
 #include "platform/physics/Broadphase.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "support/AllocCounter.h"
+#include "support/AllocTrace.h"
 
 #if defined(TREADFIRE_HAS_BOX2D)
 #include <box2d/b2_broad_phase.h>
@@ -194,6 +196,7 @@ void BM_PhysicsStep2000(benchmark::State& state) {
     ContactCounter::enters = ContactCounter::stays = ContactCounter::exits = 0;
     int64_t steps = 0, candidates = 0, contacts = 0;
     uint64_t allocations = 0;
+    AllocTrace::Start();  // --trace: the movement between steps allocates nothing either
     for (auto _ : state) {
         state.PauseTiming();  // the movement is the game's cost, not the contact pass's
         field.Move(0.02f);
@@ -206,6 +209,7 @@ void BM_PhysicsStep2000(benchmark::State& state) {
         candidates += static_cast<int64_t>(world.lastCandidatePairs());
         contacts += static_cast<int64_t>(world.contactCount());
     }
+    AllocTrace::StopAndPrint("warm contact steps");
     state.counters["colliders"] = static_cast<double>(world.colliderCount());
     state.counters["candidates/step"] = static_cast<double>(candidates) / static_cast<double>(steps);
     state.counters["contacts/step"] = static_cast<double>(contacts) / static_cast<double>(steps);
@@ -414,4 +418,11 @@ BENCHMARK(BM_Box2DTreeQueryPairs)->Unit(benchmark::kMicrosecond)->Iterations(kPa
 #endif
 
 }  // namespace
-BENCHMARK_MAIN();
+
+int main(int argc, char** argv) {
+    AllocTrace::TakeFlag(argc, argv);  // --trace: where the warm steps allocate, if they do
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

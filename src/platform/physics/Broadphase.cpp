@@ -5,9 +5,10 @@
 
 namespace {
 
-// A box filed in more cells than this is kept aside and tested directly.
-constexpr int kMaxCellsPerEntry = 32;
-constexpr int kMaxDim = 4096;  // cells along one grid axis (first cells fit 16 bits)
+// A box whose far corner lies more than this many cells past its near one is kept aside
+// and tested directly: every query would otherwise have to look that much further.
+constexpr int kMaxReach = 1;
+constexpr int kMaxDim = 4096;  // cells along one grid axis
 constexpr uint32_t kAside = 0xFFFFFFFFu;  // a box kept out of the cells
 
 template <class A, class B>
@@ -33,17 +34,19 @@ inline int GridBroadphase::CellOf(float v, float origin, float inverseCell, int 
     return static_cast<int>(f);
 }
 
-inline BroadPair* GridBroadphase::Room(std::vector<BroadPair>& out, size_t extra) {
-    if (out.size() < found_ + extra) out.resize(std::max(2 * out.size(), found_ + extra));
-    return out.data() + found_;
+inline BroadPair* GridBroadphase::Room(size_t extra) {
+    // The buffer is never cut back, so this grows it only past its largest need so far.
+    if (found_.size() < foundCount_ + extra) found_.resize(std::max(2 * found_.size(), foundCount_ + extra));
+    return found_.data() + foundCount_;
 }
 
 void GridBroadphase::FindPairs(const std::vector<BroadProxy>& proxies, std::vector<BroadPair>& out) {
-    found_ = 0;  // `out` keeps its size until the end: growing it again would clear it again
+    foundCount_ = 0;
     boxTests_ = 0;
     gridsBuilt_ = 0;
-    if (++call_ == 0) {  // a grid's stamp must never match a later call by wrapping round
-        for (Grid& g : grids_) g.builtAt = 0;
+    if (++call_ == 0) {  // a grid's stamps must never match a later call by wrapping round
+        for (Grid& g : grids_) g.builtAt = g.plannedAt = 0;
+        for (LayerStats& st : stats_) st.measuredAt = 0;
         call_ = 1;
     }
     cellsUsed_ = 0;
@@ -61,7 +64,20 @@ void GridBroadphase::FindPairs(const std::vector<BroadProxy>& proxies, std::vect
         layerStart_[l + 1] = layerStart_[l] + count[l];
         layerMeet_[l] = 0;
     }
-    if (members_.size() < layerStart_[kLayers]) members_.resize(layerStart_[kLayers]);
+    // Every array at the most a step with this many boxes can use (each layer is binned at
+    // most once, into at most 4n + 65 cell offsets), so that they grow only with the number
+    // of colliders, never with where the boxes happen to be.
+    const size_t total = layerStart_[kLayers];
+    size_t cellBound = 4 * total;
+    for (int l = 0; l < kLayers; ++l) cellBound += count[l] ? 65 : 0;
+    auto ensure = [](auto& v, size_t n) {
+        if (v.size() < n) v.resize(n + n / 2);
+    };
+    ensure(members_, total);
+    ensure(entries_, total);
+    ensure(cellScratch_, total);
+    ensure(cellStart_, cellBound);
+    if (oversized_.capacity() < total) oversized_.reserve(total + total / 2);
     for (size_t s = 0; s < proxies.size(); ++s) {
         const BroadProxy& p = proxies[s];
         if (!p.live || !p.layerBit) continue;
@@ -85,26 +101,29 @@ void GridBroadphase::FindPairs(const std::vector<BroadProxy>& proxies, std::vect
             // Few enough pairs to test them all, or one side small: no grid pays for itself.
             const uint64_t pairs = a == b ? uint64_t{na} * (na - 1) / 2 : uint64_t{na} * nb;
             if (pairs <= 8 * uint64_t{na + nb}) {
-                AllAgainstAll(a, b, out);
+                AllAgainstAll(a, b);
                 continue;
             }
-            // Grid the smaller layer (fewer boxes to file; the many query it), unless the
-            // other one's grid is built already this step.
-            const bool aBuilt = grids_[a].builtAt == call_, bBuilt = grids_[b].builtAt == call_;
-            const int gridLayer = a == b ? a : aBuilt != bBuilt ? (aBuilt ? a : b) : (na <= nb ? a : b);
+            // Bin the layer that makes less work (a grid built already costs nothing more).
+            const int gridLayer = a == b ? a : GridCost(a, b) <= GridCost(b, a) ? a : b;
             const int queryLayer = a == b ? a : (gridLayer == a ? b : a);
             BuildGrid(gridLayer);
             const uint32_t gridBit = 1u << gridLayer;
             for (uint32_t k = layerStart_[queryLayer]; k < layerStart_[queryLayer + 1]; ++k) {
                 const Member& q = members_[k];
-                if (q.meetMask & gridBit) QueryGrid(q, gridLayer, a == b, out);
+                if (q.meetMask & gridBit) QueryGrid(q, gridLayer, a == b);
             }
         }
     }
-    out.resize(found_);
+    // Handed over in one copy; the caller's list keeps its room from step to step.
+    if (out.capacity() < foundCount_) out.reserve(foundCount_ + foundCount_ / 2);
+    out.assign(found_.begin(), found_.begin() + static_cast<std::ptrdiff_t>(foundCount_));
 }
 
-void GridBroadphase::AllAgainstAll(int a, int b, std::vector<BroadPair>& out) {
+void GridBroadphase::AllAgainstAll(int a, int b) {
+    // The smaller layer outside: its boxes each scan the other layer in one branch-free run
+    // (the player against three hundred enemies is one run, not three hundred).
+    if (a != b && layerStart_[a + 1] - layerStart_[a] > layerStart_[b + 1] - layerStart_[b]) std::swap(a, b);
     const uint32_t bBit = 1u << b;
     const uint32_t bEnd = layerStart_[b + 1];
     for (uint32_t i = layerStart_[a]; i < layerStart_[a + 1]; ++i) {
@@ -112,53 +131,62 @@ void GridBroadphase::AllAgainstAll(int a, int b, std::vector<BroadPair>& out) {
         if (!(p.meetMask & bBit)) continue;
         const uint32_t from = a == b ? i + 1 : layerStart_[b];
         if (from >= bEnd) continue;
-        BroadPair* to = Room(out, bEnd - from);
+        BroadPair* to = Room(bEnd - from);
         size_t n = 0;
         for (uint32_t j = from; j < bEnd; ++j) {
             const Member& q = members_[j];
             to[n] = Ordered(p.slot, q.slot);
             n += BoxesOverlap(p, q);
         }
-        found_ += n;
+        foundCount_ += n;
         boxTests_ += bEnd - from;
     }
 }
 
-void GridBroadphase::BuildGrid(int layer) {
-    Grid& g = grids_[layer];
-    if (g.builtAt == call_) return;
-    g.builtAt = call_;
-    ++gridsBuilt_;
+const GridBroadphase::LayerStats& GridBroadphase::Stats(int layer) {
+    LayerStats& st = stats_[layer];
+    if (st.measuredAt == call_) return st;
+    st.measuredAt = call_;
     const uint32_t begin = layerStart_[layer], end = layerStart_[layer + 1];
-    const uint32_t n = end - begin;
-
-    // The two axes the boxes spread widest on, and their typical size there.
-    float lo[3], hi[3];
     for (int a = 0; a < 3; ++a) {
-        lo[a] = members_[begin].lo[a];
-        hi[a] = members_[begin].hi[a];
+        st.lo[a] = members_[begin].lo[a];
+        st.hi[a] = members_[begin].hi[a];
+        st.sizeSum[a] = st.sizeMax[a] = 0;
     }
-    for (uint32_t k = begin + 1; k < end; ++k)
+    for (uint32_t k = begin; k < end; ++k) {
+        const Member& m = members_[k];
         for (int a = 0; a < 3; ++a) {
-            lo[a] = std::min(lo[a], members_[k].lo[a]);
-            hi[a] = std::max(hi[a], members_[k].hi[a]);
+            st.lo[a] = std::min(st.lo[a], m.lo[a]);
+            st.hi[a] = std::max(st.hi[a], m.hi[a]);
+            const float size = m.hi[a] - m.lo[a];
+            st.sizeSum[a] += size;
+            st.sizeMax[a] = std::max(st.sizeMax[a], size);
         }
+    }
+    return st;
+}
+
+void GridBroadphase::PlanGrid(int layer) {
+    Grid& g = grids_[layer];
+    if (g.plannedAt == call_) return;
+    g.plannedAt = call_;
+    const LayerStats& st = Stats(layer);
+    const uint32_t n = layerStart_[layer + 1] - layerStart_[layer];
+
     // Leave out the axis of least spread (the last of equals); no sort, which would allocate.
     int dropped = 2;
     for (int a = 1; a >= 0; --a)
-        if (hi[a] - lo[a] < hi[dropped] - lo[dropped]) dropped = a;
+        if (st.hi[a] - st.lo[a] < st.hi[dropped] - st.lo[dropped]) dropped = a;
     g.axis0 = dropped == 0 ? 1 : 0;
     g.axis1 = dropped == 2 ? 1 : 2;
     const int a0 = g.axis0, a1 = g.axis1;
-    double sizeSum = 0;
-    for (uint32_t k = begin; k < end; ++k) {
-        const Member& m = members_[k];
-        sizeSum += std::max(m.hi[a0] - m.lo[a0], m.hi[a1] - m.lo[a1]);
-    }
-    const float span0 = hi[a0] - lo[a0], span1 = hi[a1] - lo[a1];
-    // Cells about the size of a box, but never more cells than a few per box.
+    const float span0 = st.hi[a0] - st.lo[a0], span1 = st.hi[a1] - st.lo[a1];
+    // Cells as large as the layer's boxes, so that each box reaches at most into the next
+    // cell, but no more than twice their mean size (a few big boxes go aside instead), and
+    // never more cells than a few per box.
+    const float mean = std::max(st.sizeSum[a0], st.sizeSum[a1]) / static_cast<float>(n);
+    float cell = std::min(std::max(st.sizeMax[a0], st.sizeMax[a1]), 2 * mean);
     const uint64_t maxCells = 4 * uint64_t{n} + 64;
-    float cell = static_cast<float>(sizeSum / n);
     cell = std::max(cell, std::sqrt(span0 / static_cast<float>(maxCells)) * std::sqrt(span1));
     cell = std::max({cell, span0 / (kMaxDim - 1), span1 / (kMaxDim - 1)});
     if (!(cell > 0) || !std::isfinite(cell)) cell = std::isfinite(cell) ? 1.0f : 0.0f;
@@ -174,111 +202,137 @@ void GridBroadphase::BuildGrid(int layer) {
         if (uint64_t(g.dim0) * uint64_t(g.dim1) <= maxCells || !(cell > 0)) break;
         cell *= 1.5f;
     }
-    g.origin0 = lo[a0];
-    g.origin1 = lo[a1];
+    g.origin0 = st.lo[a0];
+    g.origin1 = st.lo[a1];
+}
 
-    // Count each box into the cells it covers, then file it there.
+double GridBroadphase::GridCost(int grid, int query) {
+    PlanGrid(grid);
+    const Grid& g = grids_[grid];
+    const double ng = layerStart_[grid + 1] - layerStart_[grid];
+    const double nq = layerStart_[query + 1] - layerStart_[query];
+    // A query covers its own size in cells plus one on each axis (its corner cells and the
+    // reach of the boxes filed below it), and meets the grid's mean crowd in each cell.
+    const LayerStats& q = Stats(query);
+    const double inv = g.inverseCell;
+    const double cols = std::min<double>(q.sizeSum[g.axis0] / nq * inv + 2, g.dim0);
+    const double rows = std::min<double>(q.sizeSum[g.axis1] / nq * inv + 2, g.dim1);
+    const double perCell = ng / (double(g.dim0) * g.dim1);
+    // Weights in instructions, as measured: filing a box, starting a query, a row, a test.
+    const double build = g.builtAt == call_ ? 0 : 40 * ng + 2 * double(g.dim0) * g.dim1;
+    const double cost = build + nq * (60 + 15 * rows + 12 * rows * cols * perCell);
+    return std::isfinite(cost) ? cost : 1e300;
+}
+
+void GridBroadphase::BuildGrid(int layer) {
+    Grid& g = grids_[layer];
+    if (g.builtAt == call_) return;
+    PlanGrid(layer);
+    g.builtAt = call_;
+    ++gridsBuilt_;
+    const uint32_t begin = layerStart_[layer], end = layerStart_[layer + 1];
+    const uint32_t n = end - begin;
+    const int a0 = g.axis0, a1 = g.axis1;
+
+    // Count each box into the cell of its lower corner, then file it there.
     const uint32_t cells = static_cast<uint32_t>(g.dim0 * g.dim1);
     g.cellBase = cellsUsed_;
     cellsUsed_ += cells + 1;
-    if (cellStart_.size() < cellsUsed_) cellStart_.resize(cellsUsed_);
+    if (cellStart_.size() < cellsUsed_) cellStart_.resize(cellsUsed_ + cellsUsed_ / 2);
     uint32_t* start = cellStart_.data() + g.cellBase;
     std::fill(start, start + cells + 1, 0u);
     g.oversizedBegin = static_cast<uint32_t>(oversized_.size());
-    if (cellScratch_.size() < 4 * size_t{n}) cellScratch_.resize(4 * size_t{n});
-    uint32_t* range = cellScratch_.data();
-    for (uint32_t k = begin; k < end; ++k, range += 4) {
+    g.reach0 = g.reach1 = 0;
+    if (cellScratch_.size() < n) cellScratch_.resize(n + n / 2);
+    uint32_t* home = cellScratch_.data();
+    for (uint32_t k = begin; k < end; ++k) {
         const Member& m = members_[k];
-        range[0] = static_cast<uint32_t>(CellOf(m.lo[a0], g.origin0, g.inverseCell, g.dim0));
-        range[1] = static_cast<uint32_t>(CellOf(m.hi[a0], g.origin0, g.inverseCell, g.dim0));
-        range[2] = static_cast<uint32_t>(CellOf(m.lo[a1], g.origin1, g.inverseCell, g.dim1));
-        range[3] = static_cast<uint32_t>(CellOf(m.hi[a1], g.origin1, g.inverseCell, g.dim1));
-        if (uint64_t{range[1] - range[0] + 1} * (range[3] - range[2] + 1) > kMaxCellsPerEntry) {
+        const int i = CellOf(m.lo[a0], g.origin0, g.inverseCell, g.dim0);
+        const int j = CellOf(m.lo[a1], g.origin1, g.inverseCell, g.dim1);
+        const int reach0 = CellOf(m.hi[a0], g.origin0, g.inverseCell, g.dim0) - i;
+        const int reach1 = CellOf(m.hi[a1], g.origin1, g.inverseCell, g.dim1) - j;
+        if (reach0 > kMaxReach || reach1 > kMaxReach) {
             oversized_.push_back(m);
-            range[0] = kAside;
+            home[k - begin] = kAside;
             continue;
         }
-        for (uint32_t j = range[2]; j <= range[3]; ++j)
-            for (uint32_t i = range[0]; i <= range[1]; ++i) ++start[j * g.dim0 + i + 1];
+        g.reach0 = std::max(g.reach0, reach0);
+        g.reach1 = std::max(g.reach1, reach1);
+        const uint32_t c = static_cast<uint32_t>(j * g.dim0 + i);
+        home[k - begin] = c;
+        ++start[c + 1];
     }
     g.oversizedEnd = static_cast<uint32_t>(oversized_.size());
-    start[0] = entriesUsed_;
+    const uint32_t base = entriesUsed_;
+    start[0] = base;
     for (uint32_t c = 0; c < cells; ++c) start[c + 1] += start[c];
     entriesUsed_ = start[cells];
-    if (entries_.size() < entriesUsed_) entries_.resize(entriesUsed_);
-    // Fill each cell from its end backwards (members in reverse, so a cell keeps slot
-    // order); afterwards start[c + 1] holds cell c's first entry.
-    for (uint32_t k = end; k-- > begin;) {
-        const uint32_t* r = cellScratch_.data() + 4 * size_t{k - begin};
-        if (r[0] == kAside) continue;
+    if (entries_.size() < entriesUsed_) entries_.resize(entriesUsed_ + entriesUsed_ / 2);
+    // Fill each cell in slot order; afterwards start[c + 1] holds cell c's end, so the
+    // offsets are moved down by one.
+    for (uint32_t k = begin; k < end; ++k) {
+        const uint32_t c = home[k - begin];
+        if (c == kAside) continue;
         const Member& m = members_[k];
-        Entry e;
+        Entry& e = entries_[start[c]++];
         for (int a = 0; a < 3; ++a) {
             e.lo[a] = m.lo[a];
             e.hi[a] = m.hi[a];
         }
         e.slot = m.slot;
-        for (uint32_t j = r[2]; j <= r[3]; ++j)
-            for (uint32_t i = r[0]; i <= r[1]; ++i) {
-                e.column = static_cast<uint16_t>(i);
-                e.firsts = static_cast<uint16_t>((i == r[0] ? kFirstColumn : 0) | (j == r[2] ? kFirstRow : 0));
-                entries_[--start[j * g.dim0 + i + 1]] = e;
-            }
     }
-    for (uint32_t c = 0; c < cells; ++c) start[c] = start[c + 1];
-    start[cells] = entriesUsed_;
+    for (uint32_t c = cells; c > 0; --c) start[c] = start[c - 1];
+    start[0] = base;
 }
 
-void GridBroadphase::QueryGrid(const Member& q, int layer, bool sameLayer, std::vector<BroadPair>& out) {
+void GridBroadphase::QueryGrid(const Member& q, int layer, bool sameLayer) {
     const Grid& g = grids_[layer];
-    const int i0 = CellOf(q.lo[g.axis0], g.origin0, g.inverseCell, g.dim0);
+    // A box filed in cell c reaches at most g.reach cells further up: boxes that can touch
+    // q lie in the cells from q's first minus the reach to q's last.
+    const int i0 = std::max(CellOf(q.lo[g.axis0], g.origin0, g.inverseCell, g.dim0) - g.reach0, 0);
     const int i1 = CellOf(q.hi[g.axis0], g.origin0, g.inverseCell, g.dim0);
-    const int j0 = CellOf(q.lo[g.axis1], g.origin1, g.inverseCell, g.dim1);
+    const int j0 = std::max(CellOf(q.lo[g.axis1], g.origin1, g.inverseCell, g.dim1) - g.reach1, 0);
     const int j1 = CellOf(q.hi[g.axis1], g.origin1, g.inverseCell, g.dim1);
     const uint32_t begin = layerStart_[layer], end = layerStart_[layer + 1];
     // In one layer each pair is taken by its lower slot's query.
     auto after = [&](uint32_t slot) { return !sameLayer | (slot > q.slot); };
     if (uint64_t(i1 - i0 + 1) * uint64_t(j1 - j0 + 1) > end - begin) {
         // Covers more cells than the layer has boxes: look at them all instead.
-        BroadPair* to = Room(out, end - begin);
+        BroadPair* to = Room(end - begin);
         size_t n = 0;
         for (uint32_t k = begin; k < end; ++k) {
             const Member& m = members_[k];
             to[n] = Ordered(q.slot, m.slot);
             n += after(m.slot) & BoxesOverlap(q, m);
         }
-        found_ += n;
+        foundCount_ += n;
         boxTests_ += end - begin;
         return;
     }
     const uint32_t* start = cellStart_.data() + g.cellBase;
     for (int j = j0; j <= j1; ++j) {
-        // The row's cells i0..i1 hold one run of entries. A pair sharing several cells is
-        // taken in the cell of its overlap's lower corner: the first cell either box covers.
+        // The row's cells i0..i1 hold one run of entries.
         const uint32_t* row = start + j * g.dim0;
         const uint32_t kBegin = row[i0], kEnd = row[i1 + 1];
         if (kBegin == kEnd) continue;
-        const uint16_t rowTaken = j == j0 ? kFirstRow : 0;
-        BroadPair* to = Room(out, kEnd - kBegin);
+        BroadPair* to = Room(kEnd - kBegin);
         size_t n = 0;
         for (uint32_t k = kBegin; k < kEnd; ++k) {
             const Entry& e = entries_[k];
-            const bool here = (((e.firsts & kFirstColumn) != 0) | (e.column == i0)) &
-                              (((e.firsts | rowTaken) & kFirstRow) != 0);
             to[n] = Ordered(q.slot, e.slot);
-            n += here & after(e.slot) & BoxesOverlap(q, e);
+            n += after(e.slot) & BoxesOverlap(q, e);
         }
-        found_ += n;
+        foundCount_ += n;
         boxTests_ += kEnd - kBegin;
     }
     if (g.oversizedBegin == g.oversizedEnd) return;
-    BroadPair* to = Room(out, g.oversizedEnd - g.oversizedBegin);
+    BroadPair* to = Room(g.oversizedEnd - g.oversizedBegin);
     size_t n = 0;
     for (uint32_t k = g.oversizedBegin; k < g.oversizedEnd; ++k) {
         const Member& m = oversized_[k];
         to[n] = Ordered(q.slot, m.slot);
         n += after(m.slot) & BoxesOverlap(q, m);
     }
-    found_ += n;
+    foundCount_ += n;
     boxTests_ += g.oversizedEnd - g.oversizedBegin;
 }

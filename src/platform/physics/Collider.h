@@ -11,6 +11,7 @@
 
 #include "platform/Component.h"
 #include "platform/Math.h"
+#include "platform/Transform.h"
 #include "platform/physics/Shapes.h"
 
 class PhysicsWorld;
@@ -51,7 +52,8 @@ protected:
 private:
     friend class PhysicsWorld;
     void Unregister();
-    // The volume where `t` puts it (t is this collider's transform).
+    // The volume where `t` puts it (t is this collider's transform). Inline (below): the
+    // physics world calls it for every collider that moved, every step.
     WorldShape Place(const Transform& t) const;
 
     ShapeType type_;
@@ -126,3 +128,30 @@ public:
 private:
     static inline int liveCount_ = 0;
 };
+
+inline WorldShape Collider::Place(const Transform& t) const {
+    // Most colliders ride on objects that are only ever moved: no matrix for those.
+    const Quat q = t.localRotation();
+    const Vec3 s = t.localScale();
+    const bool moveOnly = !t.parent() && q.w == 1 && q.x == 0 && q.y == 0 && q.z == 0 && s.x == 1 &&
+                          s.y == 1 && s.z == 1;
+    switch (type_) {
+        case ShapeType::Box: {
+            const Vec3 size = static_cast<const BoxCollider*>(this)->size();
+            return moveOnly ? PlaceBoxAt(t.localPosition(), center_, size)
+                            : PlaceBox(t.localToWorldMatrix(), center_, size);
+        }
+        case ShapeType::Sphere: {
+            const float r = static_cast<const SphereCollider*>(this)->radius();
+            return moveOnly ? PlaceSphereAt(t.localPosition(), center_, r)
+                            : PlaceSphere(t.localToWorldMatrix(), center_, r);
+        }
+        case ShapeType::Capsule: {
+            const auto* c = static_cast<const CapsuleCollider*>(this);
+            const int axis = static_cast<int>(c->direction());
+            return moveOnly ? PlaceCapsuleAt(t.localPosition(), center_, c->radius(), c->height(), axis)
+                            : PlaceCapsule(t.localToWorldMatrix(), center_, c->radius(), c->height(), axis);
+        }
+    }
+    return WorldShape::Sphere(t.position() + center_, 0);
+}

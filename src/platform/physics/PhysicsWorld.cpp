@@ -16,9 +16,78 @@ bool Finite(const Aabb& b) {
 bool ValidLayer(int l) {
     return l >= 0 && l < PhysicsWorld::kLayerCount;
 }
+
 }  // namespace
 
 // --- PhysicsWorld ---
+
+// `v` made `n` long (its old contents kept) and its data, for writing in place. It grows
+// with room to spare and never shrinks, so a warm step does not allocate.
+template <class T>
+T* PhysicsWorld::Room(std::vector<T>& v, size_t n) {
+    if (n > v.capacity()) v.reserve(n + n / 2 + 16);
+    v.resize(n);
+    return v.data();
+}
+
+// Where `t` puts collider `c` (t is its transform): its shape and the box around it. Most
+// colliders ride on root objects that are only ever moved; those take the short way here,
+// with the numbers Collider::Place would give, and their box straight from the shape.
+[[gnu::always_inline]] inline void PhysicsWorld::PlaceShape(const Collider& c, const Transform& t, WorldShape& shape, Aabb& box) {
+    const Quat q = t.localRotation();
+    const Vec3 s = t.localScale();
+    const bool moveOnly = !t.parent() && q.w == 1 && q.x == 0 && q.y == 0 && q.z == 0 && s.x == 1 &&
+                          s.y == 1 && s.z == 1;
+    if (moveOnly) {
+        const Vec3 at = t.localPosition() + c.center();
+        switch (c.shapeType()) {
+            case ShapeType::Sphere: {
+                const float r = std::fabs(static_cast<const SphereCollider&>(c).radius());
+                shape.type = ShapeType::Sphere;
+                shape.center = shape.p0 = shape.p1 = at;
+                shape.radius = r;
+                box = {at - Vec3(r), at + Vec3(r)};
+                return;
+            }
+            case ShapeType::Box: {
+                const Vec3 half = 0.5f * glm::abs(static_cast<const BoxCollider&>(c).size());
+                if (!std::isfinite(half.x) || !std::isfinite(half.y) || !std::isfinite(half.z)) break;
+                // Field by field: a whole WorldShape built and copied costs several times this.
+                shape.type = ShapeType::Box;
+                shape.center = at;
+                shape.half = half;
+                shape.axis[0] = Vec3(1, 0, 0);
+                shape.axis[1] = Vec3(0, 1, 0);
+                shape.axis[2] = Vec3(0, 0, 1);
+                shape.aligned = true;
+                box = {at - half, at + half};
+                return;
+            }
+            case ShapeType::Capsule: {
+                const auto& cap = static_cast<const CapsuleCollider&>(c);
+                const int axis = Mathf::Clamp(static_cast<int>(cap.direction()), 0, 2);
+                const float r = std::fabs(cap.radius());
+                const float halfCore = std::max(0.0f, 0.5f * std::fabs(cap.height()) - r);
+                Vec3 dir(0);
+                dir[axis] = 1;
+                shape.type = ShapeType::Capsule;
+                shape.p0 = at - dir * halfCore;
+                shape.p1 = at + dir * halfCore;
+                shape.center = 0.5f * (shape.p0 + shape.p1);
+                shape.radius = r;
+                box = {glm::min(shape.p0, shape.p1) - Vec3(r), glm::max(shape.p0, shape.p1) + Vec3(r)};
+                return;
+            }
+        }
+    }
+    PlaceTurned(c, t, shape, box);
+}
+
+// Kept out of line so that the short way above stays small enough to inline.
+[[gnu::noinline]] void PhysicsWorld::PlaceTurned(const Collider& c, const Transform& t, WorldShape& shape, Aabb& box) {
+    shape = c.Place(t);
+    box = shape.Bounds();
+}
 
 PhysicsWorld::PhysicsWorld(Engine& engine) : EngineModule(engine) {
     SetAllLayersMeet(true);
@@ -127,9 +196,7 @@ void PhysicsWorld::Step() {
         Placed& at = placed_[i];
         const Transform& t = s.object->transform();
         if (t.changeStamp() != at.stamp || c->shapeVersion() != at.version) {
-            WorldShape& shape = shapes_[i];
-            shape = c->Place(t);
-            p.box = shape.Bounds();
+            PlaceShape(*c, t, shapes_[i], p.box);
             at.finite = Finite(p.box);
             at.stamp = t.changeStamp();
             at.version = c->shapeVersion();
@@ -142,8 +209,9 @@ void PhysicsWorld::Step() {
 
     // 2. Candidate pairs, then the exact test.
     broad_.FindPairs(proxies_, pairs_);
-    current_.clear();
     const size_t pairCount = pairs_.size();
+    Contact* found = Room(current_, pairCount);
+    size_t foundCount = 0;
     for (size_t k = 0; k < pairCount; ++k) {
         if (k + 8 < pairCount) {  // the pairs come in no order: their shapes are asked for early
             const WorldShape* ahead[2] = {&shapes_[pairs_[k + 8].a], &shapes_[pairs_[k + 8].b]};
@@ -166,50 +234,70 @@ void PhysicsWorld::Step() {
         c.slotB = aFirst ? bp.b : bp.a;
         c.epochA = older.epoch;
         c.epochB = newer.epoch;
-        current_.push_back(c);
+        found[foundCount++] = c;
     }
+    current_.resize(foundCount);
     SortContacts();
 
-    // 3. Compare with the last step's contacts.
-    exits_.clear();
-    enters_.clear();
-    stays_.clear();
+    // 3. Compare with the last step's contacts. Both lists are in key order; which of the
+    // three a contact becomes is as good as random, so the merge decides it without
+    // branches: every contact is written to its candidate lists and the counts keep it or
+    // not (a branch per contact would be mispredicted about every other time).
+    const size_t np = previous_.size(), nc = current_.size();
+    Contact* exits = Room(exits_, np);
+    Contact* enters = Room(enters_, nc);
+    Contact* stays = Room(stays_, nc);
+    const Contact* prev = previous_.data();
+    const Contact* cur = current_.data();
+    size_t i = 0, j = 0, exitCount = 0, enterCount = 0, stayCount = 0;
+    while (i < np && j < nc) {
+        const Contact& old = prev[i];
+        const Contact& now = cur[j];
+        const bool ended = old.key < now.key, began = now.key < old.key;
+        const bool both = !ended & !began;
+        // The same pair again: a stay if neither side was switched off and on meanwhile.
+        const bool same = both & (old.epochA == now.epochA) & (old.epochB == now.epochB);
+        exits[exitCount] = old;
+        exitCount += ended;
+        enters[enterCount] = now;
+        enterCount += began | (both & !same);
+        stays[stayCount] = now;
+        stayCount += same;
+        i += !began;
+        j += !ended;
+    }
+    for (; i < np; ++i) exits[exitCount++] = prev[i];
+    for (; j < nc; ++j) enters[enterCount++] = cur[j];
+    // Gone apart while both still take part: an exit. Anything else ended silently.
     auto stillLive = [&](uint32_t slot, uint32_t serial, uint32_t epoch) {
         const Slot& s = slots_[slot];
         return s.serial == serial && proxies_[slot].live && s.epoch == epoch;
     };
-    size_t i = 0, j = 0;
-    const size_t np = previous_.size(), nc = current_.size();
-    while (i < np || j < nc) {
-        if (j == nc || (i < np && previous_[i].key < current_[j].key)) {
-            const Contact& old = previous_[i++];
-            // Gone apart while both still take part: an exit. Anything else ended silently.
-            if (stillLive(old.slotA, static_cast<uint32_t>(old.key >> 32), old.epochA) &&
-                stillLive(old.slotB, static_cast<uint32_t>(old.key), old.epochB))
-                exits_.push_back(old);
-        } else if (i == np || current_[j].key < previous_[i].key) {
-            enters_.push_back(current_[j++]);
-        } else {
-            const Contact& old = previous_[i++];
-            const Contact& now = current_[j++];
-            const bool same = old.epochA == now.epochA && old.epochB == now.epochB;
-            (same ? stays_ : enters_).push_back(now);
-        }
+    size_t kept = 0;
+    for (size_t k = 0; k < exitCount; ++k) {
+        const Contact& old = exits[k];
+        if (stillLive(old.slotA, static_cast<uint32_t>(old.key >> 32), old.epochA) &&
+            stillLive(old.slotB, static_cast<uint32_t>(old.key), old.epochB))
+            exits[kept++] = old;
     }
+    exits_.resize(kept);
+    enters_.resize(enterCount);
+    stays_.resize(stayCount);
     previous_.swap(current_);
 
     // 4. Callbacks. The event lists are ours alone (a callback cannot start another
     // pass); callbacks may grow the slot list.
-    DeliverAll(exits_, EventKind::Exit);
-    DeliverAll(enters_, EventKind::Enter);
-    DeliverAll(stays_, EventKind::Stay);
+    DeliverAll<EventKind::Exit>(exits_);
+    DeliverAll<EventKind::Enter>(enters_);
+    DeliverAll<EventKind::Stay>(stays_);
     stepping_ = false;
 }
 
 void PhysicsWorld::Prefetch(const Contact& c, int stage) const {
     // Only what the slots say now: a callback may have unregistered a collider meanwhile.
     for (const uint32_t slot : {c.slotA, c.slotB}) {
-        const GameObject* go = slots_[slot].object;
+        const Slot& s = slots_[slot];
+        const GameObject* go = s.object;
         if (!go) continue;
         const auto& components = go->components();
         if (stage == 0) {
@@ -218,19 +306,24 @@ void PhysicsWorld::Prefetch(const Contact& c, int stage) const {
         } else if (stage == 1) {
             __builtin_prefetch(components.data());
         } else {
-            for (const auto& comp : components) __builtin_prefetch(comp.get());
+            // Not the collider itself: delivery skips it by its address alone.
+            for (const auto& comp : components)
+                if (comp.get() != s.collider) __builtin_prefetch(comp.get());
         }
     }
 }
 
-void PhysicsWorld::DeliverAll(const std::vector<Contact>& events, EventKind kind) {
+template <PhysicsWorld::EventKind kind>
+void PhysicsWorld::DeliverAll(const std::vector<Contact>& events) {
     // Callbacks cannot start another pass, so the list stays as it is while we walk it.
     const size_t count = events.size();
+    // Only the vehicle page has rigid bodies: without any, no ancestor walk at all.
+    const bool ancestors = Rigidbody::liveCount() != 0;
     for (size_t k = 0; k < count; ++k) {
         if (k + 12 < count) Prefetch(events[k + 12], 0);
         if (k + 8 < count) Prefetch(events[k + 8], 1);
         if (k + 4 < count) Prefetch(events[k + 4], 2);
-        Deliver(kind, events[k]);
+        Deliver<kind>(events[k], ancestors);
     }
 }
 
@@ -251,7 +344,7 @@ void PhysicsWorld::SortContacts() {
     }
     const int bits = 32 - __builtin_clz(nextSerial_ | 1u);
     const int passesPerHalf = (bits + 10) / 11;
-    contactScratch_.resize(n);
+    Room(contactScratch_, n);
     Contact* src = current_.data();
     Contact* dst = contactScratch_.data();
     for (int half = 0; half < 2; ++half) {
@@ -275,7 +368,8 @@ inline Collider* PhysicsWorld::Resolve(uint32_t slot, uint32_t serial, uint32_t 
     return s.serial == serial && s.epoch == epoch ? s.collider : nullptr;
 }
 
-void PhysicsWorld::Deliver(EventKind kind, const Contact& c) {
+template <PhysicsWorld::EventKind kind>
+void PhysicsWorld::Deliver(const Contact& c, bool ancestors) {
     const uint32_t serialA = static_cast<uint32_t>(c.key >> 32), serialB = static_cast<uint32_t>(c.key);
     Collider* a = Resolve(c.slotA, serialA, c.epochA);
     Collider* b = a ? Resolve(c.slotB, serialB, c.epochB) : nullptr;
@@ -300,26 +394,19 @@ void PhysicsWorld::Deliver(EventKind kind, const Contact& c) {
             if (!stillOn()) return false;
             fresh = false;
             Collider& other = sideA ? *b : *a;
-            switch (kind) {
-                case EventKind::Enter:
-                    comp->OnTriggerEnter(other);
-                    break;
-                case EventKind::Stay:
-                    comp->OnTriggerStay(other);
-                    break;
-                case EventKind::Exit:
-                    comp->OnTriggerExit(other);
-                    break;
-            }
+            if constexpr (kind == EventKind::Enter) comp->OnTriggerEnter(other);
+            else if constexpr (kind == EventKind::Stay) comp->OnTriggerStay(other);
+            else comp->OnTriggerExit(other);
         }
         return true;
     };
-    // One side: its own object, then the nearest ancestor with a Rigidbody.
+    // One side: its own object (the slot's: a collider never changes objects), then the
+    // nearest ancestor with a Rigidbody.
     auto side = [&](bool sideA) {
         if (!stillOn()) return false;
-        GameObject& own = (sideA ? a : b)->gameObject();
+        GameObject& own = *slots_[sideA ? c.slotA : c.slotB].object;
         if (!sendTo(own, sideA)) return false;
-        if (Rigidbody::liveCount() == 0 || own.GetComponent<Rigidbody>()) return true;
+        if (!ancestors || own.GetComponent<Rigidbody>()) return true;
         for (Transform* t = own.transform().parent(); t; t = t->parent())
             if (t->gameObject().GetComponent<Rigidbody>()) return sendTo(t->gameObject(), sideA);
         return true;

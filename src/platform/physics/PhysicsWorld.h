@@ -97,6 +97,12 @@ private:
         uint32_t epochA, epochB;
     };
 
+    // Where `t` (c's transform) puts collider `c`: its shape and the box around it.
+    static void PlaceShape(const Collider& c, const Transform& t, WorldShape& shape, Aabb& box);
+    // The same for a collider whose object is turned, scaled or parented (by its matrix).
+    static void PlaceTurned(const Collider& c, const Transform& t, WorldShape& shape, Aabb& box);
+    template <class T>
+    static T* Room(std::vector<T>& v, size_t n);
     int Register(Collider& c);
     void Unregister(int slot);
     void NoteEpoch(int slot, uint32_t epoch) { slots_[static_cast<size_t>(slot)].epoch = epoch; }
@@ -104,12 +110,14 @@ private:
     Collider* Resolve(uint32_t slot, uint32_t serial, uint32_t epoch) const;
     void SortContacts();
     // Both sides of one event: the older collider's object hears first.
-    void Deliver(EventKind kind, const Contact& c);
+    template <EventKind kind>
+    void Deliver(const Contact& c, bool ancestors);
 
     // Starts loading what delivering `c` will read (its two objects, their component lists,
     // their components) a few events ahead, one hop of the pointer chain per stage.
     void Prefetch(const Contact& c, int stage) const;
-    void DeliverAll(const std::vector<Contact>& events, EventKind kind);
+    template <EventKind kind>
+    void DeliverAll(const std::vector<Contact>& events);
 
     uint32_t matrix_[kLayerCount];
     std::vector<Slot> slots_;

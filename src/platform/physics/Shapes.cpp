@@ -141,24 +141,6 @@ bool BoxBox(const WorldShape& A, const WorldShape& B) {
 
 }  // namespace
 
-WorldShape WorldShape::Sphere(const Vec3& c, float r) {
-    WorldShape s;
-    s.type = ShapeType::Sphere;
-    s.center = s.p0 = s.p1 = c;
-    s.radius = r;
-    return s;
-}
-
-WorldShape WorldShape::Capsule(const Vec3& a, const Vec3& b, float r) {
-    WorldShape s;
-    s.type = ShapeType::Capsule;
-    s.p0 = a;
-    s.p1 = b;
-    s.center = 0.5f * (a + b);
-    s.radius = r;
-    return s;
-}
-
 WorldShape WorldShape::Box(const Vec3& c, const Vec3 axes[3], const Vec3& halfExtents) {
     WorldShape s;
     s.type = ShapeType::Box;
@@ -169,27 +151,13 @@ WorldShape WorldShape::Box(const Vec3& c, const Vec3 axes[3], const Vec3& halfEx
     return s;
 }
 
-WorldShape WorldShape::Box(const Vec3& c, const Vec3& halfExtents) {
-    WorldShape s;  // the default axes are x, y and z
-    s.type = ShapeType::Box;
-    s.center = c;
-    s.half = halfExtents;
-    return s;
-}
-
-Aabb WorldShape::Bounds() const {
-    switch (type) {
-        case ShapeType::Sphere:
-            return {center - Vec3(radius), center + Vec3(radius)};
-        case ShapeType::Capsule:
-            return {glm::min(p0, p1) - Vec3(radius), glm::max(p0, p1) + Vec3(radius)};
-        case ShapeType::Box: {
-            const Vec3 e =
-                glm::abs(axis[0]) * half.x + glm::abs(axis[1]) * half.y + glm::abs(axis[2]) * half.z;
-            return {center - e, center + e};
-        }
-    }
-    return {center, center};
+Aabb WorldShape::BoxBounds() const {
+    // An aligned box's extents are its half sizes as they stand (1 * h + 0 + 0 is h), unless
+    // a half size is not finite, which the full sum carries into every axis.
+    if (aligned && std::isfinite(half.x) && std::isfinite(half.y) && std::isfinite(half.z))
+        return {center - half, center + half};
+    const Vec3 e = glm::abs(axis[0]) * half.x + glm::abs(axis[1]) * half.y + glm::abs(axis[2]) * half.z;
+    return {center - e, center + e};
 }
 
 WorldShape PlaceSphere(const Mat4& m, const Vec3& center, float radius) {
@@ -223,27 +191,6 @@ WorldShape PlaceBox(const Mat4& m, const Vec3& center, const Vec3& size) {
         half[i] = 0.5f * std::fabs(size[i]) * len;
     }
     return WorldShape::Box(Vec3(m * Vec4(center, 1)), axes, half);
-}
-
-// With unit columns every length is exactly 1 and every division by it exact, so these
-// give the matrix forms' results bit for bit (the centre is the translation plus the
-// offset, as the matrix product's zero terms leave it).
-WorldShape PlaceSphereAt(const Vec3& position, const Vec3& center, float radius) {
-    return WorldShape::Sphere(position + center, std::fabs(radius));
-}
-
-WorldShape PlaceCapsuleAt(const Vec3& position, const Vec3& center, float radius, float height, int axis) {
-    axis = Mathf::Clamp(axis, 0, 2);
-    Vec3 dir(0);
-    dir[axis] = 1;
-    const float r = std::fabs(radius);
-    const float halfCore = std::max(0.0f, 0.5f * std::fabs(height) - r);
-    const Vec3 c = position + center;
-    return WorldShape::Capsule(c - dir * halfCore, c + dir * halfCore, r);
-}
-
-WorldShape PlaceBoxAt(const Vec3& position, const Vec3& center, const Vec3& size) {
-    return WorldShape::Box(position + center, 0.5f * glm::abs(size));
 }
 
 float SqDistPointSegment(const Vec3& p, const Vec3& a, const Vec3& b) {

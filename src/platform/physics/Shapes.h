@@ -5,6 +5,8 @@
 //
 // Touching counts as overlapping (distances are compared with <=), so a shape resting
 // exactly on another's surface is in contact.
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 #include "platform/Math.h"
@@ -32,13 +34,46 @@ struct WorldShape {
     Vec3 half{0, 0, 0};
     bool aligned = true;
 
-    static WorldShape Sphere(const Vec3& c, float r);
-    static WorldShape Capsule(const Vec3& a, const Vec3& b, float r);
+    static WorldShape Sphere(const Vec3& c, float r) {
+        WorldShape s;
+        s.type = ShapeType::Sphere;
+        s.center = s.p0 = s.p1 = c;
+        s.radius = r;
+        return s;
+    }
+    static WorldShape Capsule(const Vec3& a, const Vec3& b, float r) {
+        WorldShape s;
+        s.type = ShapeType::Capsule;
+        s.p0 = a;
+        s.p1 = b;
+        s.center = 0.5f * (a + b);
+        s.radius = r;
+        return s;
+    }
     static WorldShape Box(const Vec3& c, const Vec3 axes[3], const Vec3& halfExtents);
     // An axis-aligned box.
-    static WorldShape Box(const Vec3& c, const Vec3& halfExtents);
+    static WorldShape Box(const Vec3& c, const Vec3& halfExtents) {
+        WorldShape s;  // the default axes are x, y and z
+        s.type = ShapeType::Box;
+        s.center = c;
+        s.half = halfExtents;
+        return s;
+    }
 
-    Aabb Bounds() const;
+    Aabb Bounds() const {
+        switch (type) {
+            case ShapeType::Sphere:
+                return {center - Vec3(radius), center + Vec3(radius)};
+            case ShapeType::Capsule:
+                return {glm::min(p0, p1) - Vec3(radius), glm::max(p0, p1) + Vec3(radius)};
+            case ShapeType::Box:
+                break;
+        }
+        return BoxBounds();
+    }
+
+private:
+    Aabb BoxBounds() const;
 };
 
 // The shapes of the three collider kinds placed by a local-to-world matrix. Scale follows
@@ -49,10 +84,25 @@ WorldShape PlaceSphere(const Mat4& toWorld, const Vec3& center, float radius);
 WorldShape PlaceCapsule(const Mat4& toWorld, const Vec3& center, float radius, float height, int axis);
 WorldShape PlaceBox(const Mat4& toWorld, const Vec3& center, const Vec3& size);
 // The same for a transform that only moves (no rotation, unit scale, no parent): the
-// numbers the matrix forms would give, without the matrix.
-WorldShape PlaceSphereAt(const Vec3& position, const Vec3& center, float radius);
-WorldShape PlaceCapsuleAt(const Vec3& position, const Vec3& center, float radius, float height, int axis);
-WorldShape PlaceBoxAt(const Vec3& position, const Vec3& center, const Vec3& size);
+// numbers the matrix forms would give, without the matrix. With unit columns every length
+// is exactly 1 and every division by it exact, so these give the matrix forms' results bit
+// for bit (the centre is the translation plus the offset, as the matrix product's zero
+// terms leave it). Inline: every moving collider goes through one of them every step.
+inline WorldShape PlaceSphereAt(const Vec3& position, const Vec3& center, float radius) {
+    return WorldShape::Sphere(position + center, std::fabs(radius));
+}
+inline WorldShape PlaceCapsuleAt(const Vec3& position, const Vec3& center, float radius, float height, int axis) {
+    axis = axis < 0 ? 0 : axis > 2 ? 2 : axis;
+    Vec3 dir(0);
+    dir[axis] = 1;
+    const float r = std::fabs(radius);
+    const float halfCore = std::max(0.0f, 0.5f * std::fabs(height) - r);
+    const Vec3 c = position + center;
+    return WorldShape::Capsule(c - dir * halfCore, c + dir * halfCore, r);
+}
+inline WorldShape PlaceBoxAt(const Vec3& position, const Vec3& center, const Vec3& size) {
+    return WorldShape::Box(position + center, 0.5f * glm::abs(size));
+}
 
 bool ShapesOverlap(const WorldShape& a, const WorldShape& b);
 

@@ -93,8 +93,9 @@ TEST(GridBroadphase, FindsExactlyThePairsOfABruteForceSearch) {
 }
 
 // What a grid finds hard: one layer meeting itself, boxes many cells wide next to small
-// ones, boxes far outside the rest (clamped into the edge cells), all boxes at one point,
-// a field spread along one line only, and boxes that merely touch.
+// ones, boxes far outside the rest (clamped into the edge cells), the larger layer binned
+// and queried by a few big boxes, all boxes at one point, a field spread along one line
+// only, and boxes that merely touch.
 TEST(GridBroadphase, ClampedHugeAndDegenerateBoxesStillGiveExactPairs) {
     struct Case {
         const char* name;
@@ -121,6 +122,12 @@ TEST(GridBroadphase, ClampedHugeAndDegenerateBoxesStillGiveExactPairs) {
          [&](int i, Rng& r) {
              const float far = i % 17 == 0 ? 1e7f * (i % 2 ? 1.0f : -1.0f) : 0.0f;
              return proxy({r.Next(-4, 4) + far, 0, r.Next(-4, 4) - far}, Vec3(r.Next(0.1f, 0.5f)), 1 + i % 2, both);
+         }},
+        {"a crowd of small boxes met by fewer big ones (the crowd is binned)",
+         [&](int i, Rng& r) {
+             const bool big = i % 6 == 0;
+             const Vec3 h = big ? Vec3(r.Next(0.4f, 1.2f), 0.5f, r.Next(0.4f, 1.2f)) : Vec3(r.Next(0.03f, 0.15f));
+             return proxy({r.Next(-6, 6), 0, r.Next(-10, 10)}, h, big ? 2 : 1, both);
          }},
         {"everything at one point", [&](int i, Rng&) { return proxy(Vec3(1, 2, 3), Vec3(0), 1 + i % 2, both); }},
         {"a line along y",

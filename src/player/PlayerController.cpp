@@ -17,7 +17,6 @@
 #include "platform/tween/Tweens.h"
 #include "player/BulletKinds.h"
 #include "player/HealthBarController.h"
-#include "player/ParticleTree.h"
 #include "player/PlayerSound.h"
 #include "player/PowerUp.h"
 #include "player/SaturatingInt.h"
@@ -30,14 +29,14 @@ namespace {
 void Show(const Handle<ParticleSystem>& h) {
     if (ParticleSystem* p = h.Get()) {
         p->gameObject().SetActive(true);
-        ParticleTree::Play(*p);
+        p->Play();
     }
 }
 void PlayIf(const Handle<ParticleSystem>& h) {
-    if (ParticleSystem* p = h.Get()) ParticleTree::Play(*p);
+    if (ParticleSystem* p = h.Get()) p->Play();
 }
 void StopIf(const Handle<ParticleSystem>& h) {
-    if (ParticleSystem* p = h.Get()) ParticleTree::Stop(*p);
+    if (ParticleSystem* p = h.Get()) p->Stop();
 }
 
 }  // namespace

@@ -11,7 +11,6 @@
 #include "platform/tween/Tweens.h"
 #include "player/GunController.h"
 #include "player/HealthBarController.h"
-#include "player/ParticleTree.h"
 #include "player/PlayerController.h"
 #include "player/SaturatingInt.h"
 #include "player/VehicleInfo.h"
@@ -267,7 +266,7 @@ void Vehicle::UpdateShader(const std::string& shader) {
 void Vehicle::PlayRapidPickUpParticle() {
     if (ParticleSystem* p = rapidPickUpParticle.Get()) {
         p->gameObject().SetActive(true);
-        ParticleTree::Play(*p);
+        p->Play();
     }
 }
 

@@ -1,6 +1,8 @@
 #include "services/AutoplayBot.h"
 
 #include <algorithm>
+#include <array>
+#include <iterator>
 #include <chrono>
 #include <ctime>
 #include <cmath>
@@ -232,9 +234,44 @@ GameObject* FindNamed(GameObject& g, std::string_view name) {
 
 }  // namespace
 
+namespace {
+
+// The panels the bot looks for on the screens, found together in one walk a frame.
+constexpr std::string_view kPanels[] = {"Continue",  "UI_Shop",     "Result",      "PauseMenu", "MasterMenuManager",
+                                        "UI_PowerUp", "MainMenu",    "UI_Vehicle",  "Counters",  "PageContent",
+                                        "Carousel",  "Requirement", "UI_Prestige"};
+static_assert(std::size(kPanels) <= AutoplayBot::kPanelRoom);
+
+int PanelIndex(std::string_view name) {
+    for (size_t i = 0; i < std::size(kPanels); ++i)
+        if (kPanels[i] == name) return static_cast<int>(i);
+    return -1;
+}
+
+// The first showing object of each panel name, depth first: what FindNamed finds for each.
+void NotePanels(GameObject& g, std::array<GameObject*, AutoplayBot::kPanelRoom>& found) {
+    if (!g.activeInHierarchy()) return;
+    const std::string& name = g.name();
+    if (name.size() >= 6 && name.size() <= 17)  // the panel names' lengths
+        if (const int i = PanelIndex(name); i >= 0 && !found[static_cast<size_t>(i)])
+            found[static_cast<size_t>(i)] = &g;
+    for (Transform* child : g.transform().children()) NotePanels(child->gameObject(), found);
+}
+
+}  // namespace
+
 // The scene's own search (the first showing object of that name, roots in order, each
-// tree depth first), walked in place: no list built for it.
+// tree depth first), walked in place: no list built for it. The panels' names are looked
+// for all at once, by the frame's first search for any of them (looking changes nothing).
 GameObject* AutoplayBot::FindShown(std::string_view name) {
+    if (const int i = PanelIndex(name); i >= 0) {
+        if (!panelsLooked_) {
+            panels_.fill(nullptr);
+            for (Transform* root : engine().scene().shownRoots()) NotePanels(root->gameObject(), panels_);
+            panelsLooked_ = true;
+        }
+        return panels_[static_cast<size_t>(i)];
+    }
     for (Transform* root : engine().scene().shownRoots())
         if (GameObject* found = FindNamed(root->gameObject(), name)) return found;
     return nullptr;
@@ -471,6 +508,7 @@ void AutoplayBot::AfterLateUpdate() {
 }
 
 void AutoplayBot::Act() {
+    panelsLooked_ = false;  // the screen may have changed since the last look
     if (!GameManager::instance) return;
     dt_ = engine().time().unscaledDeltaTime;
     View& view = view_;

@@ -30,6 +30,7 @@
 // allows it and three runs in a row brought no new level; leave the page (the game
 // restarts). Then, when the menu offers a power-up page, the cheapest power-up level it can
 // afford, again and again, before the next run.
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -46,6 +47,9 @@ class GameObject;
 class AutoplayBot : public EngineModule {
 public:
     explicit AutoplayBot(Engine& engine);
+
+    // Panels of the screens it finds by name in one walk a frame (AutoplayBot.cpp lists them).
+    static constexpr size_t kPanelRoom = 16;
 
     // Free continues taken per run before the bot declines.
     int continuesToAccept = 1;
@@ -184,6 +188,8 @@ private:
     size_t buttonsKnown_ = 0;  // entries of buttons_ in use
     Camera* camera_ = nullptr;
     CameraView eye_;
+    std::array<GameObject*, kPanelRoom> panels_{};  // this frame's panels, once looked for
+    bool panelsLooked_ = false;
     float dt_ = 1.0f / 60.0f;
 
     bool fingerDown_ = false;

@@ -159,7 +159,7 @@ private:
     // The slot for the transaction's next write (slots and their buffers are reused).
     Op& NextOp(Op::What what);
     void AddOpSlots(size_t count);
-    static constexpr size_t kOpsAhead = 64;
+    static constexpr size_t kOpsAhead = 16;  // a flush in play writes a handful
     static constexpr size_t kKeyBytesAhead = 64;
     static constexpr size_t kRecordBytesAhead = 256;
     bool Run(const Op& op);         // in the open transaction, else in one of its own

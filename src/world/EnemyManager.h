@@ -8,26 +8,28 @@
 #include <vector>
 
 #include "platform/GameObject.h"
+#include "platform/physics/Collider.h"
 
 class EnemyManager : public Component {
 public:
-    // Entries in order, taken from the front: one array and the index of its front, closed
-    // up when half of it is taken, so entering and pruning allocate nothing once the array
-    // has grown to the longest list play had (a deque allocated a block every few entries).
+    // Entries in order, taken from the front: one array and the index of its front. When
+    // the array is full, the entries already taken and those that can no longer be a target
+    // are closed up before it grows: the object gone or inactive (the front would be pruned
+    // past it anyway), or deactivated since it entered (an enemy back from its pool enters
+    // again and has a newer entry). So entering and pruning allocate nothing once the array
+    // holds the most live entries play had, even while a long-lived front (a boss) keeps
+    // escorts queueing behind it.
     class Entries {
     public:
-        void emplace_back(GameObject* g) {
-            if (head_ > 0 && head_ * 2 >= items_.size()) {
-                items_.erase(items_.begin(), items_.begin() + static_cast<std::ptrdiff_t>(head_));
-                head_ = 0;
-            }
-            items_.emplace_back(g);
-        }
+        static bool Live(const GameObject* g) { return g && !g->IsDestroyPending() && g->activeInHierarchy(); }
+
+        // `by`: the collider that entered, whose activation epoch tells a later life apart.
+        void emplace_back(GameObject* g, const Collider* by = nullptr);
         void pop_front() {
             if (++head_ == items_.size()) clear();
         }
-        const Handle<GameObject>& front() const { return items_[head_]; }
-        const Handle<GameObject>& back() const { return items_.back(); }
+        const Handle<GameObject>& front() const { return items_[head_].object; }
+        const Handle<GameObject>& back() const { return items_.back().object; }
         size_t size() const { return items_.size() - head_; }
         bool empty() const { return size() == 0; }
         void clear() {
@@ -36,7 +38,16 @@ public:
         }
 
     private:
-        std::vector<Handle<GameObject>> items_;
+        struct Entry {
+            Handle<GameObject> object;
+            Handle<Collider> collider;
+            uint32_t epoch = 0;
+            bool byCollider = false;  // false: entered by hand (tests), judged by the object
+        };
+        static bool StillThisLife(const Entry& e);
+        void CloseUp();
+
+        std::vector<Entry> items_;
         size_t head_ = 0;
     };
 

@@ -8,6 +8,7 @@ void EnemyManager::Awake() {
 
 void EnemyManager::Start() {
     enemyList.clear();
+    enemyList.reserve(kEntriesMadeAhead);
 }
 
 void EnemyManager::OnDestroy() {
@@ -15,31 +16,13 @@ void EnemyManager::OnDestroy() {
 }
 
 void EnemyManager::OnTriggerEnter(Collider& other) {
-    enemyList.emplace_back(&other.gameObject(), &other);
-}
-
-void EnemyManager::Entries::emplace_back(GameObject* g, const Collider* by) {
-    if (items_.size() == items_.capacity()) CloseUp();
-    Entry& e = items_.emplace_back();
-    e.object = g;
-    if (by) {
-        e.collider = const_cast<Collider*>(by);
-        e.epoch = by->activationEpoch();
-        e.byCollider = true;
-    }
-}
-
-bool EnemyManager::Entries::StillThisLife(const Entry& e) {
-    if (!Live(e.object.Get())) return false;
-    if (!e.byCollider) return true;
-    const Collider* c = e.collider.Get();
-    return c && c->activationEpoch() == e.epoch;
+    enemyList.emplace_back(&other.gameObject());
 }
 
 void EnemyManager::Entries::CloseUp() {
     size_t out = 0;
     for (size_t i = head_; i < items_.size(); ++i)
-        if (StillThisLife(items_[i])) items_[out++] = items_[i];
+        if (items_[i]) items_[out++] = items_[i];
     items_.resize(out);
     head_ = 0;
 }

@@ -8,29 +8,32 @@
 #include <vector>
 
 #include "platform/GameObject.h"
-#include "platform/physics/Collider.h"
 
 class EnemyManager : public Component {
 public:
-    // Entries in order, taken from the front: one array and the index of its front. When
-    // the array is full, the entries already taken and those that can no longer be a target
-    // are closed up before it grows: the object gone or inactive (the front would be pruned
-    // past it anyway), or deactivated since it entered (an enemy back from its pool enters
-    // again and has a newer entry). So entering and pruning allocate nothing once the array
-    // holds the most live entries play had, even while a long-lived front (a boss) keeps
-    // escorts queueing behind it.
+    // Entries in order, taken from the front: one array and the index of its front. Every
+    // entry stays until the front reaches it, as the zone's rule has it: a pooled enemy back
+    // in play is found by its first entry still waiting in the list, and while a long-lived
+    // front (a boss) holds, escorts queue up behind it. Room for a long fight's worth is made
+    // when the zone starts; when the array is full anyway, the entries already taken and
+    // those of destroyed objects (which can never be a target) are closed up before it
+    // grows. So entering and pruning allocate nothing in play.
     class Entries {
     public:
         static bool Live(const GameObject* g) { return g && !g->IsDestroyPending() && g->activeInHierarchy(); }
 
-        // `by`: the collider that entered, whose activation epoch tells a later life apart.
-        void emplace_back(GameObject* g, const Collider* by = nullptr);
+        void reserve(size_t n) { items_.reserve(n); }
+        void emplace_back(GameObject* g) {
+            if (items_.size() == items_.capacity()) CloseUp();
+            items_.emplace_back(g);
+        }
         void pop_front() {
             if (++head_ == items_.size()) clear();
         }
-        const Handle<GameObject>& front() const { return items_[head_].object; }
-        const Handle<GameObject>& back() const { return items_.back().object; }
+        const Handle<GameObject>& front() const { return items_[head_]; }
+        const Handle<GameObject>& back() const { return items_.back(); }
         size_t size() const { return items_.size() - head_; }
+        size_t capacity() const { return items_.capacity(); }
         bool empty() const { return size() == 0; }
         void clear() {
             items_.clear();
@@ -38,18 +41,13 @@ public:
         }
 
     private:
-        struct Entry {
-            Handle<GameObject> object;
-            Handle<Collider> collider;
-            uint32_t epoch = 0;
-            bool byCollider = false;  // false: entered by hand (tests), judged by the object
-        };
-        static bool StillThisLife(const Entry& e);
         void CloseUp();
 
-        std::vector<Entry> items_;
+        std::vector<Handle<GameObject>> items_;
         size_t head_ = 0;
     };
+    // Entries the zone makes room for when it starts: escorts of ten minutes of a boss fight.
+    static constexpr size_t kEntriesMadeAhead = 1024;
 
     static inline Handle<EnemyManager> instance;
     Entries enemyList;

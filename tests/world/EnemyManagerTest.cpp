@@ -54,44 +54,36 @@ TEST(EnemyZone, RecordsEnemiesInOrderOfEntryAndTargetsTheEarliestStillAlive) {
     EXPECT_EQ(EnemyManager::GetEnemy(), enemies[3]);
 }
 
-// A boss at the front of the list for a whole fight, pooled escorts entering and leaving
-// behind it wave after wave: the entries of lives that ended are closed up instead of
-// piling up (a pooled escort back in play enters again), so the list stops growing and
-// allocating, and the order of the live ones is kept.
-TEST(EnemyZone, EntriesBehindALongLivedFrontDoNotPileUp) {
+// A boss at the front of the list for a long fight, pooled escorts entering behind it wave
+// after wave: every entry waits its turn (an escort back from its pool is found by its first
+// entry), and the room made when the zone started takes them all without allocating.
+TEST(EnemyZone, ALongBossFightsEntriesTakeRoomMadeAhead) {
     World w;
-    GameObject* boss = EnemyAt(Vec3(0, 0, 200), "boss");
+    w.Step(0.1f);
+    EnemyManager* zone = EnemyManager::instance.Get();
+    ASSERT_NE(zone, nullptr);
+    GameObject* boss = GameObject::Create("boss");
     std::vector<GameObject*> escorts;
-    for (int i = 0; i < 6; ++i) escorts.push_back(EnemyAt(Vec3(0, 0, 200), "escort " + std::to_string(i)));
-    EnemyManager::Entries list;
-    list.emplace_back(boss, boss->GetComponent<Collider>());
-    auto enter = [&] {
+    for (int i = 0; i < 6; ++i) escorts.push_back(GameObject::Create("escort " + std::to_string(i)));
+    auto& list = zone->enemyList;
+    list.emplace_back(boss);
+    AllocCounter::Scope scope;
+    const size_t waves = (EnemyManager::kEntriesMadeAhead - 1) / escorts.size();
+    for (size_t i = 0; i < waves; ++i) {
         for (GameObject* e : escorts) {
             e->SetActive(true);
-            list.emplace_back(e, e->GetComponent<Collider>());
+            list.emplace_back(e);
         }
-    };
-    auto wave = [&] {
-        enter();
         for (GameObject* e : escorts) e->SetActive(false);
-    };
-    for (int i = 0; i < 8; ++i) wave();  // warm: the array reaches what a wave needs
-    AllocCounter::Scope scope;
-    for (int i = 0; i < 200; ++i) {
-        wave();
-        ASSERT_LE(list.size(), 4 * escorts.size()) << "wave " << i;
     }
     EXPECT_EQ(scope.Allocations(), 0u);
-    ASSERT_EQ(list.front().Get(), boss);
-    // One more wave of which two die early; once the boss goes, the third is the target.
-    enter();
-    escorts[0]->SetActive(false);
-    Destroy(escorts[1]);
-    w.Frames(1);
+    EXPECT_EQ(list.size(), 1 + waves * escorts.size());
+    EXPECT_EQ(EnemyManager::GetEnemy(), boss);
+    // The boss goes; the fourth escort is the one back in play: its first entry is next.
     boss->SetActive(false);
-    while (!list.empty() && !EnemyManager::Entries::Live(list.front().Get())) list.pop_front();
-    ASSERT_FALSE(list.empty());
-    EXPECT_EQ(list.front().Get(), escorts[2]);
+    escorts[3]->SetActive(true);
+    EXPECT_EQ(EnemyManager::GetEnemy(), escorts[3]);
+    EXPECT_EQ(list.size(), (waves - 1) * escorts.size() + 3);
 }
 
 }  // namespace

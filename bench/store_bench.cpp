@@ -17,6 +17,7 @@
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/store/Prefs.h"
+#include "platform/store/SaveDatabase.h"
 #include "platform/store/StoreModule.h"
 #include "scene/GameScene.h"
 #include "support/AllocCounter.h"
@@ -188,6 +189,27 @@ void BM_OpenTypicalSave(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_OpenTypicalSave)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A first visit: the save database made in an empty folder (the fresh file built, placed,
+// opened and checked, its statements prepared). The browser pays this in its first frame.
+void BM_CreateFreshSave(benchmark::State& state) {
+    BenchFolder folder;
+    int n = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const std::string dir = folder.Config().saveDir + "/fresh" + std::to_string(n++);
+        state.ResumeTiming();
+        {
+            SaveDatabase db(dir);
+            benchmark::DoNotOptimize(db.inMemory());
+        }
+        state.PauseTiming();
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_CreateFreshSave)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

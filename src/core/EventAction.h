@@ -22,22 +22,41 @@ public:
     // A free function is its own identity.
     EventAction(void (*fn)(Args...)) : target_(reinterpret_cast<const void*>(fn)), fn_(fn) {}
 
+    // A member handler: the object and the method's bytes are the identity, and the call goes
+    // through a small trampoline, so making one (the game does at every subscribe and
+    // unsubscribe, a mission's completion included) allocates nothing.
     template <class T>
     static EventAction Of(T* object, void (T::*method)(Args...)) {
-        std::string key(sizeof(method), '\0');
-        std::memcpy(key.data(), &method, sizeof(method));
-        return EventAction(object, std::move(key), [object, method](Args... a) { (object->*method)(a...); });
+        static_assert(sizeof(method) <= kMethodBytes, "a member function pointer larger than expected");
+        EventAction a;
+        a.target_ = object;
+        std::memcpy(a.method_, &method, sizeof(method));
+        a.call_ = [](const EventAction& self, Args... args) {
+            void (T::*m)(Args...);
+            std::memcpy(&m, self.method_, sizeof(m));
+            (static_cast<T*>(const_cast<void*>(self.target_))->*m)(args...);
+        };
+        return a;
     }
 
-    bool SameAs(const EventAction& o) const { return target_ == o.target_ && key_ == o.key_; }
-    void operator()(Args... a) const {
-        if (fn_) fn_(a...);
+    bool SameAs(const EventAction& o) const {
+        return target_ == o.target_ && key_ == o.key_ && (call_ != nullptr) == (o.call_ != nullptr) &&
+               std::memcmp(method_, o.method_, kMethodBytes) == 0;
     }
-    explicit operator bool() const { return static_cast<bool>(fn_); }
+    void operator()(Args... a) const {
+        if (call_)
+            call_(*this, a...);
+        else if (fn_)
+            fn_(a...);
+    }
+    explicit operator bool() const { return call_ != nullptr || static_cast<bool>(fn_); }
 
 private:
+    static constexpr size_t kMethodBytes = 2 * sizeof(void*);
     const void* target_ = nullptr;
-    std::string key_;
+    std::string key_;  // a named listener's key ("" for member handlers)
+    alignas(void*) unsigned char method_[kMethodBytes] = {};
+    void (*call_)(const EventAction&, Args...) = nullptr;  // set for member handlers
     Fn fn_;
 };
 

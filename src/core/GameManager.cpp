@@ -7,6 +7,7 @@
 #include "audio/SoundManager.h"
 #include "core/CONSTANTS.h"
 #include "core/EventManager.h"
+#include "core/GameEvents.h"
 #include "core/GameSingleton.h"
 #include "core/MyExtensions.h"
 #include "enemies/CoinController.h"
@@ -348,7 +349,7 @@ void GameManager::WarnBossWave() {
 void GameManager::BossDestroyed() {
     GameManager* gm = GM();
     if (!gm) return;
-    EventManager::TriggerEvent(CONSTANTS::M_SHOOT_BOSS);
+    EventManager::TriggerEvent(GameEvents::ShootBoss);
     NextLevelShouldHideBanner(false);
     if (CameraController* cam = Ref(gm->mainCamera)) cam->ShakeCamera(1.0f);
     if (SoundManager* s = Sound()) s->PlayMusic(Music::MainMusic, 1.0f);
@@ -360,7 +361,7 @@ void GameManager::BossSlimeDestroyed(int requiredAmountToDestroy) {
     if (++gm->slimeBossDestroyedCounter >= requiredAmountToDestroy) {
         gm->slimeBossDestroyedCounter = 0;
         BossDestroyed();
-        EventManager::TriggerEvent(CONSTANTS::EVENT_BOSS_SLIME_DESTROYED);
+        EventManager::TriggerEvent(GameEvents::BossSlimeDestroyed);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/CONSTANTS.h"
 #include "core/EventManager.h"
+#include "core/GameEvents.h"
 #include "core/GameManager.h"
 #include "enemies/EffectAutoDestroy.h"
 #include "enemies/Enemy.h"
@@ -46,6 +47,6 @@ void BulletEnemyExplode::OnEnable() {
 }
 
 void BulletEnemyExplode::AfterHitEnemy() {
-    EventManager::TriggerEvent(CONSTANTS::M_SHOOT_ENEMY_BOMB_TOTAL);
+    EventManager::TriggerEvent(GameEvents::ShootUsingEnemyBomb);
     EndAfterThisStep();
 }

@@ -3,6 +3,7 @@
 #include "audio/SoundManager.h"
 #include "core/CONSTANTS.h"
 #include "core/EventManager.h"
+#include "core/GameEvents.h"
 #include "core/GameManager.h"
 #include "enemies/CoinDropTween.h"
 #include "enemies/GemController.h"
@@ -80,7 +81,7 @@ void CoinController::Taken() {
                                      transform().position(), 1.0f);
     isTaken = true;
     if (magnetInstance.WasSet()) {
-        EventManager::TriggerEvent(CONSTANTS::M_COLLECT_COIN_MAGNET_POWER_UP);
+        EventManager::TriggerEvent(GameEvents::CollectCoinMagnetPowerUp);
         magnetInstance.Reset();
     }
     DeliverValueToGM();
@@ -92,6 +93,6 @@ void CoinController::DeliverValueToGM() {
 }
 
 void GemController::DeliverValueToGM() {
-    EventManager::TriggerEvent(CONSTANTS::M_COLLECT_BOLTS);
+    EventManager::TriggerEvent(GameEvents::CollectBolts);
     GameManager::ExtraGems(value);
 }

@@ -6,6 +6,7 @@
 #include "audio/SoundManager.h"
 #include "core/CONSTANTS.h"
 #include "core/EventManager.h"
+#include "core/GameEvents.h"
 #include "core/GameManager.h"
 #include "enemies/EffectAutoDestroy.h"
 #include "platform/Random.h"
@@ -229,7 +230,7 @@ void Enemy::DestroyEnemy() {
         SoundManager::PlaySFXInArray(
             destroyedArraySFX[static_cast<size_t>(Random::Range(0, destroyedSFXLength))], position, 1.0f);
     OnEnemyDestroyed();
-    EventManager::TriggerEvent(CONSTANTS::M_SHOOT_TOTAL);
+    EventManager::TriggerEvent(GameEvents::ShootTotal);
     if (normalTypeIndex >= 0 && normalTypeIndex < kNormalTypeCount)
         ++destroyedByKind[static_cast<size_t>(normalTypeIndex)];
 

@@ -3,6 +3,7 @@
 #include "audio/SoundManager.h"
 #include "core/CONSTANTS.h"
 #include "core/EventManager.h"
+#include "core/GameEvents.h"
 #include "core/GameManager.h"
 #include "core/MasterPoolManager.h"
 #include "enemies/EffectAutoDestroy.h"
@@ -155,7 +156,7 @@ void EnemyBoss::DestroyEnemy() {
     if (destroyedSFXLength > 0)
         SoundManager::PlaySFXInArray(
             destroyedArraySFX[static_cast<size_t>(Random::Range(0, destroyedSFXLength))], position, 1.0f);
-    EventManager::TriggerEvent(CONSTANTS::M_SHOOT_TOTAL);
+    EventManager::TriggerEvent(GameEvents::ShootTotal);
     destroyed = true;
     const int coins = maxCoinDrop > minCoinDrop ? Random::Range(minCoinDrop, maxCoinDrop) : minCoinDrop;
     for (int i = 0; i < coins; ++i) GameManager::SpawnCoin(Vec3(position.x, 0.4f, position.z));

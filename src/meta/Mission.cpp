@@ -15,6 +15,7 @@
 #include "platform/Random.h"
 #include "platform/Time.h"
 #include "platform/localization/Localization.h"
+#include "platform/store/PrefKey.h"
 #include "platform/store/Prefs.h"
 #include "platform/store/RecordStore.h"
 #include "platform/tween/Tweens.h"
@@ -30,6 +31,12 @@ constexpr int kLargestGoal = 1000000;
 Localization* Loc() {
     Engine* engine = Engine::CurrentOrNull();
     return engine ? engine->FindModule<Localization>() : nullptr;
+}
+
+// Made with the first mission (Awake), not at the first completion in play.
+PrefKey& CompletedKey() {
+    static PrefKey key(CONSTANTS::NUMBER_OF_MISSION_COMPLETED);
+    return key;
 }
 
 std::string Translated(const std::string& term) {
@@ -81,6 +88,8 @@ void Mission::Awake() {
 
     // 6-8.
     savedFileName = gameObject().name();
+    if (Engine* engine = Engine::CurrentOrNull())
+        if (StoreModule* store = engine->FindModule<StoreModule>()) CompletedKey().In(*store);
     LoadMissionProgress();
     UpdateReward();
 }
@@ -182,8 +191,7 @@ void Mission::RefreshDescription() {
 void Mission::MissionComplete(bool timedMission) {
     if (isCompleted) return;
     isCompleted = true;
-    static const std::string kCompletedKey = CONSTANTS::NUMBER_OF_MISSION_COMPLETED;
-    Prefs::SetInt(kCompletedKey, Prefs::GetInt(kCompletedKey, 0) + 1);
+    Prefs::SetInt(CompletedKey(), Prefs::GetInt(CompletedKey(), 0) + 1);
     if (Debug::Logs(LogLevel::Debug))
         Debug::LogDebug("Mission \"" + savedFileName + "\" completed in slot " + std::to_string(slotIndex) +
                         " at " + ShortDecimal(Time::unscaledTime()) + " s");

@@ -5,6 +5,7 @@
 
 #include "core/CONSTANTS.h"
 #include "core/EventManager.h"
+#include "core/GameEvents.h"
 #include "persistence/RecordData.h"
 #include "persistence/RecordNames.h"
 #include "platform/Engine.h"
@@ -28,13 +29,13 @@ PowerUpListener Listener(MissionCollectPowerUp* m) {
 void MissionCollectPowerUp::StartListening() {
     if (listening) return;
     listening = true;
-    EventManager::StartListeningEventPowerUp(CONSTANTS::M_COLLECT_POWER_UP, Listener(this));
+    EventManager::StartListeningEventPowerUp(GameEvents::CollectPowerUp, Listener(this));
 }
 
 void MissionCollectPowerUp::StopListening() {
     if (!listening) return;
     listening = false;
-    EventManager::StopListeningEventPowerUp(CONSTANTS::M_COLLECT_POWER_UP, Listener(this));
+    EventManager::StopListeningEventPowerUp(GameEvents::CollectPowerUp, Listener(this));
 }
 
 void MissionCollectPowerUp::AddAmount(PowerUpType type) {

@@ -31,12 +31,14 @@ public:
     void StartListening() override {
         if (listening) return;
         listening = true;
-        EventManager::StartListening(EventName(), Listener());
+        // Resolved once: completing (which stops listening mid-kill) looks nothing up.
+        if (!event_.valid()) event_ = EventId(EventName());
+        EventManager::StartListening(event_, Listener());
     }
     void StopListening() override {
         if (!listening) return;
         listening = false;
-        EventManager::StopListening(EventName(), Listener());
+        EventManager::StopListening(event_, Listener());
     }
     void AddAmount() { CountOne(); }
 
@@ -86,6 +88,7 @@ private:
         SaveRecord(r, atOnce);
     }
     EventListener Listener() { return EventListener::Of<CountingMission>(this, &CountingMission::AddAmount); }
+    EventId event_;
 };
 
 #define TREADFIRE_COUNTING_MISSION(Kind, Event)                              \

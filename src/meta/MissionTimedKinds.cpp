@@ -2,6 +2,7 @@
 
 #include "core/CONSTANTS.h"
 #include "core/EventManager.h"
+#include "core/GameEvents.h"
 #include "core/GameManager.h"
 #include "meta/MissionManager.h"
 #include "meta/MissionTimerController.h"
@@ -25,14 +26,14 @@ void TimedMission::Start() {
 void MissionHealthPercentageTimed::StartListening() {
     if (listening) return;
     listening = true;
-    EventManager::StartListening(CONSTANTS::M_TIMER_END,
+    EventManager::StartListening(GameEvents::TimerEnd,
                                  EventListener::Of(this, &MissionHealthPercentageTimed::AddAmount));
 }
 
 void MissionHealthPercentageTimed::StopListening() {
     if (!listening) return;
     listening = false;
-    EventManager::StopListening(CONSTANTS::M_TIMER_END,
+    EventManager::StopListening(GameEvents::TimerEnd,
                                 EventListener::Of(this, &MissionHealthPercentageTimed::AddAmount));
 }
 
@@ -56,18 +57,18 @@ void MissionHealthPercentageTimed::UpdateDescription() {
 void MissionNoCollectPowerUpTimed::StartListening() {
     if (listening) return;
     listening = true;
-    EventManager::StartListening(CONSTANTS::M_TIMER_END,
+    EventManager::StartListening(GameEvents::TimerEnd,
                                  EventListener::Of(this, &MissionNoCollectPowerUpTimed::AddAmount));
-    EventManager::StartListeningEventPowerUp(CONSTANTS::M_COLLECT_POWER_UP,
+    EventManager::StartListeningEventPowerUp(GameEvents::CollectPowerUp,
                                              PowerUpListener::Of(this, &MissionNoCollectPowerUpTimed::OnPowerUpCollected));
 }
 
 void MissionNoCollectPowerUpTimed::StopListening() {
     if (!listening) return;
     listening = false;
-    EventManager::StopListening(CONSTANTS::M_TIMER_END,
+    EventManager::StopListening(GameEvents::TimerEnd,
                                 EventListener::Of(this, &MissionNoCollectPowerUpTimed::AddAmount));
-    EventManager::StopListeningEventPowerUp(CONSTANTS::M_COLLECT_POWER_UP,
+    EventManager::StopListeningEventPowerUp(GameEvents::CollectPowerUp,
                                             PowerUpListener::Of(this, &MissionNoCollectPowerUpTimed::OnPowerUpCollected));
 }
 

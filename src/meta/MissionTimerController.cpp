@@ -6,6 +6,7 @@
 
 #include "core/CONSTANTS.h"
 #include "core/EventManager.h"
+#include "core/GameEvents.h"
 #include "core/GameManager.h"
 #include "platform/Time.h"
 #include "platform/ui/Text.h"
@@ -26,7 +27,7 @@ void MissionTimerController::Update() {
     currentTime -= Time::deltaTime();
     if (Text* label = timerText.Get()) label->SetText(Label(currentTime));
     if (currentTime <= 0.0f) {
-        EventManager::TriggerEvent(CONSTANTS::M_TIMER_END);
+        EventManager::TriggerEvent(GameEvents::TimerEnd);
         gameObject().SetActive(false);
     }
 }

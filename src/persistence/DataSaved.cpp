@@ -5,7 +5,9 @@
 #include <limits>
 
 #include "persistence/UtilGame.h"
+#include "platform/Engine.h"
 #include "platform/GameObject.h"
+#include "platform/store/StoreModule.h"
 
 Handle<DataSaved> DataSaved::s_instance;
 
@@ -17,6 +19,16 @@ const char* const kChild = "none";
 int ClampToInt(int64_t v) {
     return static_cast<int>(
         std::clamp<int64_t>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
+// The balances' stretched keys, found once: a pickup's set-and-flush looks nothing up.
+PrefKey& CoinKey() {
+    static PrefKey key = UtilGame::Key(DataSaved::key_coin, kChild);
+    return key;
+}
+PrefKey& GemKey() {
+    static PrefKey key = UtilGame::Key(DataSaved::key_Gem, kChild);
+    return key;
 }
 
 void NotifyCoin() {
@@ -33,6 +45,12 @@ void DataSaved::Awake() {
         return;
     }
     s_instance = this;
+    // The balances' entries are made now, so the first pickup of a fresh save makes none.
+    if (Engine* engine = Engine::CurrentOrNull())
+        if (StoreModule* store = engine->FindModule<StoreModule>()) {
+            CoinKey().In(*store);
+            GemKey().In(*store);
+        }
 }
 
 void DataSaved::OnDestroy() {
@@ -40,11 +58,11 @@ void DataSaved::OnDestroy() {
 }
 
 int DataSaved::Get_Sum_Coin() {
-    return UtilGame::GetDataInt(key_coin, 0, kChild);
+    return UtilGame::GetDataInt(CoinKey(), 0);
 }
 
 void DataSaved::Set_Sum_Coin(int value, bool isNotify) {
-    UtilGame::SetDataInt(key_coin, value, kChild);
+    UtilGame::SetDataInt(CoinKey(), value);
     if (isNotify) NotifyCoin();
 }
 
@@ -59,11 +77,11 @@ void DataSaved::Decrease_Coin(int value, bool) {
 }
 
 int DataSaved::Get_Sum_Gem() {
-    return UtilGame::GetDataInt(key_Gem, 0, kChild);
+    return UtilGame::GetDataInt(GemKey(), 0);
 }
 
 void DataSaved::Set_Gem(int value, bool isNotify) {
-    UtilGame::SetDataInt(key_Gem, value, kChild);
+    UtilGame::SetDataInt(GemKey(), value);
     if (isNotify) NotifyGem();
 }
 

@@ -100,6 +100,9 @@ int SaveValueCheck::Run() {
         }
         const std::string key = info.path == Path::UtilGame ? UtilGame::StretchedKey(info.key, "none") : info.key;
         replaced += Check(store, key, info, now);
+        // The key's entry is made now (holding no value if there is none): the first write
+        // of it in play, a fresh save's first level end say, makes none.
+        store.SlotOf(key);
     }
     if (replaced > 0) store.Flush();
     return replaced;

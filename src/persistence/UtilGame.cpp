@@ -34,6 +34,16 @@ void UtilGame::SetDataInt(const std::string& key, int value, const std::string& 
     Prefs::Flush();
 }
 
+void UtilGame::SetDataInt(PrefKey& stretched, int value) {
+    Prefs::SetInt(stretched, value);
+    if (Debug::Logs(LogLevel::Debug)) Debug::LogDebug("KEY_OK : " + stretched.name());
+    Prefs::Flush();
+}
+
+int UtilGame::GetDataInt(PrefKey& stretched, int defualt) {
+    return Prefs::GetInt(stretched, defualt);
+}
+
 int UtilGame::GetDataInt(const std::string& key, int defualt, const std::string& child) {
     return Prefs::GetInt(Stretched(key, child), defualt);
 }

@@ -5,6 +5,7 @@
 
 #include "core/CONSTANTS.h"
 #include "core/EventManager.h"
+#include "core/GameEvents.h"
 #include "core/GameManager.h"
 #include "core/GameSingleton.h"
 #include "enemies/BulletEnemy.h"
@@ -136,7 +137,7 @@ void PlayerController::DetectTap() {
     v->StartShooting();
     const float charge = GameManager::GetCurrentCharge();
     if (charge > CONSTANTS::CHARGE_RELEASE_FRACTION) {
-        EventManager::TriggerEvent(CONSTANTS::EVENT_RELEASE_FINGER_TO_RELEASE_SPC);
+        EventManager::TriggerEvent(GameEvents::ReleaseFingerToReleaseSpc);
         v->ReleaseSecondaryCharge(charge);
         GameManager::ResetCharge();
     }
@@ -162,7 +163,7 @@ void PlayerController::DetectTrackpad() {
         // A real drag (not a resting finger): the game can stop teaching it.
         if (!steeredOnce_ && std::fabs(touch.position.x - startJoystick.x) > 40.0f) {
             steeredOnce_ = true;
-            EventManager::TriggerEvent(CONSTANTS::EVENT_PLAYER_STEERED);
+            EventManager::TriggerEvent(GameEvents::PlayerSteered);
         }
     }
     const float targetX = Mathf::Clamp(initialPlayerXPos + offset, minX, maxX);
@@ -340,7 +341,7 @@ void PlayerController::PlayerDie() {
 void PlayerController::PrepareToContinueGame() {
     transform().SetPosition(Vec3(0.0f));
     if (Vehicle* v = vehicle()) v->RessurectVehicle();
-    EventManager::TriggerEvent(CONSTANTS::M_CONTINUE_TOTAL);
+    EventManager::TriggerEvent(GameEvents::ContinueTotal);
     shouldContinueInMagnetMode = false;
     SetInvincibleFor(3.0f);
     forwardSpeed = static_cast<float>(currentForwardSpeed);

@@ -6,6 +6,7 @@
 #include "audio/SoundManager.h"
 #include "core/CONSTANTS.h"
 #include "core/EventManager.h"
+#include "core/GameEvents.h"
 #include "core/GameManager.h"
 #include "persistence/RecordNames.h"
 #include "platform/Log.h"
@@ -70,7 +71,7 @@ void PowerUp::PowerUpCollected() {
         SoundManager::PlaySFXInArray(powerUpCollectSFX[static_cast<size_t>(i)], transform().position(), 1.0f);
     }
     if (powerUpType != PowerUpType::TwinBee)
-        EventManager::TriggerEventPowerUp(CONSTANTS::M_COLLECT_POWER_UP, powerUpType);
+        EventManager::TriggerEventPowerUp(GameEvents::CollectPowerUp, powerUpType);
     if (Debug::Logs(LogLevel::Debug))  // the line is built only when it is written
         Debug::LogDebug("power-up collected: " + RecordNames::PowerUp(static_cast<int>(powerUpType)) +
                         " at " + PowerUpNumber(Time::unscaledTime()) + " s");

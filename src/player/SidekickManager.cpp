@@ -2,6 +2,7 @@
 
 #include "core/CONSTANTS.h"
 #include "core/EventManager.h"
+#include "core/GameEvents.h"
 #include "player/SidekickController.h"
 #include "player/Vehicle.h"
 
@@ -26,7 +27,7 @@ void SidekickManager::ActivateSidekick(ID vehicleID, float duration) {
     if (!slot) return;
     if (!slot->gameObject().activeSelf()) {
         slot->gameObject().SetActive(true);
-        EventManager::TriggerEventPowerUp(CONSTANTS::M_COLLECT_POWER_UP, PowerUpType::TwinBee);
+        EventManager::TriggerEventPowerUp(GameEvents::CollectPowerUp, PowerUpType::TwinBee);
         slot->ActivateSidekickPowerUp(vehicleID, duration);
         return;
     }

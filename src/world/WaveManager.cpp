@@ -2,6 +2,7 @@
 
 #include "core/CONSTANTS.h"
 #include "core/EventManager.h"
+#include "core/GameEvents.h"
 #include "core/GameManager.h"
 #include "enemies/Enemy.h"
 
@@ -11,7 +12,7 @@ void WaveManager::EnemyGotDestroyed(int extraScore, Vec3 position) {
     // Equality, not "at least": the clear is reported once, by the destruction that makes
     // the counts meet.
     if (numberOfEnemy == numberOfChildrenEnemyDestroyed) {
-        EventManager::TriggerEvent(CONSTANTS::M_WAVE_CLEARED);
+        EventManager::TriggerEvent(GameEvents::WaveCleared);
         GameManager::ExtraScore(extraScoreWhenWaveCleared, position + Vec3(0, 2, 0), "wave cleared +");
         GameManager::ExtraCharge(10);
     }

@@ -2,6 +2,7 @@
 
 #include "core/CONSTANTS.h"
 #include "core/EventManager.h"
+#include "core/GameEvents.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "support/AllocCounter.h"
@@ -100,6 +101,68 @@ TEST_F(EventBus, ATriggerCallsTheListenersItBeganWithAndCopiesNothing) {
     EventManager::TriggerEvent(CONSTANTS::EVENT_RELEASE_FINGER_TO_RELEASE_SPC);
     EXPECT_EQ(scope.Allocations(), 0u);
     EXPECT_EQ(a, 3);
+}
+
+// A name and its handle are one event; the handle found later for the same name is equal,
+// and a name nobody ever subscribed to has no handle (raising it reaches nobody).
+TEST_F(EventBus, HandlesAndNamesReachTheSameListeners) {
+    int owner = 0, byName = 0, byHandle = 0;
+    EventManager::StartListening("Ping", EventListener(&owner, "name", [&] { ++byName; }));
+    const EventId ping("Ping");
+    EXPECT_EQ(EventId::Find("Ping"), ping);
+    EXPECT_EQ(ping.name(), "Ping");
+    EventManager::StartListening(ping, EventListener(&owner, "handle", [&] { ++byHandle; }));
+    EventManager::TriggerEvent(ping);
+    EventManager::TriggerEvent("Ping");
+    EXPECT_EQ(byName, 2);
+    EXPECT_EQ(byHandle, 2);
+    EventManager::StopListening(ping, EventListener(&owner, "name", nullptr));
+    EventManager::TriggerEvent("Ping");
+    EXPECT_EQ(byName, 2);
+    EXPECT_EQ(byHandle, 3);
+    EXPECT_EQ(EventManager::instance()->ListenerCount("Ping"), 1u);
+
+    EXPECT_FALSE(EventId::Find("NeverSubscribedAnywhere").valid());
+    EventManager::TriggerEvent("NeverSubscribedAnywhere");
+    EventManager::TriggerEvent(EventId());  // an empty handle does nothing either
+    EXPECT_FALSE(EventId::Find("NeverSubscribedAnywhere").valid()) << "raising a name does not register it";
+}
+
+// Play subscribes and unsubscribes member handlers (a mission stops listening on the kill
+// that completes it) and raises events through handles: none of it allocates. A listener
+// that subscribes to an event the bus has never seen while another event runs (the bus's
+// table grows) leaves the running one whole.
+TEST_F(EventBus, MemberHandlersAndHandlesAllocateNothingAndTheTableGrowsSafely) {
+    int hits = 0;
+    GameObject* object = GameObject::Create("listener");
+    Listener* listener = object->AddComponent<Listener>(&hits);  // subscribes to "Ping"
+    const EventId ping("Ping");
+    const EventListener member = EventListener::Of(listener, &Listener::OnPing);
+    EXPECT_TRUE(member.SameAs(EventListener::Of(listener, &Listener::OnPing)));
+    EXPECT_FALSE(member.SameAs(EventListener(listener, "", [] {})));
+    EventManager::TriggerEvent(ping);
+    EXPECT_EQ(hits, 1);
+
+    AllocCounter::Scope scope;
+    EventManager::TriggerEvent(GameEvents::ShootTotal);  // nobody listens
+    EventManager::TriggerEvent(ping);
+    EventManager::StopListening(ping, EventListener::Of(listener, &Listener::OnPing));
+    EventManager::TriggerEvent(ping);
+    EXPECT_EQ(scope.Allocations(), 0u);
+    EXPECT_EQ(hits, 2);
+
+    int owner = 0, after = 0, fresh = 0;
+    std::vector<std::string> names;
+    for (int i = 0; i < 64; ++i) names.push_back("Fresh" + std::to_string(i));
+    EventManager::StartListening(ping, EventListener(&owner, "grow", [&] {
+        for (const std::string& n : names)
+            EventManager::StartListening(n, EventListener(&owner, "f", [&] { ++fresh; }));
+    }));
+    EventManager::StartListening(ping, EventListener(&owner, "after", [&] { ++after; }));
+    EventManager::TriggerEvent(ping);
+    EXPECT_EQ(after, 1) << "the event that was running kept its listeners";
+    EventManager::TriggerEvent(names.back());
+    EXPECT_EQ(fresh, 1);
 }
 
 TEST_F(EventBus, PowerUpChannelPassesTheType) {

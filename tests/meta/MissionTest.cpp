@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/GameEvents.h"
 #include "meta/MissionCollectPowerUp.h"
 #include "meta/MissionFixture.h"
 #include "meta/MissionPlaceholder.h"
@@ -221,6 +222,34 @@ TEST(Mission, AWarmCountAllocatesNothingAndTheBannerShowsTheCountWhenItComes) {
         EXPECT_EQ(scope.Allocations(), 0u);
         EXPECT_EQ(Description(m), c.more) << "shown: rebuilt with the count";
     }
+}
+
+// The kill that completes a mission, and the flush that a coin pickup makes after it (the
+// count's kept record, the completed-missions counter) allocate nothing: the counter's key
+// is found when the mission is made, and stopping listening builds no listener. (The
+// completion toast's timeline is the tween pool's; this world has no banner for it.)
+TEST(Mission, TheCompletingKillAndTheFlushAfterItAllocateNothing) {
+    MissionWorld w;
+    Mission* m = w.InSlot(0);  // ten kills
+    ASSERT_NE(m, nullptr);
+    w.missions().missionCanvas = Handle<GameObject>();
+    w.Step(0.1f);
+    MissionWorld::Raise(CONSTANTS::M_SHOOT_TOTAL, 8);
+    ASSERT_TRUE(Prefs::Flush());
+    w.Step(0.1f);
+
+    AllocCounter::Scope scope;
+    EventManager::TriggerEvent(GameEvents::ShootTotal);
+    EventManager::TriggerEvent(GameEvents::ShootTotal);  // the tenth
+    EXPECT_TRUE(Prefs::Flush());
+    EXPECT_EQ(scope.Allocations(), 0u);
+    EXPECT_TRUE(m->isCompleted);
+    EXPECT_EQ(Prefs::GetInt(CONSTANTS::NUMBER_OF_MISSION_COMPLETED, 0), 1);
+    MissionShootTotalRecord r;
+    ASSERT_TRUE(RecordStore::Load(m->savedFileName, r));
+    EXPECT_EQ(r.progressAmount, 10);
+    EventManager::TriggerEvent(GameEvents::ShootTotal);
+    EXPECT_EQ(m->progressAmount, 10) << "it stopped listening";
 }
 
 TEST(Mission, CoinRewardCarriesTheCoinMultiplierOnceBoltsNone) {

@@ -1,6 +1,7 @@
 #include "platform/store/Prefs.h"
 
 #include "platform/Engine.h"
+#include "platform/store/PrefKey.h"
 #include "platform/store/StoreModule.h"
 
 namespace {
@@ -29,6 +30,14 @@ void Prefs::SetFloat(const std::string& key, float value) {
 }
 void Prefs::SetString(const std::string& key, const std::string& value) {
     Store().SetString(key, value);
+}
+int32_t Prefs::GetInt(PrefKey& key, int32_t defaultValue) {
+    StoreModule& store = Store();
+    return store.GetInt(key.In(store), defaultValue);
+}
+void Prefs::SetInt(PrefKey& key, int32_t value) {
+    StoreModule& store = Store();
+    store.SetInt(key.In(store), value);
 }
 void Prefs::DeleteKey(const std::string& key) {
     Store().DeleteKey(key);

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+class PrefKey;
+
 class Prefs {
 public:
     static bool HasKey(const std::string& key);
@@ -14,6 +16,9 @@ public:
     static void SetInt(const std::string& key, int32_t value);
     static void SetFloat(const std::string& key, float value);
     static void SetString(const std::string& key, const std::string& value);
+    // Through a key found once (PrefKey.h): what play writes often.
+    static int32_t GetInt(PrefKey& key, int32_t defaultValue = 0);
+    static void SetInt(PrefKey& key, int32_t value);
     static void DeleteKey(const std::string& key);
     static void DeleteAll();
     // One transaction; false when the save could not be written (the writes stay pending).

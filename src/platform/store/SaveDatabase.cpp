@@ -67,6 +67,9 @@ std::string ColumnText(sqlite3_stmt* s, int col) {
 }  // namespace
 
 SaveDatabase::SaveDatabase(const std::string& folder) {
+    // Made with the store: a flush in play (up to kOpsAhead writes) allocates nothing, not
+    // even the first one of its size.
+    AddOpSlots(kOpsAhead);
     if (folder.empty()) {
         OpenInMemory();
         return;
@@ -162,33 +165,56 @@ std::vector<std::pair<dev_t, ino_t>>& HeldFiles() {
 bool SaveDatabase::CreateFresh(const std::string& file, std::string& reason) {
     // Built under another name and linked into place whole: a save file that exists is
     // always a complete database, so a short one is damage, never a start that was cut off.
+    placedFresh_ = false;
     const std::string temp = file + ".new-" + std::to_string(static_cast<long>(::getpid()));
     std::error_code ec;
     for (const char* suffix : {"", "-journal", "-wal", "-shm"}) fs::remove(temp + suffix, ec);
     sqlite3* db = nullptr;
-    char setup[160];
-    std::snprintf(setup, sizeof setup, "PRAGMA application_id=%d; PRAGMA user_version=%d;", kApplicationId,
-                  kSchemaVersion);
+    // The whole file in one statement list and one transaction, with no journal: a build
+    // cut short is never placed (the next start removes it), so there is nothing for a
+    // journal to undo. The file is synced once, before it is placed.
+    char setup[1024];
+    std::snprintf(setup, sizeof setup,
+                  "PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF; BEGIN; PRAGMA application_id=%d; "
+                  "PRAGMA user_version=%d; %s COMMIT;%s",
+                  kApplicationId, kSchemaVersion, kSchema,
+#ifdef __EMSCRIPTEN__
+                  ""
+#else
+                  // Marked as a write-ahead-log file already, so opening it switches nothing.
+                  " PRAGMA journal_mode=WAL;"
+#endif
+    );
     int rc = sqlite3_open_v2(temp.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    if (rc == SQLITE_OK) rc = sqlite3_exec(db, "PRAGMA synchronous=FULL; BEGIN", nullptr, nullptr, nullptr);
     if (rc == SQLITE_OK) rc = sqlite3_exec(db, setup, nullptr, nullptr, nullptr);
-    if (rc == SQLITE_OK) rc = sqlite3_exec(db, kSchema, nullptr, nullptr, nullptr);
-    if (rc == SQLITE_OK) rc = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) reason = db ? sqlite3_errmsg(db) : "out of memory";
     sqlite3_close_v2(db);
     bool placed = false;
+#ifndef __EMSCRIPTEN__
+    if (rc == SQLITE_OK) {
+        const int fd = ::open(temp.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0 || ::fsync(fd) != 0) {
+            rc = SQLITE_IOERR;
+            reason = std::string("cannot write the new save: ") + std::strerror(errno);
+        }
+        if (fd >= 0) ::close(fd);
+    }
+#endif
     if (rc == SQLITE_OK) {
 #ifdef __EMSCRIPTEN__
         fs::rename(temp, file, ec);
         placed = !ec;
+        placedFresh_ = placed;
         if (ec) reason = ec.message();
 #else
         // link() never replaces: a copy that got there first keeps its file.
-        placed = ::link(temp.c_str(), file.c_str()) == 0 || errno == EEXIST;
+        const bool linked = ::link(temp.c_str(), file.c_str()) == 0;
+        placed = linked || errno == EEXIST;
+        placedFresh_ = linked;
         if (!placed) reason = std::string("cannot create ") + file + ": " + std::strerror(errno);
 #endif
     }
-    for (const char* suffix : {"", "-journal"}) fs::remove(temp + suffix, ec);
+    for (const char* suffix : {"", "-journal", "-wal", "-shm"}) fs::remove(temp + suffix, ec);
     return placed;
 }
 
@@ -341,8 +367,12 @@ SaveDatabase::OpenResult SaveDatabase::TryOpen(const std::string& file, std::str
     sqlite3_busy_timeout(db_, 1000);
 
     // Everything up to here only read the file; the journal mode below is its first write.
+    // A file this process has just built and placed (CreateFresh) is known to be ours and
+    // whole: its checks are skipped, which is most of a first start's work in the store.
     bool needsSetup = false;
-    const OpenResult ours = CheckIsOurs(reason, needsSetup);
+    const bool justMade = placedFresh_;
+    placedFresh_ = false;
+    const OpenResult ours = justMade ? OpenResult::Ok : CheckIsOurs(reason, needsSetup);
     if (ours != OpenResult::Ok) {
         Close();
         return ours;
@@ -564,8 +594,20 @@ bool SaveDatabase::Step(sqlite3_stmt* stmt) {
     return ok;
 }
 
+void SaveDatabase::AddOpSlots(size_t count) {
+    ops_.reserve(count);
+    while (ops_.size() < count) {
+        // Room for what the game writes (its keys, record names and records), so a slot
+        // that held a short key and now gets a record does not grow.
+        Op& fresh = ops_.emplace_back();
+        fresh.key.reserve(kKeyBytesAhead);
+        fresh.text.reserve(kKeyBytesAhead);
+        fresh.data.reserve(kRecordBytesAhead);
+    }
+}
+
 SaveDatabase::Op& SaveDatabase::NextOp(Op::What what) {
-    if (opCount_ == ops_.size()) ops_.emplace_back();
+    if (opCount_ == ops_.size()) AddOpSlots(ops_.size() + 1);
     Op& op = ops_[opCount_];
     op.what = what;
     return op;

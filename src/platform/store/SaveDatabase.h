@@ -156,7 +156,12 @@ private:
         double f = 0.0;
         std::vector<uint8_t> data;
     };
+    // The slot for the transaction's next write (slots and their buffers are reused).
     Op& NextOp(Op::What what);
+    void AddOpSlots(size_t count);
+    static constexpr size_t kOpsAhead = 16;  // a flush in play writes a handful
+    static constexpr size_t kKeyBytesAhead = 64;
+    static constexpr size_t kRecordBytesAhead = 256;
     bool Run(const Op& op);         // in the open transaction, else in one of its own
     bool Apply(const Op& op);       // binds and steps the op's statement
     bool Step(sqlite3_stmt* stmt);  // runs a write statement to completion, then resets it
@@ -175,6 +180,7 @@ private:
     [[maybe_unused]] int lockFd_ = -1;  // the save file's lock (none in the browser: the page holds one)
     bool inMemory_ = false;
     bool readOnly_ = false;
+    bool placedFresh_ = false;  // CreateFresh has just put a file of its own in place
     int lastRc_ = 0;
     std::vector<Op> ops_;  // the open transaction's writes (slots reused: no allocation once grown)
     size_t opCount_ = 0;

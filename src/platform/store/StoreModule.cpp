@@ -25,8 +25,11 @@ std::string SaveFolder(Engine& engine) {
 }  // namespace
 
 StoreModule::StoreModule(Engine& engine) : EngineModule(engine) {
+    static uint64_t stores = 0;
+    serial_ = ++stores;
     db_ = std::make_unique<SaveDatabase>(SaveFolder(engine));
     Load();
+    dirty_.reserve(64);  // a flush's worth of changed keys: the first sets of a run grow nothing
 }
 
 StoreModule::~StoreModule() {
@@ -54,6 +57,7 @@ void StoreModule::Load() {
                 v.s = std::move(row.s);
                 break;
         }
+        v.present = true;
         values_[row.key] = std::move(v);
     }
     int64_t latest = 0;
@@ -62,28 +66,40 @@ void StoreModule::Load() {
 
 const StoreModule::Value* StoreModule::Find(const std::string& key, SaveDatabase::Kind kind) const {
     auto it = values_.find(key);
-    return (it != values_.end() && it->second.kind == kind) ? &it->second : nullptr;
+    return it == values_.end() ? nullptr : Find(*it, kind);
+}
+
+const StoreModule::Value* StoreModule::Find(const Slot& slot, SaveDatabase::Kind kind) const {
+    const Value& v = slot.second;
+    return v.present && v.kind == kind ? &v : nullptr;
 }
 
 bool StoreModule::HasKey(const std::string& key) const {
-    return values_.count(key) != 0;
+    auto it = values_.find(key);
+    return it != values_.end() && it->second.present;
 }
 
 SaveDatabase::Kind StoreModule::KindOf(const std::string& key) const {
     auto it = values_.find(key);
-    return it == values_.end() ? SaveDatabase::Kind::Int : it->second.kind;
+    return it == values_.end() || !it->second.present ? SaveDatabase::Kind::Int : it->second.kind;
 }
 
 std::vector<std::string> StoreModule::Keys() const {
     std::vector<std::string> keys;
     keys.reserve(values_.size());
-    for (const auto& [key, value] : values_) keys.push_back(key);
+    for (const auto& [key, value] : values_)
+        if (value.present) keys.push_back(key);
     std::sort(keys.begin(), keys.end());
     return keys;
 }
 
 int32_t StoreModule::GetInt(const std::string& key, int32_t defaultValue) const {
     const Value* v = Find(key, SaveDatabase::Kind::Int);
+    return v ? v->i : defaultValue;
+}
+
+int32_t StoreModule::GetInt(const Slot& slot, int32_t defaultValue) const {
+    const Value* v = Find(slot, SaveDatabase::Kind::Int);
     return v ? v->i : defaultValue;
 }
 
@@ -97,19 +113,32 @@ std::string StoreModule::GetString(const std::string& key, const std::string& de
     return v ? v->s : defaultValue;
 }
 
-StoreModule::Value& StoreModule::Write(const std::string& key, SaveDatabase::Kind kind) {
+StoreModule::Slot& StoreModule::SlotOf(const std::string& key) {
     auto it = values_.find(key);
     if (it == values_.end()) it = values_.emplace(key, Value{}).first;
-    Value& v = it->second;
+    return *it;
+}
+
+StoreModule::Value& StoreModule::Write(const std::string& key, SaveDatabase::Kind kind) {
+    return Write(SlotOf(key), kind);
+}
+
+StoreModule::Value& StoreModule::Write(Slot& slot, SaveDatabase::Kind kind) {
+    Value& v = slot.second;
     v.kind = kind;
     v.i = 0;
     v.f = 0.0f;
     v.s.clear();
+    v.present = true;
     if (!v.dirty) {
         v.dirty = true;
-        dirty_.push_back(&*it);
+        dirty_.push_back(&slot);
     }
     return v;
+}
+
+void StoreModule::SetInt(Slot& slot, int32_t value) {
+    Write(slot, SaveDatabase::Kind::Int).i = value;
 }
 
 void StoreModule::SetInt(const std::string& key, int32_t value) {
@@ -126,9 +155,10 @@ void StoreModule::SetString(const std::string& key, const std::string& value) {
 
 void StoreModule::DeleteKey(const std::string& key) {
     auto it = values_.find(key);
-    if (it != values_.end()) {
-        if (it->second.dirty) std::erase(dirty_, &*it);
-        values_.erase(it);
+    if (it != values_.end() && it->second.present) {
+        Value& v = it->second;
+        if (v.dirty) std::erase(dirty_, &*it);
+        v = Value{};  // the entry stays (a Slot& may hold it); it holds no value now
         deleted_.insert(key);
     } else if (!deleteAllPending_) {
         deleted_.insert(key);
@@ -136,7 +166,7 @@ void StoreModule::DeleteKey(const std::string& key) {
 }
 
 void StoreModule::DeleteAll() {
-    values_.clear();
+    for (auto& [key, v] : values_) v = Value{};
     dirty_.clear();
     deleted_.clear();
     deleteAllPending_ = true;

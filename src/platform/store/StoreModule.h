@@ -33,7 +33,13 @@ struct KeptRecordEntry {
 };
 
 class StoreModule : public EngineModule {
+    struct Value;
+
 public:
+    // A preference's entry, found once (PrefKey): it stays where it is for the store's life,
+    // a deleted key's included, so reading and writing through it looks nothing up.
+    using Slot = std::pair<const std::string, Value>;
+
     explicit StoreModule(Engine& engine);
     ~StoreModule() override;
 
@@ -54,6 +60,13 @@ public:
     void SetString(const std::string& key, const std::string& value);
     void DeleteKey(const std::string& key);
     void DeleteAll();
+    // The entry of `key`, made (holding no value) when there is none.
+    Slot& SlotOf(const std::string& key);
+    int32_t GetInt(const Slot& slot, int32_t defaultValue = 0) const;
+    void SetInt(Slot& slot, int32_t value);
+    // Tells stores apart over the process (a store made later at the same address included),
+    // so a PrefKey knows when the entry it found belongs to a store that is gone.
+    uint64_t serial() const { return serial_; }
     // Writes every pending change in one transaction; true when all of it is on disk (or
     // in the in-memory store when the save folder could not be used).
     bool Flush();
@@ -110,9 +123,12 @@ private:
         int32_t i = 0;
         float f = 0.0f;
         std::string s;
-        bool dirty = false;  // changed since the last flush (listed in dirty_)
+        bool present = false;  // holds a value (an entry is kept when its key is deleted)
+        bool dirty = false;    // changed since the last flush (listed in dirty_)
     };
     using Values = std::unordered_map<std::string, Value>;
+    const Value* Find(const Slot& slot, SaveDatabase::Kind kind) const;
+    Value& Write(Slot& slot, SaveDatabase::Kind kind);
     void Load();
     const Value* Find(const std::string& key, SaveDatabase::Kind kind) const;
     Value& Write(const std::string& key, SaveDatabase::Kind kind);
@@ -122,7 +138,9 @@ private:
     void AfterCommit(bool ok);
 
     std::unique_ptr<SaveDatabase> db_;
+    // Entries are never erased (a deleted key's is marked not present), so a Slot& lasts.
     Values values_;
+    uint64_t serial_ = 0;
     // The values changed since the last flush (their map entries do not move), and the keys
     // deleted since: writing an existing key again allocates nothing.
     std::vector<Values::value_type*> dirty_;

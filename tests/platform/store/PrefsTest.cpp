@@ -7,9 +7,14 @@
 
 #include "platform/Engine.h"
 #include "platform/Log.h"
+#include "persistence/RecordData.h"
+#include "persistence/RecordTypes.h"
+#include "platform/store/PrefKey.h"
 #include "platform/store/Prefs.h"
+#include "platform/store/RecordStore.h"
 #include "platform/store/SaveFolder.h"
 #include "platform/store/StoreModule.h"
+#include "support/AllocCounter.h"
 
 TEST(Prefs, ValuesSurviveARestartWithTheirTypes) {
     SaveFolder folder;
@@ -154,6 +159,82 @@ TEST(Prefs, DeleteAllClearsDiskOnFlush) {
     EXPECT_FALSE(Prefs::HasKey("a"));
     EXPECT_FALSE(Prefs::HasKey("b"));
     EXPECT_EQ(Prefs::GetInt("c"), 3);
+}
+
+// A key found once reads and writes the same value as its name does, through deletes, a
+// DeleteAll and a new engine on the same save (the entry it held belongs to a store that
+// is gone then, and is found again).
+TEST(Prefs, AKeyFoundOnceFollowsItsNameThroughDeletesAndRestarts) {
+    SaveFolder folder;
+    PrefKey key("wallet");
+    {
+        Engine engine(folder.config());
+        EXPECT_EQ(Prefs::GetInt(key, 5), 5) << "nothing saved yet";
+        EXPECT_FALSE(Prefs::HasKey("wallet")) << "finding the key saves nothing under it";
+        Prefs::SetInt(key, 7);
+        EXPECT_EQ(Prefs::GetInt("wallet"), 7);
+        Prefs::SetInt("wallet", 8);
+        EXPECT_EQ(Prefs::GetInt(key), 8);
+        Prefs::DeleteKey("wallet");
+        EXPECT_EQ(Prefs::GetInt(key, -1), -1);
+        EXPECT_FALSE(Prefs::HasKey("wallet"));
+        Prefs::SetInt(key, 9);
+        EXPECT_TRUE(Prefs::HasKey("wallet"));
+        Prefs::SetString("other", "x");
+        EXPECT_TRUE(Prefs::Flush());
+        EXPECT_EQ(engine.Module<StoreModule>().Keys(), (std::vector<std::string>{"other", "wallet"}));
+        Prefs::DeleteAll();
+        EXPECT_EQ(Prefs::GetInt(key, -2), -2);
+        EXPECT_TRUE(engine.Module<StoreModule>().Keys().empty()) << "deleted entries are not keys";
+        Prefs::SetInt(key, 10);
+        EXPECT_TRUE(Prefs::Flush());
+    }
+    {
+        Engine engine(folder.config());
+        EXPECT_EQ(Prefs::GetInt(key), 10);
+        EXPECT_FALSE(Prefs::HasKey("other"));
+        Prefs::SetInt(key, 11);
+    }  // the engine's end flushes
+    Engine engine(folder.config());
+    EXPECT_EQ(Prefs::GetInt("wallet"), 11);
+}
+
+// A flush in play (a pickup's balance, a kept mission record, the clock) allocates nothing,
+// not even the first one of a run, with keys and records of the sizes the game writes.
+TEST(Prefs, AFlushInPlayAllocatesNothing) {
+    SaveFolder folder;
+    Engine engine(folder.config());
+    RegisterGameRecordTypes();
+    StoreModule& store = engine.Module<StoreModule>();
+    PrefKey coins("key_coin_none_com.treadfire.game");
+    PrefKey completed("NumberOfMissionCompleted");
+    coins.In(store);
+    completed.In(store);
+    KeptRecordHandle kept;
+    ASSERT_TRUE(kept.Bind<MissionShootTotalRecord>("Mission_ShootTotalLongerName07"));
+    MissionShootTotalRecord r;
+    r.successAmount = 500;
+    AllocCounter::Scope scope;
+    for (int i = 1; i <= 3; ++i) {
+        Prefs::SetInt(coins, i * 5);
+        r.progressAmount = i;
+        kept.Keep(r);
+        if (i == 3) Prefs::SetInt(completed, 1);
+        store.NoteClockTime(1000 + i);
+        EXPECT_TRUE(Prefs::Flush());
+    }
+    EXPECT_EQ(scope.Allocations(), 0u);
+    // And it all reached the file.
+    EXPECT_FALSE(store.hasUnflushedWrites());
+    std::string type;
+    std::vector<uint8_t> bytes;
+    EXPECT_TRUE(store.database().ReadRecord("Mission_ShootTotalLongerName07", type, bytes));
+    MissionShootTotalRecord back;
+    ASSERT_TRUE(RecordStore::Load("Mission_ShootTotalLongerName07", back));
+    EXPECT_EQ(back.progressAmount, 3);
+    int64_t clock = 0;
+    EXPECT_TRUE(store.database().ReadMeta("clock.latest", clock));
+    EXPECT_EQ(clock, 1003);
 }
 
 TEST(Prefs, UnreadableRowsReadAsMissingAndTheRestLoads) {

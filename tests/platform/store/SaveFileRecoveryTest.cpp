@@ -138,6 +138,30 @@ TEST(SaveFileRecovery, AStartCutShortNeverLeavesAShortFile) {
     EXPECT_FALSE(log.Contains("damaged")) << log.Text();
 }
 
+// A first start places a whole save: ours (its application id), already in the log mode
+// the game runs it in, with nothing of its building left beside it, and a later start
+// takes it through every check as a save like any other.
+TEST(SaveFileRecovery, AFreshSaveIsPlacedWholeAndPassesTheChecksOfTheNextStart) {
+    SaveFolder folder;
+    {
+        SaveDatabase db(folder.path());
+        ASSERT_FALSE(db.inMemory());
+        EXPECT_EQ(db.IntegrityCheck(), "ok");
+        EXPECT_TRUE(db.WritePref("a", SaveDatabase::Kind::Int, 4, 0.0, ""));
+    }
+    const std::string bytes = folder.ReadFile("treadfire.db");
+    ASSERT_GE(bytes.size(), 512u);
+    EXPECT_EQ(bytes.substr(68, 4), "TRDF") << "the application id";
+    EXPECT_EQ(bytes[18], 2) << "a write-ahead-log file";
+    EXPECT_EQ(bytes[19], 2);
+    EXPECT_TRUE(folder.Find("treadfire.db.new-").empty());
+    LogCapture log;
+    Engine engine(folder.config());
+    EXPECT_EQ(Prefs::GetInt("a"), 4);
+    EXPECT_TRUE(engine.Module<StoreModule>().database().movedAsidePath().empty());
+    EXPECT_FALSE(log.Contains("damaged")) << log.Text();
+}
+
 TEST(SaveFileRecovery, TheDamagedFilesJournalIsNotReplayedIntoTheFreshOne) {
     SaveFolder folder;
     folder.WriteFile("treadfire.db", "not a database at all, not even close........");

@@ -1,6 +1,7 @@
 // Shared by the browser tests and the measuring script: the local server, Chromium through
 // playwright-core, touches through the DevTools protocol, and the game's state from the page.
 import { spawn, execFileSync } from 'node:child_process';
+import fs from 'node:fs';
 import { createRequire } from 'node:module';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -89,4 +90,30 @@ export async function measureFps(page, ms) {
     };
     requestAnimationFrame(tick);
   }), ms);
+}
+
+// CPU time in milliseconds used so far by the GPU processes of the browsers this process
+// started. SwiftShader draws there on the CPU, so its growth per frame is what a page's
+// pixels cost, also when the frame rate is held at the display's 60.
+export function gpuProcessCpuMs() {
+  const procs = new Map();
+  for (const d of fs.readdirSync('/proc')) {
+    if (!/^\d+$/.test(d)) continue;
+    try {
+      const stat = fs.readFileSync(`/proc/${d}/stat`, 'utf8');
+      const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+      procs.set(Number(d), { parent: Number(fields[1]), ticks: Number(fields[11]) + Number(fields[12]),
+        gpu: fs.readFileSync(`/proc/${d}/cmdline`, 'utf8').includes('--type=gpu-process') });
+    } catch { /* gone meanwhile */ }
+  }
+  const mine = (pid) => {
+    for (let p = pid, hops = 0; p > 1 && hops < 16; hops++) {
+      if (p === process.pid) return true;
+      p = procs.get(p)?.parent ?? 0;
+    }
+    return false;
+  };
+  let ticks = 0;
+  for (const [pid, p] of procs) if (p.gpu && mine(pid)) ticks += p.ticks;
+  return ticks * 10;  // 100 clock ticks a second on Linux
 }

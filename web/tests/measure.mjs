@@ -3,7 +3,8 @@
 // first frame after navigation at 360×640 on the local server (median of 5 fresh visits, with
 // the median time of each start-up step, and of 5 return visits),
 // bytes a first visit downloads (compressed, as sent), frames per second in play at 360×640
-// and 720×1280 in software WebGL, the game's own work per frame there, the same browser's
+// and 720×1280 in software WebGL with the GPU process's CPU time per frame (SwiftShader's
+// drawing and the page's compositing), the game's own work per frame there, the same browser's
 // frame rate for a page that only clears its canvas (what this machine's software WebGL can do
 // at all), and game logic speed: five simulated minutes of headless autoplay in wasm under
 // Node against the native release build.
@@ -17,7 +18,7 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { promisify } from 'node:util';
-import { launchBrowser, measureFps, root, startServer, state, touchDrag, waitForFirstFrame, waitForState } from './lib.mjs';
+import { gpuProcessCpuMs, launchBrowser, measureFps, root, startServer, state, touchDrag, waitForFirstFrame, waitForState } from './lib.mjs';
 
 const run = promisify(execFile);
 const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
@@ -88,7 +89,15 @@ for (const [w, h] of wanted('fps') ? [[360, 640], [720, 1280]] : []) {
   const page = await context.newPage();
   await page.setContent(clearOnly);
   await page.waitForTimeout(1000);
-  figures[`clearOnlyFps${w}x${h}`] = Math.round((await measureFps(page, 3000)) * 10) / 10;
+  // Frames a second, and the GPU process's CPU time per frame (what the drawing costs even
+  // where the rate is held at 60).
+  const measure = async (ms) => {
+    const cpu = gpuProcessCpuMs(), start = performance.now();
+    const fps = await measureFps(page, ms);
+    const frames = (fps * (performance.now() - start)) / 1000;
+    return [Math.round(fps * 10) / 10, Math.round(((gpuProcessCpuMs() - cpu) / frames) * 10) / 10];
+  };
+  [figures[`clearOnlyFps${w}x${h}`], figures[`clearOnlyGpuMsPerFrame${w}x${h}`]] = await measure(3000);
   await page.goto(server.url);
   await waitForFirstFrame(page);
   await waitForState(page, 'MenuState');
@@ -97,10 +106,11 @@ for (const [w, h] of wanted('fps') ? [[360, 640], [720, 1280]] : []) {
   await waitForState(page, 'PlayState');
   await page.waitForTimeout(2000);
   const drag = touchDrag(page, { x: w * 0.2, y: h * 0.85 }, { x: w * 0.8, y: h * 0.85 }, { steps: 200 });
-  const fps = await measureFps(page, 4000);
+  const [fps, gpuMs] = await measure(4000);
   await drag;
   const s = await state(page);
-  figures[`fps${w}x${h}`] = Math.round(fps * 10) / 10;
+  figures[`fps${w}x${h}`] = fps;
+  figures[`gpuMsPerFrame${w}x${h}`] = gpuMs;
   figures[`gameFrameMs${w}x${h}`] = s.frameMs;
   figures[`loadAtFps${w}x${h}`] = load();
   await context.close();

@@ -10,6 +10,11 @@
 #include "platform/ui/Outline.h"
 #include "platform/ui/UiSystem.h"
 
+namespace {
+// The kind of a quad wholly inside its shape: plain colour, no distance to evaluate.
+constexpr float kSolidKind = -1.0f;
+}  // namespace
+
 void UiDrawList::Clear() {
     vertices_.clear();
     indices_.clear();
@@ -21,6 +26,7 @@ void UiDrawList::Clear() {
 }
 
 UiShaderNeed ShaderNeedOf(const UiVertex& v) {
+    if (v.kind < -0.5f) return UiShaderNeed::Solid;
     if (v.kind > 4.5f) return UiShaderNeed::Glyph;
     if (v.kind > 3.5f || v.fillMethod > 1.5f) return UiShaderNeed::Full;
     return UiShaderNeed::Shape;
@@ -222,12 +228,40 @@ void UiDrawList::AddShape(const Mat4& world, Vec2 center, Vec2 half, float angle
     const Vec2 frame[4] = {
         {-grown.x, -grown.y}, {-grown.x, grown.y}, {grown.x, grown.y}, {grown.x, -grown.y}};
     const float c = Mathf::Cos(angle), s = Mathf::Sin(angle);
-    Vec2 corners[4];
-    for (int i = 0; i < 4; ++i)
-        corners[i] = center + Vec2(c * frame[i].x - s * frame[i].y, s * frame[i].x + c * frame[i].y);
+    auto place = [&](Vec2 f) { return center + Vec2(c * f.x - s * f.y, s * f.x + c * f.y); };
     const Vec2 uv[4] = {{0, 0}, {0, 0}, {0, 0}, {0, 0}};
-    PushQuad(world, corners, frame, half, color, static_cast<float>(kind), radius, thickness, aa, fill, uv,
-             -1);
+    // Inside this inset from the shape's edge the shader's coverage is exactly 1 (its
+    // distance is at most -aa there; coverage is clamped at 0.5 - d / aa).
+    const float inset = aa + (kind == UiPrimitive::RoundedRect ? std::max(radius, 0.0f) : 0.0f);
+    const Vec2 inner = half - Vec2(inset, inset);
+    constexpr float kMinInsidePixels = 8.0f;  // half size: the split pays from 16 × 16 px
+    const bool split = splitInsides_ && (kind == UiPrimitive::Rect || kind == UiPrimitive::RoundedRect) &&
+                       fill.method < 0 && aa > 0.0f && inner.x >= kMinInsidePixels * aa &&
+                       inner.y >= kMinInsidePixels * aa;
+    if (!split) {
+        Vec2 corners[4];
+        for (int i = 0; i < 4; ++i) corners[i] = place(frame[i]);
+        PushQuad(world, corners, frame, half, color, static_cast<float>(kind), radius, thickness, aa, fill,
+                 uv, -1);
+        return;
+    }
+    // A 4 × 4 grid of points in the shape's frame, each placed once, so neighbouring quads
+    // share their edges exactly and every pixel is drawn once.
+    const float xs[4] = {-grown.x, -inner.x, inner.x, grown.x}, ys[4] = {-grown.y, -inner.y, inner.y, grown.y};
+    Vec2 grid[4][4];
+    for (int i = 0; i < 4; ++i)
+        for (int j = 0; j < 4; ++j) grid[i][j] = place({xs[i], ys[j]});
+    auto piece = [&](int i0, int j0, int i1, int j1, float pieceKind) {
+        const Vec2 corners[4] = {grid[i0][j0], grid[i0][j1], grid[i1][j1], grid[i1][j0]};
+        const Vec2 f[4] = {{xs[i0], ys[j0]}, {xs[i0], ys[j1]}, {xs[i1], ys[j1]}, {xs[i1], ys[j0]}};
+        PushQuad(world, corners, f, half, color, pieceKind, radius, thickness, aa, fill, uv, -1);
+    };
+    const float shape = static_cast<float>(kind);
+    piece(0, 0, 3, 1, shape);  // bottom strip, full width
+    piece(0, 1, 1, 2, shape);  // left
+    piece(1, 1, 2, 2, kSolidKind);
+    piece(2, 1, 3, 2, shape);  // right
+    piece(0, 2, 3, 3, shape);  // top strip
 }
 
 void UiDrawList::AddGlyph(const Mat4& world, const UiRect& box, Vec2 uv0, Vec2 uv1, const Color& color,

@@ -48,7 +48,7 @@ struct UiFill {
 // (boxes, rounded boxes, ellipses, rings; no fill or a straight one), or the costly rest
 // (triangles, radial fills). The painter builds its shader once for each, since a software
 // rasteriser runs every branch of a shader for every pixel.
-enum class UiShaderNeed { Glyph = 0, Shape = 1, Full = 2 };
+enum class UiShaderNeed { Glyph = 0, Shape = 1, Full = 2, Solid = 3 };
 UiShaderNeed ShaderNeedOf(const UiVertex& v);
 
 // Consecutive indices of a batch whose quads share a shader need: one draw each.
@@ -85,6 +85,11 @@ public:
                Vec2 viewport = {1, 1});
 
     void SetClip(bool clipped, const UiRect& clip);
+    // Large boxes and rounded boxes without a fill as five quads: the inside, where every
+    // pixel is fully covered, for the plain colour shader (UiShaderNeed::Solid), and the four
+    // edge strips for the shape shader. The same pixels, at a fraction of the cost in a
+    // software rasteriser (panels and banners cover much of the screen). Off by default.
+    void SetSplitSolidInsides(bool split) { splitInsides_ = split; }
     // A shape centred at `center` (element local units) with half size `half`, turned by
     // `angle` radians, mapped through `world`. `aa` is one pixel in local units.
     void AddShape(const Mat4& world, Vec2 center, Vec2 half, float angle, const Color& color,
@@ -138,6 +143,7 @@ private:
     Mat4 viewProjection_{1.0f};
     Vec2 viewport_{1, 1};
     bool culling_ = false;
+    bool splitInsides_ = false;
     UiRect screen_;
     size_t culled_ = 0;
 };

@@ -1,3 +1,4 @@
+#include <cstring>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "UiFixture.h"
@@ -302,6 +303,86 @@ TEST_F(DrawList, LargeListsSplitUnder16BitIndices) {
             EXPECT_LT(b.firstVertex + list.indices()[k], list.vertices().size());
     }
     EXPECT_EQ(indices, 20000u * 6);
+}
+
+// The inside of a large box goes to the plain colour shader; the picture must not change:
+// the five pieces tile the original quad exactly (same frame-to-screen mapping, same area),
+// the solid piece lies where the shader's coverage is 1, and shapes that do not qualify
+// (small, filled, not a box) come out exactly as without the split.
+TEST(DrawListSplit, SolidInsidesTileTheShapeAndLieWhereCoverageIsFull) {
+    struct Case {
+        const char* name;
+        UiPrimitive kind;
+        Vec2 half;
+        float angle, radius;
+        int fillMethod;
+        bool splits;
+    };
+    const Case cases[] = {
+        {"box", UiPrimitive::Rect, {100, 40}, 0.0f, 0.0f, -1, true},
+        {"turned rounded box", UiPrimitive::RoundedRect, {200, 60}, 0.3f, 12.0f, -1, true},
+        {"thin rounded box", UiPrimitive::RoundedRect, {5, 30}, 0.0f, 4.0f, -1, false},
+        {"filled box", UiPrimitive::Rect, {100, 40}, 0.0f, 0.0f, 0, false},
+        {"ellipse", UiPrimitive::Ellipse, {100, 100}, 0.0f, 0.0f, -1, false},
+    };
+    const Mat4 world = glm::scale(glm::translate(Mat4(1.0f), Vec3(300, 500, 0)), Vec3(2, 2, 1));
+    const float aa = 0.5f;  // one pixel at this scale
+    const Color color(0.2f, 0.4f, 0.6f, 0.8f);
+    auto area = [](const UiVertex* q) {
+        float a = 0;
+        for (int i = 0; i < 4; ++i) a += q[i].x * q[(i + 1) % 4].y - q[(i + 1) % 4].x * q[i].y;
+        return std::fabs(a) * 0.5f;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        UiFill fill;
+        fill.method = c.fillMethod;
+        fill.amount = 0.5f;
+        UiDrawList plain, split;
+        split.SetSplitSolidInsides(true);
+        for (UiDrawList* l : {&plain, &split})
+            l->AddShape(world, {10, -20}, c.half, c.angle, color, c.kind, c.radius, 0.0f, aa, fill);
+        ASSERT_EQ(plain.quadCount(), 1u);
+        const std::vector<UiVertex>& pv = plain.vertices();
+        if (!c.splits) {
+            ASSERT_EQ(split.quadCount(), 1u);
+            EXPECT_EQ(std::memcmp(pv.data(), split.vertices().data(), 4 * sizeof(UiVertex)), 0);
+            continue;
+        }
+        ASSERT_EQ(split.quadCount(), 5u);
+        // The plain quad's frame-to-screen mapping (affine): every piece's corner must sit on it.
+        const Vec2 origin(pv[0].x, pv[0].y);
+        const Vec2 perX = (Vec2(pv[3].x, pv[3].y) - origin) / (pv[3].lx - pv[0].lx);
+        const Vec2 perY = (Vec2(pv[1].x, pv[1].y) - origin) / (pv[1].ly - pv[0].ly);
+        float total = 0;
+        int solids = 0;
+        for (size_t q = 0; q < 5; ++q) {
+            const UiVertex* v = &split.vertices()[q * 4];
+            total += area(v);
+            const bool solid = ShaderNeedOf(v[0]) == UiShaderNeed::Solid;
+            solids += solid;
+            if (!solid) {
+                EXPECT_EQ(v[0].kind, pv[0].kind);
+            }
+            for (int i = 0; i < 4; ++i) {
+                const Vec2 expected = origin + perX * (v[i].lx - pv[0].lx) + perY * (v[i].ly - pv[0].ly);
+                EXPECT_NEAR(v[i].x, expected.x, 1e-3f);
+                EXPECT_NEAR(v[i].y, expected.y, 1e-3f);
+                EXPECT_EQ(Color(v[i].r, v[i].g, v[i].b, v[i].a), color);
+                EXPECT_EQ(v[i].hx, pv[0].hx);
+                EXPECT_EQ(v[i].hy, pv[0].hy);
+                if (!solid) continue;
+                // The shader's distance (box, or box shrunk by the radius less the radius)
+                // is at most -aa at every corner of the solid piece, so coverage is 1 in it.
+                const Vec2 h = Vec2(v[i].hx, v[i].hy) - Vec2(c.radius);
+                const Vec2 d = glm::abs(Vec2(v[i].lx, v[i].ly)) - h;
+                const float dist = glm::length(glm::max(d, Vec2(0))) + std::min(std::max(d.x, d.y), 0.0f) - c.radius;
+                EXPECT_LE(dist, -aa + 1e-4f);
+            }
+        }
+        EXPECT_EQ(solids, 1);
+        EXPECT_NEAR(total, area(pv.data()), area(pv.data()) * 1e-5f);
+    }
 }
 
 }  // namespace

@@ -42,9 +42,10 @@ void main() {
 )";
 
 // Shapes by signed distance in the shape's own frame (centre origin, half size h); the
-// coverage of a pixel is its distance over the anti-aliasing width. Compiled three ways
-// (GLYPHS; SHAPES; FULL: shapes with triangles and radial fills) because a software rasteriser
-// runs every branch of a shader for every pixel: the plain variants cost a fraction.
+// coverage of a pixel is its distance over the anti-aliasing width. Compiled four ways
+// (GLYPHS; SHAPES; FULL: shapes with triangles and radial fills; SOLID: the insides of large
+// boxes, fully covered, plain colour) because a software rasteriser runs every branch of a
+// shader for every pixel: the plain variants cost a fraction.
 const char* kFragment = R"(
 #ifdef GL_FRAGMENT_PRECISION_HIGH
 precision highp float;
@@ -125,6 +126,9 @@ float shape() {
     return clamp(0.5 - d / aa, 0.0, 1.0) * filled(p, h);
 }
 void main() {
+#ifdef SOLID
+    gl_FragColor = vColor;
+#else
 #ifdef GLYPHS
     float alpha = glyph();
 #else
@@ -133,6 +137,7 @@ void main() {
     alpha *= vColor.a;
     if (alpha <= 0.0) discard;
     gl_FragColor = vec4(vColor.rgb, alpha);
+#endif
 }
 )";
 
@@ -161,7 +166,8 @@ bool UiPainter::Init(const std::string& fontPath) {
     if (!fontPath.empty() && !std::ifstream(fontPath, std::ios::binary))
         Debug::LogWarning("UiPainter: font " + fontPath +
                           " not readable; text uses the faces in content/fonts");
-    const char* defines[kVariants] = {"#define GLYPHS\n", "#define SHAPES\n", "#define FULL\n"};
+    const char* defines[kVariants] = {"#define GLYPHS\n", "#define SHAPES\n", "#define FULL\n",
+                                      "#define SOLID\n"};
     for (int i = 0; i < kVariants; ++i) {
         const std::string fragment = std::string(defines[i]) + kFragment;
         GLuint vs = Compile(GL_VERTEX_SHADER, kVertex), fs = Compile(GL_FRAGMENT_SHADER, fragment.c_str());
@@ -197,6 +203,7 @@ bool UiPainter::Init(const std::string& fontPath) {
     glGenBuffers(2, bufs);
     vbo_ = bufs[0];
     ibo_ = bufs[1];
+    list_.SetSplitSolidInsides(true);
     ready_ = true;
     return true;
 }

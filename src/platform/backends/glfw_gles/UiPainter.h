@@ -34,7 +34,7 @@ private:
     UiDrawList list_;
     // Shader variants, indexed by UiShaderNeed: glyphs only, common shapes, everything
     // (triangles, radial fills).
-    static constexpr int kVariants = 3;
+    static constexpr int kVariants = 4;
     struct Program {
         unsigned id = 0;
         int uMatrix = -1, uAtlas = -1;

@@ -174,6 +174,10 @@ void ClearFrame(int fbW, int fbH, const PixelRect& vp) {
 // keep 60 frames a second in play on a phone.
 constexpr double kSynthesisSecondsPerFrame = 0.004;
 
+// Waking the play pools left asleep at load, per frame of the menu (at least one pool a
+// frame): small enough to keep the menu moving.
+constexpr double kLateWakeMsPerFrame = 4.0;
+
 // The end of a step of start-up, for the page's timeline (nothing on a desktop).
 void StartupStep([[maybe_unused]] const char* step) {
 #ifdef __EMSCRIPTEN__
@@ -300,6 +304,8 @@ bool WindowGame::Start() {
         Prefs::SetInt(CONSTANTS::ACHIEVED_LEVEL, opt_.boss);
         LevelManager::bossWaveFirst = true;
     }
+    // The pools only play takes from fill over the frames after the first (see Frame).
+    SetPlayPoolsWakeLate(true);
     engine_->SetSceneBuilder(BuildGameScene);
     engine_->LoadScene();
     StartupStep("scene");
@@ -378,6 +384,12 @@ bool WindowGame::Frame() {
     lastCpu_ = cpuNow;
     lastMainCpu_ = mainCpuNow;
     PressScriptedTaps(vp);
+    // Play's pools wake after the first frame is shown, a slice a frame (a scene reload
+    // leaves them asleep again); a run that starts first finds them all woken before it
+    // plays a frame.
+    if (frames_ > 0 && engine.scene().hasLateWakes() &&
+        !engine.scene().WakeLate(GameManager::CurrentState() == GameState::PlayState ? -1.0 : kLateWakeMsPerFrame))
+        StartupStep("play pools");
     router_.Steer(dt, GameManager::CurrentState() == GameState::PlayState, vp.w, vp.h);
     engine.Frame(dt);
     if (frames_ == 0) StartupStep("first update");

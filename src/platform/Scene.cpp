@@ -1,6 +1,7 @@
 #include "platform/Scene.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include "platform/Engine.h"
 #include "platform/Log.h"
@@ -11,6 +12,8 @@ Scene::Scene(Engine& engine) : engine_(&engine) {
     // The activation walk's stack holds the children of every object on the path down: room
     // for far deeper and wider trees than the game's, so it never grows in play.
     childScratch_.reserve(1024);
+    // The roots showing at once: room for many more than play shows, so it never grows there.
+    shownRoots_.reserve(1024);
 }
 
 Scene::~Scene() {
@@ -27,9 +30,11 @@ GameObject* Scene::CreateObject(const std::string& name, Transform* parent) {
         parent->children_.push_back(&go->transform_);
         go->transform_.MarkDirty();
     } else {
-        roots_.push_back(&go->transform_);
+        AddRoot(&go->transform_);  // not active yet: it shows once born
     }
-    if (buildDepth_ > 0) {
+    if (lateDepth_ > 0 && buildDepth_ > 0) {
+        lateUnborn_.emplace_back(go);
+    } else if (buildDepth_ > 0) {
         unborn_.emplace_back(go);
     } else {
         go->born_ = true;
@@ -57,14 +62,112 @@ Scene::BuildScope::~BuildScope() {
         if (GameObject* go = h.Get(); go && !go->destroyRequested_) scene_.RefreshActivation(*go);
 }
 
+void Scene::AddRoot(Transform* t) {
+    roots_.push_back(t);
+    t->rootRank_ = ++lastRootRank_;
+    if (t->gameObject().activeInHierarchy_) NoteRootShown(t, true);
+}
+
+Scene::LateWakeScope::LateWakeScope(Scene& s) : scene_(s) {
+    ++scene_.lateDepth_;
+}
+
+Scene::LateWakeScope::~LateWakeScope() {
+    --scene_.lateDepth_;
+}
+
+void Scene::BuildLater(Builder part) {
+    lateParts_.push_back(std::move(part));
+}
+
+bool Scene::WakeLate(double budgetMs) {
+    const auto start = std::chrono::steady_clock::now();
+    auto spent = [&] {
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    };
+    for (;;) {
+        if (lateNext_ < lateUnborn_.size()) {
+            WakeNextSleeper();
+        } else if (!lateParts_.empty()) {
+            Builder part = std::move(lateParts_.front());
+            lateParts_.erase(lateParts_.begin());
+            BuildScope build(*this);
+            LateWakeScope late(*this);
+            part(*this);
+        } else {
+            break;
+        }
+        if (budgetMs >= 0.0 && spent() >= budgetMs) break;
+    }
+    if (lateNext_ == lateUnborn_.size()) {
+        lateUnborn_.clear();
+        lateNext_ = 0;
+    }
+    return hasLateWakes();
+}
+
+void Scene::WakeNextSleeper() {
+    // Skips those gone before they woke (a scene load, say): they are not a turn.
+    while (lateNext_ < lateUnborn_.size()) {
+        GameObject* g = lateUnborn_[lateNext_].Get();
+        if (g && !g->destroyRequested_) break;
+        ++lateNext_;
+    }
+    if (lateNext_ == lateUnborn_.size()) return;
+    // A top-level sleeper and the sleepers made under it wake together, as one build's
+    // objects do: born first, then built, then activated.
+    GameObject* top = lateUnborn_[lateNext_].Get();
+    size_t end = lateNext_ + 1;
+    while (end < lateUnborn_.size()) {
+        GameObject* g = lateUnborn_[end].Get();
+        if (g && !g->transform_.IsChildOf(&top->transform_)) break;
+        ++end;
+    }
+    const size_t from = lateNext_;
+    lateNext_ = end;  // before any hook runs: a hook that builds adds sleepers after these
+    for (size_t i = from; i < end; ++i)
+        if (GameObject* go = lateUnborn_[i].Get()) go->born_ = true;
+    for (size_t i = from; i < end; ++i)
+        if (GameObject* go = lateUnborn_[i].Get(); go && !go->destroyRequested_)
+            for (size_t c = 0; c < go->components_.size(); ++c) go->components_[c]->OnBuilt();
+    for (size_t i = from; i < end; ++i)
+        if (GameObject* go = lateUnborn_[i].Get(); go && !go->destroyRequested_) RefreshActivation(*go);
+}
+
 void Scene::RemoveRoot(Transform* t) {
     roots_.erase(std::remove(roots_.begin(), roots_.end(), t), roots_.end());
+    if (t->gameObject().activeInHierarchy_) NoteRootShown(t, false);
 }
 
 void Scene::MoveRoot(Transform* t, int index) {
-    RemoveRoot(t);
+    roots_.erase(std::remove(roots_.begin(), roots_.end(), t), roots_.end());
     index = std::clamp(index, 0, static_cast<int>(roots_.size()));
     roots_.insert(roots_.begin() + index, t);
+    // Rare (a root put back in line): every root takes a new rank in the new order.
+    for (Transform* r : roots_) r->rootRank_ = ++lastRootRank_;
+    shownRootsSorted_ = false;
+}
+
+void Scene::NoteRootShown(Transform* t, bool shown) {
+    if (shown) {
+        shownRoots_.push_back(t);
+        if (shownRoots_.size() > 1 && shownRoots_[shownRoots_.size() - 2]->rootRank_ > t->rootRank_)
+            shownRootsSorted_ = false;
+        return;
+    }
+    auto it = std::find(shownRoots_.begin(), shownRoots_.end(), t);
+    if (it == shownRoots_.end()) return;
+    // Erasing in place keeps the order; the list is short (the roots showing).
+    shownRoots_.erase(it);
+}
+
+const std::vector<Transform*>& Scene::shownRoots() const {
+    if (!shownRootsSorted_) {
+        std::sort(shownRoots_.begin(), shownRoots_.end(),
+                  [](const Transform* a, const Transform* b) { return a->rootRank_ < b->rootRank_; });
+        shownRootsSorted_ = true;
+    }
+    return shownRoots_;
 }
 
 void Scene::OnReparented(GameObject& go) {
@@ -78,6 +181,7 @@ void Scene::RefreshActivation(GameObject& go) {
     const bool desired = go.activeSelf_ && parentActive && !go.destroyRequested_;
     if (desired == go.activeInHierarchy_) return;
     go.activeInHierarchy_ = desired;
+    if (!parent) NoteRootShown(&go.transform_, desired);
     if (desired) {
         for (size_t i = 0; i < go.components_.size(); ++i) {
             if (!go.activeInHierarchy_ || go.destroyRequested_) break;
@@ -259,6 +363,7 @@ void Scene::DontDestroyOnLoad(GameObject* object) {
 void Scene::NotifyDisabledSubtree(GameObject& go) {
     if (go.activeInHierarchy_) {
         go.activeInHierarchy_ = false;
+        if (!go.transform_.parent_) NoteRootShown(&go.transform_, false);
         for (size_t i = 0; i < go.components_.size(); ++i) {
             Component& c = *go.components_[i];
             engine_->scheduler().StopRoutinesOf(c);
@@ -378,6 +483,7 @@ void Scene::LoadNow() {
     ProcessDestroyed();
     loadRequested_ = false;
     ++loadCount_;
+    lateParts_.clear();  // the old scene's: they would build into the new one
     {
         BuildScope scope(*this);
         if (builder_) builder_(*this);
@@ -416,7 +522,8 @@ void Scene::DestroyAll() {
 }
 
 GameObject* Scene::Find(const std::string& name) const {
-    std::vector<Transform*> stack(roots_.rbegin(), roots_.rend());
+    const std::vector<Transform*>& shown = shownRoots();
+    std::vector<Transform*> stack(shown.rbegin(), shown.rend());
     while (!stack.empty()) {
         Transform* t = stack.back();
         stack.pop_back();

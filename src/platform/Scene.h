@@ -54,7 +54,36 @@ public:
         Scene& scene_;
     };
 
+    // While a late-wake scope is open (inside a build), created objects stay asleep past the
+    // build's end: inactive, no Awake, no Start, until WakeLate wakes them. It lets a window
+    // show its first frame before the work that only play needs (pools filling) is done; the
+    // objects wake in creation order, as the build would have woken them, just later.
+    class LateWakeScope {
+    public:
+        explicit LateWakeScope(Scene& s);
+        ~LateWakeScope();
+        LateWakeScope(const LateWakeScope&) = delete;
+        LateWakeScope& operator=(const LateWakeScope&) = delete;
+
+    private:
+        Scene& scene_;
+    };
+    // A part of the build that may wait as well: queued by the builder, run by WakeLate
+    // (after the objects left asleep before it have woken) as a build of its own whose
+    // objects sleep in turn. A scene load drops the parts the last build left queued.
+    void BuildLater(Builder part);
+    // Does the waiting work in order: wakes the objects left asleep, in creation order, one
+    // top-level object (one without a sleeping parent: it wakes with its subtree) at a time,
+    // and runs the parts built later, one at a time; at least one such step, then until
+    // `budgetMs` have passed; a negative budget does it all. True while work is left.
+    bool WakeLate(double budgetMs);
+    bool hasLateWakes() const { return !lateUnborn_.empty() || !lateParts_.empty(); }
+
     const std::vector<Transform*>& roots() const { return roots_; }
+    // The roots that are active in hierarchy, in the order of roots(): what a walk of the
+    // showing scene starts from, without touching the many inactive pooled objects. Kept as
+    // activation and parenting change; valid until the scene next changes.
+    const std::vector<Transform*>& shownRoots() const;
     size_t objectCount() const { return objects_.size(); }
     // First object with this name that is active in hierarchy, searched in hierarchy order.
     GameObject* Find(const std::string& name) const;
@@ -83,12 +112,15 @@ private:
     friend class Component;
     friend class Transform;
 
-    void AddRoot(Transform* t) { roots_.push_back(t); }
+    void AddRoot(Transform* t);
     void RemoveRoot(Transform* t);
+    // A root's activity in hierarchy changed (or it became / stopped being a root).
+    void NoteRootShown(Transform* t, bool shown);
     void MoveRoot(Transform* t, int index);
     void OnReparented(GameObject& go);
     void RefreshActivation(GameObject& go);
     void WakeComponent(Component& c);
+    void WakeNextSleeper();
     // Keeps each hook list's room (and the list of Starts to run) ahead of the components
     // that could enter it (AddComponent, a Start run, the component's end), so enabling a
     // pooled copy in play never grows a list.
@@ -112,6 +144,10 @@ private:
     Builder builder_;
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Transform*> roots_;
+    // The active roots, in no order until shownRoots() sorts them by rank.
+    mutable std::vector<Transform*> shownRoots_;
+    mutable bool shownRootsSorted_ = true;
+    uint64_t lastRootRank_ = 0;
     std::vector<Component*> hookLists_[3];  // Update, LateUpdate, FixedUpdate
     size_t hookPopulation_[3] = {};         // components with each hook, enabled or not
     size_t unstarted_ = 0;                  // components whose Start has not run
@@ -122,6 +158,10 @@ private:
     std::vector<Handle<Component>> pendingDestroyComponents_;
     int buildDepth_ = 0;
     std::vector<Handle<GameObject>> unborn_;
+    int lateDepth_ = 0;
+    std::vector<Handle<GameObject>> lateUnborn_;  // in creation order
+    size_t lateNext_ = 0;                         // the first of them still asleep
+    std::vector<Builder> lateParts_;              // in the order the builder queued them
     // Scratch lists kept between frames so the per-frame paths allocate nothing once grown.
     std::vector<Transform*> childScratch_;  // a stack: each walk works above where it found it
     std::vector<GameObject*> destroyScratch_;

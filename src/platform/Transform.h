@@ -3,6 +3,7 @@
 // Local values are stored; world values are derived from the parent chain and cached
 // until the transform or an ancestor changes.
 #include <string>
+#include <cstdint>
 #include <vector>
 
 #include "platform/Math.h"
@@ -85,6 +86,7 @@ private:
     GameObject* gameObject_;
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
+    uint64_t rootRank_ = 0;  // a root's place among the scene's roots (Scene keeps it)
     Vec3 localPosition_{0, 0, 0};
     Quat localRotation_{1, 0, 0, 0};
     Vec3 localScale_{1, 1, 1};

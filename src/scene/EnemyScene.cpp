@@ -462,14 +462,18 @@ EnemyLook ReadEnemyLook(const ContentNode& model) {
     return EnemyLook{look.mesh, look.material};
 }
 
-void BuildEnemyScene(Scene& scene, GameManager& gm, MasterPoolManager& pools) {
+void BuildEnemyKindPools(Scene& scene, MasterPoolManager& pools) {
     const EnemyContent& c = Content();
     const Prefab healthBar = HealthBarTemplate(c.bar);
     const Prefab effect = DestroyedEffectTemplate(c.effect);
     for (const EnemyDef& d : c.normal)
         pools.enemyTypePool[static_cast<size_t>(d.type)] =
             MakePool(scene, &pools.transform(), d.name, EnemyTemplate(d, healthBar, effect), d.pooledAmount);
+    BuildWeaponsScene(scene, pools);
+}
 
+void BuildPickupTemplates(GameManager& gm) {
+    const EnemyContent& c = Content();
     gm.coinTemplates = {PickupTemplate(c.pickups[0], c.pickupRadius, false),
                         PickupTemplate(c.pickups[1], c.pickupRadius, false),
                         PickupTemplate(c.pickups[2], c.pickupRadius, true)};
@@ -482,6 +486,11 @@ void BuildEnemyScene(Scene& scene, GameManager& gm, MasterPoolManager& pools) {
         ExtraScoreController::fieldTopZ =
             HudBand::FieldTopZ(w.gameplayPosition, QuatFromEuler(w.gameplayRotation), w.fieldOfView, top);
     }
+}
 
-    BuildWeaponsScene(scene, pools);
+void BuildEnemyScene(Scene& scene, GameManager& gm, MasterPoolManager& pools) {
+    // The pools make objects; the pickups' templates make none, so the order between them
+    // changes nothing.
+    BuildEnemyKindPools(scene, pools);
+    BuildPickupTemplates(gm);
 }

@@ -20,6 +20,11 @@ class MasterPoolManager;
 class Scene;
 
 void BuildEnemyScene(Scene& scene, GameManager& gm, MasterPoolManager& pools);
+// Its two halves, for a build that makes the pools later than the rest: the enemy kinds'
+// pools (and the enemy weapons', BuildWeaponsScene), and the pickup and popup templates with
+// the drop weights, which the game controller needs when it wakes.
+void BuildEnemyKindPools(Scene& scene, MasterPoolManager& pools);
+void BuildPickupTemplates(GameManager& gm);
 // Reads and checks the three content files now (the first build does it otherwise).
 void LoadEnemyContent();
 // The health bar and destruction burst every enemy shares, for enemies built elsewhere.

@@ -66,7 +66,13 @@ Prefab ExtraScoreTemplate() {
     });
 }
 
+bool playPoolsWakeLate = false;
+
 }  // namespace
+
+void SetPlayPoolsWakeLate(bool late) {
+    playPoolsWakeLate = late;
+}
 
 void BuildGameScene(Scene& scene) {
     // Saved values are outside input: each is brought into its range before anything reads it.
@@ -114,8 +120,23 @@ void BuildGameScene(Scene& scene) {
 
     // Templates: the value popup. Pickups, enemies and bosses join as their parts land.
     gm->extraScoreTemplate = ExtraScoreTemplate();
-    BuildEnemyScene(scene, *gm, *gm->masterPoolManagerInstance);
-    BuildBulletPatterns(scene);
-    BuildBossScene(scene, *gm, *gm->masterPoolManagerInstance);
-    CheckWaveKindsHavePools(WorldContent::Get(), *gm->masterPoolManagerInstance);
+    // The game controller pools the pickups when it wakes: their templates come now.
+    BuildPickupTemplates(*gm);
+    // Play's pools: the enemy kinds with their weapons, the bullet patterns, the bosses. Only
+    // play takes from them, so a window builds them after its first frame (in this order,
+    // the order of the build without waiting); see SetPlayPoolsWakeLate.
+    const Scene::Builder playPools[] = {
+        [gm](Scene& s) { BuildEnemyKindPools(s, *gm->masterPoolManagerInstance); },
+        [](Scene& s) { BuildBulletPatterns(s); },
+        [gm](Scene& s) {
+            BuildBossScene(s, *gm, *gm->masterPoolManagerInstance);
+            CheckWaveKindsHavePools(WorldContent::Get(), *gm->masterPoolManagerInstance);
+        },
+    };
+    for (const Scene::Builder& part : playPools) {
+        if (playPoolsWakeLate)
+            scene.BuildLater(part);
+        else
+            part(scene);
+    }
 }

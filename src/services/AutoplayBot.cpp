@@ -1,6 +1,8 @@
 #include "services/AutoplayBot.h"
 
 #include <algorithm>
+#include <array>
+#include <iterator>
 #include <chrono>
 #include <ctime>
 #include <cmath>
@@ -58,6 +60,11 @@ constexpr float kKeepGoal = 8.0f;
 // Things of one kind the bot has room to see at once before a list grows.
 constexpr size_t kRoomForSeen = 512;
 
+// Buttons the bot has room to remember before a list grows (the game shows a few dozen),
+// and the length of a panel or button name that fits without growing.
+constexpr size_t kRoomForButtons = 64;
+constexpr size_t kRoomForButtonName = 40;
+
 // Mathf::Exp of a float below this is 0.0f (e^-104 is under half the smallest float).
 constexpr float kBellVanishes = -104.0f;
 
@@ -78,6 +85,16 @@ AutoplayBot::AutoplayBot(Engine& engine) : EngineModule(engine), random_(engine.
     lastPositions_.reserve(3 * kRoomForSeen);
     seenNow_.reserve(3 * kRoomForSeen);
     aims_.reserve(kRoomForSeen);
+    // The screens' buttons it remembers, and the shopping pages' places and rows.
+    buttons_.resize(kRoomForButtons);
+    for (ButtonMemory& m : buttons_) {
+        m.panel.reserve(kRoomForButtonName);
+        m.name.reserve(kRoomForButtonName);
+    }
+    places_.reserve(32);
+    upgradeButtons_.reserve(32);
+    pendingPress_.reserve(32);  // room for the longest press name ("UpgradeChargeButton")
+    settleOn_.reserve(32);
 }
 
 void AutoplayBot::BeforeSceneLoad() {
@@ -97,8 +114,10 @@ void AutoplayBot::BeforeSceneLoad() {
 
 void AutoplayBot::Look(View& view) {
     camera_ = Camera::main();
+    TakeCameraView();
     seenNow_.clear();  // keeps its capacity: no allocation once warm
-    for (Transform* root : engine().scene().roots()) Walk(root->gameObject(), view, seenNow_);
+    // The inactive roots (most of the scene: pooled objects) hold nothing to see.
+    for (Transform* root : engine().scene().shownRoots()) Walk(root->gameObject(), view, seenNow_);
     std::sort(seenNow_.begin(), seenNow_.end(),
               [](const auto& a, const auto& b) { return a.first < b.first; });
     std::swap(lastPositions_, seenNow_);
@@ -124,14 +143,10 @@ void AutoplayBot::Walk(GameObject& g, View& view, Tracks& now) {
     if (!g.activeInHierarchy() || g.IsDestroyPending()) return;
     // Screens and bars are looked at by button name, not here; their trees are most of the scene.
     if (!g.transform().children().empty() && g.rectTransform()) return;
-    const Vec3 p = g.transform().position();
-    auto onScreen = [this, &p] {
-        if (!camera_) return false;
-        const Vec3 v = camera_->WorldToViewportPoint(p);
-        return v.z > 0.0f && v.x > -0.05f && v.x < 1.05f && v.y > -0.05f && v.y < 1.05f;
-    };
     auto seen = [&](std::vector<Seen>& into) {
-        if (!onScreen()) return;
+        // Only what is looked at has its place worked out: most of the scene is not.
+        const Vec3 p = g.transform().position();
+        if (!OnScreen(p)) return;
         Seen s;
         s.position = p;
         const void* key = &g;
@@ -155,7 +170,7 @@ void AutoplayBot::Walk(GameObject& g, View& view, Tracks& now) {
                 const Transform* parent = g.transform().parent();
                 if (parent && parent->gameObject().GetComponent<PlayerController>()) {
                     view.hasVehicle = true;
-                    view.vehicle = p;
+                    view.vehicle = g.transform().position();
                 }
             }
             break;
@@ -176,6 +191,26 @@ void AutoplayBot::Walk(GameObject& g, View& view, Tracks& now) {
             break;
     }
     for (Transform* child : g.transform().children()) Walk(child->gameObject(), view, now);
+}
+
+// Camera::WorldToViewportPoint's sums, with the camera's matrix and placement taken once
+// per look instead of once per point: the same numbers, bit for bit.
+void AutoplayBot::TakeCameraView() {
+    if (!camera_) return;
+    const Transform& t = camera_->transform();
+    eye_.viewProjection = camera_->viewProjectionMatrix();
+    eye_.position = t.position();
+    eye_.forward = t.forward();
+    eye_.orthographic = camera_->orthographic;
+}
+
+bool AutoplayBot::OnScreen(const Vec3& world) const {
+    if (!camera_) return false;
+    const Vec4 clip = eye_.viewProjection * Vec4(world, 1.0f);
+    const float dist = glm::dot(world - eye_.position, eye_.forward);
+    const float w = eye_.orthographic ? 1.0f : (std::fabs(clip.w) > 1e-12f ? clip.w : 1e-12f);
+    const Vec3 v((clip.x / w + 1.0f) * 0.5f, (clip.y / w + 1.0f) * 0.5f, dist);
+    return v.z > 0.0f && v.x > -0.05f && v.x < 1.05f && v.y > -0.05f && v.y < 1.05f;
 }
 
 namespace {
@@ -199,20 +234,58 @@ GameObject* FindNamed(GameObject& g, std::string_view name) {
 
 }  // namespace
 
+namespace {
+
+// The panels the bot looks for on the screens, found together in one walk a frame.
+constexpr std::string_view kPanels[] = {"Continue",  "UI_Shop",     "Result",      "PauseMenu", "MasterMenuManager",
+                                        "UI_PowerUp", "MainMenu",    "UI_Vehicle",  "Counters",  "PageContent",
+                                        "Carousel",  "Requirement", "UI_Prestige"};
+static_assert(std::size(kPanels) <= AutoplayBot::kPanelRoom);
+
+int PanelIndex(std::string_view name) {
+    for (size_t i = 0; i < std::size(kPanels); ++i)
+        if (kPanels[i] == name) return static_cast<int>(i);
+    return -1;
+}
+
+// The first showing object of each panel name, depth first: what FindNamed finds for each.
+void NotePanels(GameObject& g, std::array<GameObject*, AutoplayBot::kPanelRoom>& found) {
+    if (!g.activeInHierarchy()) return;
+    const std::string& name = g.name();
+    if (name.size() >= 6 && name.size() <= 17)  // the panel names' lengths
+        if (const int i = PanelIndex(name); i >= 0 && !found[static_cast<size_t>(i)])
+            found[static_cast<size_t>(i)] = &g;
+    for (Transform* child : g.transform().children()) NotePanels(child->gameObject(), found);
+}
+
+}  // namespace
+
 // The scene's own search (the first showing object of that name, roots in order, each
-// tree depth first), walked in place: no list built for it.
+// tree depth first), walked in place: no list built for it. The panels' names are looked
+// for all at once, by the frame's first search for any of them (looking changes nothing).
 GameObject* AutoplayBot::FindShown(std::string_view name) {
-    for (Transform* root : engine().scene().roots())
+    if (const int i = PanelIndex(name); i >= 0) {
+        if (!panelsLooked_) {
+            panels_.fill(nullptr);
+            for (Transform* root : engine().scene().shownRoots()) NotePanels(root->gameObject(), panels_);
+            panelsLooked_ = true;
+        }
+        return panels_[static_cast<size_t>(i)];
+    }
+    for (Transform* root : engine().scene().shownRoots())
         if (GameObject* found = FindNamed(root->gameObject(), name)) return found;
     return nullptr;
 }
 
 AutoplayBot::ButtonMemory& AutoplayBot::Remembered(std::string_view panel, std::string_view name) {
-    for (ButtonMemory& m : buttons_)
-        if (m.name == name && m.panel == panel) return m;
-    ButtonMemory& m = buttons_.emplace_back();
+    for (size_t i = 0; i < buttonsKnown_; ++i)
+        if (buttons_[i].name == name && buttons_[i].panel == panel) return buttons_[i];
+    // A button not met before takes the next entry made ready at construction.
+    if (buttonsKnown_ == buttons_.size()) buttons_.emplace_back();
+    ButtonMemory& m = buttons_[buttonsKnown_++];
     m.panel = panel;
     m.name = name;
+    m.known = false;
     return m;
 }
 
@@ -435,6 +508,7 @@ void AutoplayBot::AfterLateUpdate() {
 }
 
 void AutoplayBot::Act() {
+    panelsLooked_ = false;  // the screen may have changed since the last look
     if (!GameManager::instance) return;
     dt_ = engine().time().unscaledDeltaTime;
     View& view = view_;

@@ -30,6 +30,7 @@
 // allows it and three runs in a row brought no new level; leave the page (the game
 // restarts). Then, when the menu offers a power-up page, the cheapest power-up level it can
 // afford, again and again, before the next run.
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -46,6 +47,9 @@ class GameObject;
 class AutoplayBot : public EngineModule {
 public:
     explicit AutoplayBot(Engine& engine);
+
+    // Panels of the screens it finds by name in one walk a frame (AutoplayBot.cpp lists them).
+    static constexpr size_t kPanelRoom = 16;
 
     // Free continues taken per run before the bot declines.
     int continuesToAccept = 1;
@@ -98,13 +102,23 @@ private:
     void Act();
     void Look(View& view);
     void Walk(GameObject& g, View& view, Tracks& now);
+    // The main camera as this look sees it, and whether a world point shows on the screen.
+    struct CameraView {
+        Mat4 viewProjection{1.0f};
+        Vec3 position{0};
+        Vec3 forward{0, 0, 1};
+        bool orthographic = false;
+    };
+    void TakeCameraView();
+    bool OnScreen(const Vec3& world) const;
     // The charge warnings showing on the world canvas (the walk leaves canvases out).
     void LookForChargeLanes(View& view);
     ButtonSeen FindButton(std::string_view panel, std::string_view name);
     // What Scene::Find(name) finds, without building a list to walk.
     GameObject* FindShown(std::string_view name);
     // Where a button was last frame, by panel and button name; entries stay (forgetting
-    // only marks them unknown), so looking allocates nothing once each button was seen.
+    // only marks them unknown) and are made ready at construction, so looking allocates
+    // nothing.
     struct ButtonMemory {
         std::string panel, name;
         Vec2 center{0};
@@ -130,7 +144,8 @@ private:
     // True while the vehicle page is up (the bot works on it this frame).
     bool ShopFrame();
     bool VehiclePageUp();
-    std::string ReadLabel(std::string_view panel, std::string_view name, std::string_view inside = {});
+    // The label's text as it shows (valid until the page changes: this frame), or "".
+    const std::string& ReadLabel(std::string_view panel, std::string_view name, std::string_view inside = {});
     // The centre of the carousel place `offset` places right of the middle one, or false.
     bool PlacePoint(int offset, Vec2& out);
     // Damage x HP of the focused vehicle, as its labels read.
@@ -161,13 +176,20 @@ private:
         float weight = 0.0f;
     };
     std::vector<Aim> aims_;
+    // Scratch lists of the shopping pages' looks, reused.
+    std::vector<Vec2> places_;
+    std::vector<GameObject*> upgradeButtons_;
 
     RandomSource random_;
     Tracks lastPositions_, seenNow_;
     View view_;  // this frame's, its lists reused
     float reactionTime_ = 0.2f;
     std::vector<ButtonMemory> buttons_;
+    size_t buttonsKnown_ = 0;  // entries of buttons_ in use
     Camera* camera_ = nullptr;
+    CameraView eye_;
+    std::array<GameObject*, kPanelRoom> panels_{};  // this frame's panels, once looked for
+    bool panelsLooked_ = false;
     float dt_ = 1.0f / 60.0f;
 
     bool fingerDown_ = false;

@@ -74,12 +74,13 @@ bool AutoplayBot::VehiclePageUp() {
     return page && page->activeInHierarchy();
 }
 
-std::string AutoplayBot::ReadLabel(std::string_view panel, std::string_view name, std::string_view inside) {
+const std::string& AutoplayBot::ReadLabel(std::string_view panel, std::string_view name, std::string_view inside) {
+    static const std::string kNothing;
     GameObject* root = FindShown(panel);
     if (root && !inside.empty()) root = FindActive(*root, inside);
     GameObject* g = root ? FindActive(*root, name) : nullptr;
     const Text* t = g ? g->GetComponentInChildren<Text>() : nullptr;
-    return t ? t->GetText() : std::string();
+    return t ? t->GetText() : kNothing;
 }
 
 bool AutoplayBot::PlacePoint(int offset, Vec2& out) {
@@ -88,7 +89,8 @@ bool AutoplayBot::PlacePoint(int offset, Vec2& out) {
     const RectTransform* viewRect = view ? view->GetComponent<RectTransform>() : nullptr;
     if (!content || !viewRect) return false;
     const Vec2 middle = viewRect->ScreenRect().center();
-    std::vector<Vec2> places;
+    std::vector<Vec2>& places = places_;
+    places.clear();
     for (Transform* child : content->transform().children())
         if (const RectTransform* r = child->gameObject().GetComponent<RectTransform>())
             places.push_back(r->ScreenRect().center());
@@ -253,8 +255,8 @@ bool AutoplayBot::ShopFrame() {
         }
         case ShopStep::Prestige: {
             // Read the requirement ("LEVEL 20 is required to Prestige") where the page shows it.
-            const std::string needs = ReadLabel("UI_Prestige", "Requirement");
-            const std::string level = ReadLabel("UI_Prestige", "CurrentLevel");
+            const std::string& needs = ReadLabel("UI_Prestige", "Requirement");
+            const std::string& level = ReadLabel("UI_Prestige", "CurrentLevel");
             if (!needs.empty()) {
                 const size_t digits = needs.find_first_of("0123456789");
                 if (digits != std::string::npos) prestigeRequirement_ = std::atoi(needs.c_str() + digits);
@@ -333,7 +335,8 @@ bool AutoplayBot::PowerUpShopFrame(GameState state) {
         return true;
     }
     const float coins = ParseAmount(ReadLabel("Counters", "Value", "Coins"));
-    std::vector<GameObject*> buttons;
+    std::vector<GameObject*>& buttons = upgradeButtons_;
+    buttons.clear();
     CollectActive(*page, "UpgradeButton", buttons);
     GameObject* cheapest = nullptr;
     float best = std::numeric_limits<float>::infinity();
@@ -351,7 +354,7 @@ bool AutoplayBot::PowerUpShopFrame(GameState state) {
     }
     // The rows' buttons share a name; the row names them apart.
     const Transform* row = cheapest->transform().parent();
-    const std::string rowName = row ? row->gameObject().name() : std::string();
+    const std::string_view rowName = row ? std::string_view(row->gameObject().name()) : std::string_view();
     if (Pressed(FindButton(rowName, "UpgradeButton"), "power-up level")) {
         ++upgradesBought;
         shopWait_ = kAfterUpgrade;

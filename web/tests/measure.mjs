@@ -6,8 +6,8 @@
 // and 720×1280 in software WebGL with the GPU process's CPU time per frame (SwiftShader's
 // drawing and the page's compositing), the game's own work per frame there, the same browser's
 // frame rate for a page that only clears its canvas (what this machine's software WebGL can do
-// at all), and game logic speed: five simulated minutes of headless autoplay in wasm under
-// Node against the native release build.
+// at all), and game logic speed: five and ten simulated minutes of headless autoplay in wasm
+// under Node against the native release build, with start-up and after it.
 // Run it pinned to quiet cores to get figures that mean something on a shared machine, e.g.
 //   taskset -c 13-14 node web/tests/measure.mjs
 // (the logic runs then share those cores; `taskset -c 13 node …` puts all of it on one).
@@ -47,13 +47,14 @@ for (let i = 0; i < (wanted('first-frame') ? 5 : 0); i++) {
   cdp.on('Network.loadingFinished', (e) => { bytes += e.encodedDataLength; });
   await page.goto(server.url);
   firstFrames.push(await waitForFirstFrame(page));
-  steps.push(await page.evaluate(() => window.treadfire.startup()));
   // The service worker's own copy of the files comes on top of what the page fetched.
   await page.waitForFunction(() => navigator.serviceWorker.controller || navigator.serviceWorker.getRegistration().then((r) => r && r.active));
   if (i === 0) figures.pageDownloadKB = Math.round(bytes / 1024);
   // A return visit: the files from the service worker's cache, the wasm's compiled code from
   // the browser's code cache.
   await page.waitForTimeout(1500);
+  // The steps, taken once the menu has had time to build play's pools after the first frame.
+  steps.push(await page.evaluate(() => window.treadfire.startup()));
   await page.reload();
   returnFrames.push(await waitForFirstFrame(page));
   await context.close();
@@ -134,20 +135,27 @@ if (!wanted('logic')) {
     fs.rmSync(dir, { recursive: true, force: true });
     return Number(process.hrtime.bigint() - t) / 1e6;
   };
-  const best = { native300: Infinity, native0: Infinity, wasm300: Infinity, wasm0: Infinity };
+  // Five and ten simulated minutes, and none (start-up alone).
+  const spans = [300, 600, 0];
+  const best = {};
+  for (const side of ['native', 'wasm']) for (const s of spans) best[side + s] = Infinity;
   for (let round = 0; round < 5; round++) {
-    best.native300 = Math.min(best.native300, await once(native, [], 300));
-    best.wasm300 = Math.min(best.wasm300, await once(process.execPath, [wasm], 300));
-    best.native0 = Math.min(best.native0, await once(native, [], 0));
-    best.wasm0 = Math.min(best.wasm0, await once(process.execPath, [wasm], 0));
+    for (const s of spans) {
+      best['native' + s] = Math.min(best['native' + s], await once(native, [], s));
+      best['wasm' + s] = Math.min(best['wasm' + s], await once(process.execPath, [wasm], s));
+    }
   }
-  figures.nativeAutoplay300sMs = Math.round(best.native300);
-  figures.wasmAutoplay300sMs = Math.round(best.wasm300);
   figures.nativeStartMs = Math.round(best.native0);
   figures.wasmStartMs = Math.round(best.wasm0);
-  figures.wasmOverNative = Math.round((best.wasm300 / best.native300) * 100) / 100;
-  figures.wasmOverNativeAfterStart =
-    Math.round(((best.wasm300 - best.wasm0) / (best.native300 - best.native0)) * 100) / 100;
+  for (const s of [300, 600]) {
+    const suffix = s === 300 ? '' : '600s';
+    figures[`nativeAutoplay${s}sMs`] = Math.round(best['native' + s]);
+    figures[`wasmAutoplay${s}sMs`] = Math.round(best['wasm' + s]);
+    // With start-up (what a user waits for), and after it (the game logic alone).
+    figures[`wasmOverNative${suffix}`] = Math.round((best['wasm' + s] / best['native' + s]) * 100) / 100;
+    figures[`wasmOverNativeAfterStart${suffix}`] =
+      Math.round(((best['wasm' + s] - best.wasm0) / (best['native' + s] - best.native0)) * 100) / 100;
+  }
   figures.loadAtLogic = load();
 } else {
   figures.logic = 'build/release/treadfire missing: cmake --preset release && cmake --build --preset release';

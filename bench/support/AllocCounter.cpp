@@ -13,12 +13,16 @@ std::atomic<uint64_t> frees{0};
 std::atomic<AllocCounter::Tracer> tracer{nullptr};
 thread_local bool inTracer = false;
 
-void* Allocate(std::size_t size, std::size_t align, bool nothrow) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    bytes.fetch_add(size, std::memory_order_relaxed);
+void* Allocate(std::size_t size, std::size_t align, bool nothrow, void* caller) {
+    // The tracer's own bookkeeping is not what it traces: a traced run counts what an
+    // untraced one does.
+    if (!inTracer) {
+        allocations.fetch_add(1, std::memory_order_relaxed);
+        bytes.fetch_add(size, std::memory_order_relaxed);
+    }
     if (AllocCounter::Tracer t = tracer.load(std::memory_order_relaxed); t && !inTracer) {
         inTracer = true;
-        t(size);
+        t(size, caller);
         inTracer = false;
     }
     if (size == 0) size = 1;
@@ -41,13 +45,17 @@ void* Allocate(std::size_t size, std::size_t align, bool nothrow) {
 
 void Free(void* p) noexcept {
     if (!p) return;
-    frees.fetch_add(1, std::memory_order_relaxed);
+    if (!inTracer) frees.fetch_add(1, std::memory_order_relaxed);
     std::free(p);
 }
 
 constexpr std::size_t kPlain = alignof(std::max_align_t);
 
 }  // namespace
+
+// Each operator new hands Allocate its own return address: that is the caller of new, read
+// before any tail jump into Allocate could make it disappear from the stack.
+#define TF_CALLER __builtin_extract_return_addr(__builtin_return_address(0))
 
 uint64_t AllocCounter::Count() {
     return allocations.load(std::memory_order_relaxed);
@@ -63,41 +71,41 @@ uint64_t AllocCounter::Frees() {
 }
 
 void* operator new(std::size_t size) {
-    return Allocate(size, kPlain, false);
+    return Allocate(size, kPlain, false, TF_CALLER);
 }
 void* operator new[](std::size_t size) {
-    return Allocate(size, kPlain, false);
+    return Allocate(size, kPlain, false, TF_CALLER);
 }
 void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
     try {
-        return Allocate(size, kPlain, true);
+        return Allocate(size, kPlain, true, TF_CALLER);
     } catch (...) {
         return nullptr;
     }
 }
 void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
     try {
-        return Allocate(size, kPlain, true);
+        return Allocate(size, kPlain, true, TF_CALLER);
     } catch (...) {
         return nullptr;
     }
 }
 void* operator new(std::size_t size, std::align_val_t align) {
-    return Allocate(size, static_cast<std::size_t>(align), false);
+    return Allocate(size, static_cast<std::size_t>(align), false, TF_CALLER);
 }
 void* operator new[](std::size_t size, std::align_val_t align) {
-    return Allocate(size, static_cast<std::size_t>(align), false);
+    return Allocate(size, static_cast<std::size_t>(align), false, TF_CALLER);
 }
 void* operator new(std::size_t size, std::align_val_t align, const std::nothrow_t&) noexcept {
     try {
-        return Allocate(size, static_cast<std::size_t>(align), true);
+        return Allocate(size, static_cast<std::size_t>(align), true, TF_CALLER);
     } catch (...) {
         return nullptr;
     }
 }
 void* operator new[](std::size_t size, std::align_val_t align, const std::nothrow_t&) noexcept {
     try {
-        return Allocate(size, static_cast<std::size_t>(align), true);
+        return Allocate(size, static_cast<std::size_t>(align), true, TF_CALLER);
     } catch (...) {
         return nullptr;
     }

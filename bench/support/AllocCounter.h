@@ -23,10 +23,13 @@ public:
     // Calls of any operator delete with a non-null pointer.
     static uint64_t Frees();
 
-    // Called on every allocation (with its size) while set; allocations made inside the
-    // tracer itself are counted but not traced. For finding where a frame allocates
+    // Called on every allocation while set, with its size and `caller`: the return address
+    // in the function that called operator new (so a tracer's stack can start there, however
+    // many frames the allocator itself took or tail-jumped away). Allocations made inside the
+    // tracer itself are neither counted nor traced, so a traced run counts what an untraced
+    // one does. For finding where a frame allocates
     // (frame_bench --trace); null switches it off.
-    using Tracer = void (*)(std::size_t size);
+    using Tracer = void (*)(std::size_t size, void* caller);
     static void SetTracer(Tracer tracer);
 
     // Allocations made between its construction (or the last Restart) and now.

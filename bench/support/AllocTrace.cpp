@@ -19,18 +19,23 @@
 namespace {
 
 constexpr int kDepth = 28;
-constexpr int kSkip = 3;  // the tracer, Allocate and operator new
 constexpr size_t kPrinted = 60;
 
 bool enabled = false;
 // Made on first use and never freed: it outlives every benchmark.
 std::map<std::vector<void*>, int>* stacks = nullptr;
 
-void Record(std::size_t) {
+// The stack starts at the function that called operator new: the frames before `caller`
+// are the tracer's and the allocator's (how many depends on inlining and tail jumps, so
+// they are found by address, not counted). Should the caller not be on the unwound stack,
+// the whole stack is kept rather than guessing.
+void Record(std::size_t, void* caller) {
     void* frames[kDepth];
     const int n = backtrace(frames, kDepth);
-    const int skip = n > kSkip ? kSkip : 0;
-    ++(*stacks)[std::vector<void*>(frames + skip, frames + n)];
+    int first = 0;
+    while (first < n && frames[first] != caller) ++first;
+    if (first == n) first = 0;
+    ++(*stacks)[std::vector<void*>(frames + first, frames + n)];
 }
 
 // "function (file:line)" for each address inside this program; the dynamic symbol or the

@@ -29,7 +29,14 @@ void EnemyBoss::OnAwakeFunction() {
     myRenderer = GetComponentInChildren<MeshRenderer>(true);
     templateScale_ = transform().localScale();
     templateGrowCount_ = numberOfGrowAfterDestroyed;
+    MakeShotControllers();
+}
+
+void EnemyBoss::MakeShotControllers() {
+    if (shotControllersMade_) return;
+    shotControllersMade_ = true;
     // One controller per pattern, in order: controller i fires pattern i.
+    shotControllers.reserve(shotPatterns.size());
     for (const ShotPattern* pattern : shotPatterns) {
         auto* controller = gameObject().AddComponent<ShotController>();
         controller->ResetToGorlundDefault(shouldLoopShoot);
@@ -177,6 +184,9 @@ void EnemyBoss::Fire(int k) {
 }
 
 void EnemyBoss::PrepareForPlay() {
+    // A pooled boss wakes only as its wave takes it into play: its controllers are made
+    // here, at pool fill, so that waking builds nothing.
+    MakeShotControllers();
     if (!healthBarInstance) SetupHealthBar();
     PrepareDestroyedEffects();
     // The look its Awake will take as myRenderer (a pooled boss wakes only as it comes into

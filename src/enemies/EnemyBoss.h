@@ -62,6 +62,9 @@ public:
     void SpawnEnemyWaves();
     void SpawnEnemyWaves(int index);
     void GrowEnemy();
+    // One shot controller per shot pattern, once per boss (at pool fill or, for a boss made
+    // in play, when it wakes).
+    void MakeShotControllers();
     // Starts shot controller k; a missing one is a template error, logged once and skipped.
     void Fire(int k);
     bool IsGrowing() const { return growing_; }
@@ -103,4 +106,5 @@ private:
     Sequence growSequence_;
     bool growing_ = false;
     bool reportedMissingController_ = false;
+    bool shotControllersMade_ = false;
 };

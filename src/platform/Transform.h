@@ -63,6 +63,8 @@ public:
     int childCount() const { return static_cast<int>(children_.size()); }
     Transform* GetChild(int index) const { return children_.at(static_cast<size_t>(index)); }
     const std::vector<Transform*>& children() const { return children_; }
+    // Room for `n` children, so that parenting up to that many later allocates nothing.
+    void ReserveChildren(size_t n) { children_.reserve(n); }
     int GetSiblingIndex() const;
     void SetSiblingIndex(int index);
     void SetAsFirstSibling() { SetSiblingIndex(0); }

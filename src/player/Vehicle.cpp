@@ -25,6 +25,12 @@ int Vehicle::chargeLevel() const {
     return vehicleInfoInstance ? vehicleInfoInstance->chargeLevel : 0;
 }
 
+void Vehicle::OnBuilt() {
+    // The blink and the shield's glow tint the body's own material: made now, not by the
+    // first hit in play.
+    if (MeshRenderer* r = myRenderer.Get()) r->material();
+}
+
 void Vehicle::Start() {
     UpdateStats();
     previousVehiclePosition = transform().position().x;

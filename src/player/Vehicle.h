@@ -45,6 +45,7 @@ public:
     float vehicleTravelDirection = 0.0f;
     Handle<GameObject> originalSlotVehiclePage;
 
+    void OnBuilt() override;
     void Start() override;
     void LateUpdate() override;
     void OnDestroy() override;

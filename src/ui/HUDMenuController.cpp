@@ -6,6 +6,7 @@
 #include "audio/SoundManager.h"
 #include "core/CONSTANTS.h"
 #include "core/GameManager.h"
+#include "platform/Engine.h"
 #include "platform/Time.h"
 #include "platform/localization/Localization.h"
 #include "platform/tween/Tweens.h"
@@ -113,9 +114,14 @@ void HUDMenuController::UpdateChargeBar(float progress, float duration) {
 }
 
 void HUDMenuController::UpdateLevelTo(const std::string& levelInfo) {
-    std::string word = Localization::Term("LEVEL");
-    for (char& c : word) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    if (Text* t = levelText.Get()) t->SetText(word + " " + levelInfo);
+    // Put together in a kept line: a level's end shows the next number without allocating.
+    static const std::string kLevel = "LEVEL";
+    const std::string& word = Engine::Current().Module<Localization>().TranslationOf(kLevel);
+    levelLine_.assign(word);
+    for (char& c : levelLine_) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    levelLine_ += ' ';
+    levelLine_ += levelInfo;
+    if (Text* t = levelText.Get()) t->SetText(levelLine_);
 }
 
 void HUDMenuController::HurtEffects() {

@@ -55,6 +55,7 @@ public:
     void ReleaseFingerTriggered();
 
 private:
+    std::string levelLine_;  // the level label's text, put together in place
     void Burst(ParticleSystem* particle, Text* text, GameObject* object, int amount);
     Tween FadePauseButton(float alpha);
     float glowAlpha_ = 1.0f;  // the glow's alpha as built

@@ -11,16 +11,20 @@
 
 class EnemyManager : public Component {
 public:
-    // Entries in order, taken from the front: one array and the index of its front, closed
-    // up when half of it is taken, so entering and pruning allocate nothing once the array
-    // has grown to the longest list play had (a deque allocated a block every few entries).
+    // Entries in order, taken from the front: one array and the index of its front. Every
+    // entry stays until the front reaches it, as the zone's rule has it: a pooled enemy back
+    // in play is found by its first entry still waiting in the list, and while a long-lived
+    // front (a boss) holds, escorts queue up behind it. Room for a long fight's worth is made
+    // when the zone starts; when the array is full anyway, the entries already taken and
+    // those of destroyed objects (which can never be a target) are closed up before it
+    // grows. So entering and pruning allocate nothing in play.
     class Entries {
     public:
+        static bool Live(const GameObject* g) { return g && !g->IsDestroyPending() && g->activeInHierarchy(); }
+
+        void reserve(size_t n) { items_.reserve(n); }
         void emplace_back(GameObject* g) {
-            if (head_ > 0 && head_ * 2 >= items_.size()) {
-                items_.erase(items_.begin(), items_.begin() + static_cast<std::ptrdiff_t>(head_));
-                head_ = 0;
-            }
+            if (items_.size() == items_.capacity()) CloseUp();
             items_.emplace_back(g);
         }
         void pop_front() {
@@ -29,6 +33,7 @@ public:
         const Handle<GameObject>& front() const { return items_[head_]; }
         const Handle<GameObject>& back() const { return items_.back(); }
         size_t size() const { return items_.size() - head_; }
+        size_t capacity() const { return items_.capacity(); }
         bool empty() const { return size() == 0; }
         void clear() {
             items_.clear();
@@ -36,9 +41,13 @@ public:
         }
 
     private:
+        void CloseUp();
+
         std::vector<Handle<GameObject>> items_;
         size_t head_ = 0;
     };
+    // Entries the zone makes room for when it starts: escorts of ten minutes of a boss fight.
+    static constexpr size_t kEntriesMadeAhead = 1024;
 
     static inline Handle<EnemyManager> instance;
     Entries enemyList;

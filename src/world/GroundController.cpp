@@ -3,6 +3,8 @@
 #include "core/GameManager.h"
 
 void GroundController::Start() {
+    // A level's end parents a transition piece here: room for it now, not then.
+    transform().ReserveChildren(transform().children().size() + 1);
     UpdateChunks();
 }
 

@@ -60,6 +60,8 @@ void WaveManager::CollectSpawnerLocations() {
     enemySpawnerLocation.clear();
     for (EnemySpawnerLocation* slot : gameObject().GetComponentsInChildren<EnemySpawnerLocation>(true))
         enemySpawnerLocation.emplace_back(slot);
+    // Each slot's enemy becomes a child of the wave: room for them now, not in play.
+    transform().ReserveChildren(transform().children().size() + enemySpawnerLocation.size());
 }
 
 void WaveManager::TakeSlot(int index, GameObject* enemy) {

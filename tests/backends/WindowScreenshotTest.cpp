@@ -44,10 +44,11 @@ std::string FindOnPath(const std::string& name) {
     return {};
 }
 
-// Runs argv (no shell) with stdout and stderr into `log`, in this environment or the
-// given one; returns the exit status.
-int RunProgram(const std::vector<std::string>& args, const fs::path& log,
-               const std::vector<std::string>* env = nullptr) {
+std::string ReadFile(const fs::path& p);
+
+// Runs argv (no shell) once with stdout and stderr into `log`; returns the exit status.
+int RunProgramOnce(const std::vector<std::string>& args, const fs::path& log,
+                   const std::vector<std::string>* env) {
     std::vector<char*> argv;
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
@@ -67,6 +68,19 @@ int RunProgram(const std::vector<std::string>& args, const fs::path& log,
     int status = 0;
     if (waitpid(pid, &status, 0) != pid) return -1;
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+// Runs argv (no shell) with stdout and stderr into `log`, in this environment or the
+// given one; returns the exit status. Under the sanitizers the leak checker's own thread
+// now and then crashes while it stops the GL driver's threads at exit ("LeakSanitizer has
+// encountered a fatal error"): that run says nothing about the game, so it is run again
+// once. A leak report or any other failure is returned as it is.
+int RunProgram(const std::vector<std::string>& args, const fs::path& log,
+               const std::vector<std::string>* env = nullptr) {
+    const int rc = RunProgramOnce(args, log, env);
+    if (rc == 0 || ReadFile(log).find("LeakSanitizer has encountered a fatal error") == std::string::npos)
+        return rc;
+    return RunProgramOnce(args, log, env);
 }
 
 std::string ReadFile(const fs::path& p) {

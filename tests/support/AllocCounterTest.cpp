@@ -1,5 +1,6 @@
 // The counting allocator the benchmarks and the allocation tests rely on: every form of
 // operator new is counted once, and code that allocates nothing reads as zero.
+#include <execinfo.h>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -75,6 +76,47 @@ TEST(AllocCounter, FreesBalanceAllocationsAndBytesAreCounted) {
     EXPECT_EQ(scope.Allocations(), 1u);
     EXPECT_GE(scope.AllocatedBytes(), 1000u);
     EXPECT_EQ(AllocCounter::Frees() - freesBefore, 1u);
+}
+
+// The tracer is told who called operator new: a stack unwound from inside it has the
+// caller's return address, and right after it the return address in the caller's caller.
+// (With the caller one level too high, the innermost allocating function would be lost.)
+struct SeenByTracer {
+    bool called = false;
+    bool callerOnStack = false;
+    void* afterCaller = nullptr;
+};
+SeenByTracer seen;
+void* volatile outerReturn = nullptr;
+
+void NoteCaller(std::size_t, void* caller) {
+    seen.called = true;
+    void* frames[32];
+    const int n = backtrace(frames, 32);
+    for (int i = 0; i + 1 < n; ++i) {
+        if (frames[i] == caller) {
+            seen.callerOnStack = true;
+            seen.afterCaller = frames[i + 1];
+            return;
+        }
+    }
+}
+
+[[gnu::noinline]] void AllocatesOnce() {
+    outerReturn = __builtin_extract_return_addr(__builtin_return_address(0));
+    delete Keep(new int(5));
+}
+
+TEST(AllocCounter, TheTracerIsToldTheFunctionThatCalledNew) {
+    void* warm[4];
+    backtrace(warm, 4);  // its first call loads the unwinder, which allocates
+    seen = {};
+    AllocCounter::SetTracer(NoteCaller);
+    AllocatesOnce();
+    AllocCounter::SetTracer(nullptr);
+    ASSERT_TRUE(seen.called);
+    ASSERT_TRUE(seen.callerOnStack);
+    EXPECT_EQ(seen.afterCaller, outerReturn) << "the frame after the caller is its caller's";
 }
 
 }  // namespace

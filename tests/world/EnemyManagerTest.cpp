@@ -3,6 +3,7 @@
 
 #include "core/CONSTANTS.h"
 #include "platform/physics/Collider.h"
+#include "support/AllocCounter.h"
 #include "support/World.h"
 #include "world/EnemyManager.h"
 
@@ -51,6 +52,38 @@ TEST(EnemyZone, RecordsEnemiesInOrderOfEntryAndTargetsTheEarliestStillAlive) {
     w.Step(0.05f);
     EXPECT_EQ(list.back().Get(), enemies[0]);
     EXPECT_EQ(EnemyManager::GetEnemy(), enemies[3]);
+}
+
+// A boss at the front of the list for a long fight, pooled escorts entering behind it wave
+// after wave: every entry waits its turn (an escort back from its pool is found by its first
+// entry), and the room made when the zone started takes them all without allocating.
+TEST(EnemyZone, ALongBossFightsEntriesTakeRoomMadeAhead) {
+    World w;
+    w.Step(0.1f);
+    EnemyManager* zone = EnemyManager::instance.Get();
+    ASSERT_NE(zone, nullptr);
+    GameObject* boss = GameObject::Create("boss");
+    std::vector<GameObject*> escorts;
+    for (int i = 0; i < 6; ++i) escorts.push_back(GameObject::Create("escort " + std::to_string(i)));
+    auto& list = zone->enemyList;
+    list.emplace_back(boss);
+    AllocCounter::Scope scope;
+    const size_t waves = (EnemyManager::kEntriesMadeAhead - 1) / escorts.size();
+    for (size_t i = 0; i < waves; ++i) {
+        for (GameObject* e : escorts) {
+            e->SetActive(true);
+            list.emplace_back(e);
+        }
+        for (GameObject* e : escorts) e->SetActive(false);
+    }
+    EXPECT_EQ(scope.Allocations(), 0u);
+    EXPECT_EQ(list.size(), 1 + waves * escorts.size());
+    EXPECT_EQ(EnemyManager::GetEnemy(), boss);
+    // The boss goes; the fourth escort is the one back in play: its first entry is next.
+    boss->SetActive(false);
+    escorts[3]->SetActive(true);
+    EXPECT_EQ(EnemyManager::GetEnemy(), escorts[3]);
+    EXPECT_EQ(list.size(), (waves - 1) * escorts.size() + 3);
 }
 
 }  // namespace

@@ -151,6 +151,10 @@ bool Localization::SetCurrentLanguage(const std::string& nameOrCode) {
 }
 
 std::string Localization::Translate(const std::string& term) const {
+    return TranslationOf(term);
+}
+
+const std::string& Localization::TranslationOf(const std::string& term) const {
     if (current_ >= 0) {
         const auto& table = tables_[static_cast<size_t>(current_)];
         auto it = table.find(term);

@@ -51,6 +51,9 @@ public:
 
     // The current language's text for `term`; the term itself when it has none.
     std::string Translate(const std::string& term) const;
+    // The same without a copy: the table's string, or `term` itself when it has none. Valid
+    // until the tables or the language change (or `term` goes).
+    const std::string& TranslationOf(const std::string& term) const;
     bool HasTranslation(const std::string& term) const;
     // Shorthand for Engine::Current().Module<Localization>().Translate(term).
     static std::string Term(const std::string& term);

@@ -40,6 +40,20 @@ inline BroadPair* GridBroadphase::Room(size_t extra) {
     return found_.data() + foundCount_;
 }
 
+void GridBroadphase::Reserve(size_t proxies) {
+    // What FindPairs asks of its arrays for this many boxes (see there), and room for four
+    // candidate pairs a box.
+    auto ensure = [](auto& v, size_t n) {
+        if (v.size() < n) v.resize(n + n / 2);
+    };
+    ensure(members_, proxies);
+    ensure(entries_, proxies);
+    ensure(cellScratch_, proxies);
+    ensure(cellStart_, 4 * proxies + 65 * kLayers);
+    if (oversized_.capacity() < proxies) oversized_.reserve(proxies + proxies / 2);
+    if (found_.size() < 4 * proxies) found_.resize(4 * proxies);
+}
+
 void GridBroadphase::FindPairs(const std::vector<BroadProxy>& proxies, std::vector<BroadPair>& out) {
     foundCount_ = 0;
     boxTests_ = 0;

@@ -40,6 +40,9 @@ public:
     // `proxies` is indexed by slot; only live proxies take part. `out` is cleared first.
     void FindPairs(const std::vector<BroadProxy>& proxies, std::vector<BroadPair>& out);
 
+    // Room for steps with up to `proxies` live proxies, made now rather than in a step.
+    void Reserve(size_t proxies);
+
     // Work done by the last call (benchmarks, diagnostics): boxes looked at, grids built.
     size_t lastBoxTests() const { return boxTests_; }
     int lastGridsBuilt() const { return gridsBuilt_; }

@@ -7,6 +7,15 @@ Collider::~Collider() {
     Unregister();
 }
 
+void Collider::OnBuilt() {
+    // A pooled object's collider registers only when the object first comes into play; the
+    // world makes room for it now, so that moment grows no list.
+    if (!world_ && !expected_) {
+        expected_ = true;
+        PhysicsWorld::Get().ExpectCollider();
+    }
+}
+
 void Collider::OnEnable() {
     if (!world_) slot_ = PhysicsWorld::Get().Register(*this);
     ++epoch_;

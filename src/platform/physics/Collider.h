@@ -36,6 +36,7 @@ public:
     // The Rigidbody on this object or its nearest ancestor with one, if any.
     Rigidbody* attachedRigidbody() const;
 
+    void OnBuilt() override;
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
@@ -57,6 +58,7 @@ private:
     WorldShape Place(const Transform& t) const;
 
     ShapeType type_;
+    bool expected_ = false;  // built and told to the world, not registered yet
     Vec3 center_{0, 0, 0};
     uint32_t epoch_ = 0;
     PhysicsWorld* world_ = nullptr;

@@ -143,6 +143,10 @@ int PhysicsWorld::Register(Collider& c) {
         placed_.emplace_back();
         shapes_.emplace_back();
     }
+    if (c.expected_) {
+        c.expected_ = false;
+        if (expected_ > 0) --expected_;
+    }
     Slot& s = slots_[static_cast<size_t>(slot)];
     s = Slot{};
     placed_[static_cast<size_t>(slot)] = Placed{};
@@ -160,9 +164,27 @@ void PhysicsWorld::Unregister(int slot) {
     freeSlots_.push_back(slot);
 }
 
+void PhysicsWorld::MakeRoomForExpected() {
+    const size_t n = colliderCount() + expected_;
+    if (n <= roomFor_) return;
+    roomFor_ = n + n / 4;
+    const size_t slots = roomFor_;
+    slots_.reserve(slots);
+    placed_.reserve(slots);
+    shapes_.reserve(slots);
+    freeSlots_.reserve(slots);
+    proxies_.reserve(slots);
+    broad_.Reserve(slots);
+    // Most colliders touch one or two others at a time (a bullet its target, a coin the
+    // tank): twice as many contacts as colliders, four times as many candidate pairs.
+    pairs_.reserve(4 * slots);
+    for (auto* list : {&current_, &previous_, &contactScratch_, &exits_, &enters_, &stays_}) list->reserve(2 * slots);
+}
+
 void PhysicsWorld::Step() {
     if (stepping_) return;  // a callback cannot start another pass
     stepping_ = true;
+    if (expected_ > 0) MakeRoomForExpected();
 
     // 1. Place every live collider and fill its broadphase proxy. Colliders, objects and
     // transforms are all over the heap: the next ones are asked for ahead of use.

@@ -61,6 +61,8 @@ public:
     // One contact pass; the engine runs it after every fixed step's FixedUpdate.
     void Step();
     void AfterFixedUpdate() override { Step(); }
+    // The colliders expected from the scene going (built, never registered) no longer come.
+    void BeforeSceneLoad() override { expected_ = 0; }
 
     // --- queries ---
     // The nearest live collider on a layer in `layerMask` that the ray meets within
@@ -105,6 +107,10 @@ private:
     static T* Room(std::vector<T>& v, size_t n);
     int Register(Collider& c);
     void Unregister(int slot);
+    // Room for colliders built but not registered yet (pooled objects not yet in play),
+    // made at the next step: every per-slot list, the broadphase's, the contact lists.
+    void ExpectCollider() { ++expected_; }
+    void MakeRoomForExpected();
     void NoteEpoch(int slot, uint32_t epoch) { slots_[static_cast<size_t>(slot)].epoch = epoch; }
     // The collider of a contact's side, if it still takes part.
     Collider* Resolve(uint32_t slot, uint32_t serial, uint32_t epoch) const;
@@ -132,6 +138,8 @@ private:
     std::vector<Contact> current_, previous_, contactScratch_;
     // This step's events in delivery order: exits, then enters, then stays.
     std::vector<Contact> exits_, enters_, stays_;
+    size_t expected_ = 0;     // colliders built and not registered yet
+    size_t roomFor_ = 0;      // colliders the lists have room for
     bool stepping_ = false;
     bool badLayerWarned_ = false;
 };

@@ -485,12 +485,8 @@ Sequence& Sequence::PrependInterval(float seconds) {
     s->lastAt += seconds;
     return *this;
 }
-Sequence& Sequence::AppendCallback(std::function<void()> fn) {
+Sequence& Sequence::AddCallback(bool atEnd, float atSeconds, tween_detail::Callback fn) {
     if (auto* s = seq())
-        s->Add(s->duration, tween_detail::NewCore<tween_detail::CallbackCore>(std::move(fn)));
-    return *this;
-}
-Sequence& Sequence::InsertCallback(float atSeconds, std::function<void()> fn) {
-    if (auto* s = seq()) s->Add(atSeconds, tween_detail::NewCore<tween_detail::CallbackCore>(std::move(fn)));
+        s->Add(atEnd ? s->duration : atSeconds, tween_detail::NewCore<tween_detail::CallbackCore>(std::move(fn)));
     return *this;
 }

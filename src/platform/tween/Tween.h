@@ -144,9 +144,17 @@ public:
     Sequence& Insert(float atSeconds, const Tween& tween);
     Sequence& AppendInterval(float seconds);
     Sequence& PrependInterval(float seconds);
-    Sequence& AppendCallback(std::function<void()> fn);
-    Sequence& InsertCallback(float atSeconds, std::function<void()> fn);
+    // Any callable, kept in the tween pool as the other callbacks are.
+    template <class F>
+    Sequence& AppendCallback(F&& fn) {
+        return AddCallback(true, 0.0f, tween_detail::Callback(std::forward<F>(fn)));
+    }
+    template <class F>
+    Sequence& InsertCallback(float atSeconds, F&& fn) {
+        return AddCallback(false, atSeconds, tween_detail::Callback(std::forward<F>(fn)));
+    }
 
 private:
+    Sequence& AddCallback(bool atEnd, float atSeconds, tween_detail::Callback fn);
     tween_detail::SequenceCore* seq() const;
 };

@@ -168,8 +168,11 @@ template <class T>
 class ValueCore : public Core {
 public:
     using Repr = std::conditional_t<std::is_same_v<T, int>, float, T>;
-    ValueCore(std::function<T()> get, std::function<void(T)> set, T end)
-        : get_(std::move(get)), set_(std::move(set)), given_(static_cast<Repr>(end)) {}
+    // The getter and setter are kept in the tween pool, like callbacks: a capture of a few
+    // handles or values allocates nothing.
+    template <class G, class S>
+    ValueCore(G&& get, S&& set, T end)
+        : get_(std::forward<G>(get)), set_(std::forward<S>(set)), given_(static_cast<Repr>(end)) {}
 
     bool MakeFrom() override {
         if (started || !get_) return true;
@@ -208,8 +211,8 @@ protected:
     }
 
 private:
-    std::function<T()> get_;
-    std::function<void(T)> set_;
+    PooledFunction<T()> get_;
+    PooledFunction<void(T)> set_;
     Repr given_{};
     Repr start_{}, end_{}, change_{};
     bool fromSet_ = false;
@@ -218,7 +221,7 @@ private:
 // A zero-length step of a sequence that runs a function when the sequence reaches it.
 class CallbackCore : public Core {
 public:
-    explicit CallbackCore(std::function<void()> fn) : fn_(std::move(fn)) { ease = Ease::Linear; }
+    explicit CallbackCore(Callback fn) : fn_(std::move(fn)) { ease = Ease::Linear; }
     void ReleaseCallbacks() override {
         Core::ReleaseCallbacks();
         fn_ = nullptr;
@@ -229,7 +232,7 @@ protected:
     void RenderStart() override {}
 
 private:
-    std::function<void()> fn_;
+    Callback fn_;
 };
 
 // Nothing animated: the timeline of a pure delay (an interval as a child of a sequence).

@@ -206,8 +206,9 @@ private:
 // A shake of any vector value read and written through functions.
 class ValueShakeCore : public Core {
 public:
-    ValueShakeCore(std::function<Vec3()> get, std::function<void(Vec3)> set, ShakeSettings settings)
-        : get_(std::move(get)), set_(std::move(set)), settings_(settings) {
+    template <class G, class S>
+    ValueShakeCore(G&& get, S&& set, ShakeSettings settings)
+        : get_(std::forward<G>(get)), set_(std::forward<S>(set)), settings_(settings) {
         ease = Ease::Linear;
     }
     void ReleaseCallbacks() override {
@@ -224,8 +225,8 @@ protected:
     void Render(double t, int) override { set_(start_ + track_.At(Eased(t))); }
 
 private:
-    std::function<Vec3()> get_;
-    std::function<void(Vec3)> set_;
+    PooledFunction<Vec3()> get_;
+    PooledFunction<void(Vec3)> set_;
     ShakeSettings settings_;
     Vec3 start_{0};
     ShakeTrack track_;

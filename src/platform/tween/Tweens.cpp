@@ -139,9 +139,10 @@ Tween To(std::function<Color()> get, std::function<void(Color)> set, Color end, 
 
 Tween TimeScale(const Tween& tween, float end, float duration) {
     // The driven tween is held by value: setting the scale of a killed one does nothing.
+    // Straight into the core (no std::function on the way), so it stays in the tween pool.
     Tween driven = tween;
-    return To([driven] { return driven.timeScale(); }, [driven](float v) mutable { driven.SetTimeScale(v); },
-              end, duration);
+    return MakeValue<float>([driven] { return driven.timeScale(); },
+                            [driven](float v) mutable { driven.SetTimeScale(v); }, end, duration, nullptr);
 }
 
 Sequence NewSequence() {

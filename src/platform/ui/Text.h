@@ -16,7 +16,16 @@ public:
     TextSettings settings;
 
     const std::string& GetText() const { return text; }
-    void SetText(std::string s) { text = std::move(s); }
+    // Written into the room the label's string already has: a label shown again with a
+    // text no longer than before allocates nothing.
+    void SetText(const std::string& s) { text.assign(s); }
+    void SetText(std::string&& s) {
+        if (text.capacity() >= s.size())
+            text.assign(s);
+        else
+            text = std::move(s);
+    }
+    void SetText(const char* s) { text.assign(s); }
 
     // The layout in the current rectangle.
     const TextLayoutResult& Layout();

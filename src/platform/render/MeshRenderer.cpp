@@ -1,6 +1,8 @@
 #include "platform/render/MeshRenderer.h"
 
+#include "platform/Engine.h"
 #include "platform/Transform.h"
+#include "platform/render/RenderWorld.h"
 
 MeshRenderer::MeshRenderer(std::shared_ptr<const Mesh> mesh, std::shared_ptr<Material> material)
     : mesh_(std::move(mesh)) {
@@ -46,6 +48,16 @@ void MeshRenderer::WorldBounds(Vec3& outMin, Vec3& outMax) const {
     outMax = c + r;
 }
 
+void MeshRenderer::OnBuilt() {
+    if (expected_) return;
+    expected_ = true;
+    RenderWorld::Get().ExpectRenderer();
+}
+void MeshRenderer::OnDestroy() {
+    if (!expected_) return;
+    expected_ = false;
+    if (auto* world = Engine::Current().FindModule<RenderWorld>()) world->ForgetRenderer();
+}
 void MeshRenderer::OnEnable() {
     RenderWorld::Get().Add(this);
 }

@@ -38,12 +38,15 @@ public:
 
     RenderSlot& renderSlot() { return slot_; }
 
+    void OnBuilt() override;
     void OnEnable() override;
     void OnDisable() override;
+    void OnDestroy() override;
 
 private:
     std::shared_ptr<const Mesh> mesh_;
     std::shared_ptr<Material> material_;
     bool ownsMaterial_ = false;
     RenderSlot slot_;
+    bool expected_ = false;  // counted by the world's room for renderers
 };

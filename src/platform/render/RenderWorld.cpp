@@ -87,6 +87,14 @@ void RenderWorld::Add(Animator* a) {
 void RenderWorld::Remove(Animator* a) {
     RemoveFrom(animators_, a);
 }
+void RenderWorld::ExpectRenderer() {
+    ++builtRenderers_;
+    if (renderers_.capacity() < builtRenderers_)
+        renderers_.reserve(std::max(builtRenderers_, 2 * renderers_.capacity()));
+}
+void RenderWorld::ForgetRenderer() {
+    if (builtRenderers_ > 0) --builtRenderers_;
+}
 
 std::vector<Camera*> RenderWorld::CamerasByDepth() const {
     std::vector<Camera*> out = cameras_;

@@ -64,6 +64,11 @@ public:
     void Remove(ParticleSystem* p);
     void Add(Animator* a);
     void Remove(Animator* a);
+    // A renderer tells the world when it is built (pooled copies included) and when it goes,
+    // so the list has room for every renderer there is before any of them first shows:
+    // enabling one in play then grows nothing.
+    void ExpectRenderer();
+    void ForgetRenderer();
 
     // --- screen (pixels): Input's screen size, the one the game and its taps use; the
     // window sets it, headless keeps the portrait default ---
@@ -86,6 +91,7 @@ public:
     uint64_t NextParticleSeed();
 
     void AfterScheduler() override;
+    void BeforeSceneLoad() override { builtRenderers_ = 0; }
     void AfterLateUpdate() override;
 
 private:
@@ -95,6 +101,7 @@ private:
     void RemoveFrom(std::vector<T*>& list, T* item);
 
     std::vector<MeshRenderer*> renderers_;
+    size_t builtRenderers_ = 0;  // renderers built and not destroyed since the scene loaded
     std::vector<Camera*> cameras_;
     std::vector<Light*> lights_;
     std::vector<ParticleSystem*> particles_;

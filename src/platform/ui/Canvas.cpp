@@ -98,6 +98,12 @@ void Canvas::Awake() {
     DriveRootTransform();
 }
 
+void Canvas::OnBuilt() {
+    if (expected_) return;
+    expected_ = true;
+    Engine::Current().Module<UiSystem>().ExpectCanvas();
+}
+
 void Canvas::OnEnable() {
     Engine::Current().Module<UiSystem>().Register(this);
 }
@@ -107,5 +113,9 @@ void Canvas::OnDisable() {
 }
 
 void Canvas::OnDestroy() {
-    if (auto* ui = Engine::Current().FindModule<UiSystem>()) ui->Unregister(this);
+    auto* ui = Engine::Current().FindModule<UiSystem>();
+    if (!ui) return;
+    ui->Unregister(this);
+    if (expected_) ui->ForgetCanvas();
+    expected_ = false;
 }

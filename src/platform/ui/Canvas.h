@@ -64,6 +64,7 @@ public:
     void DriveRootTransform();
 
     void Awake() override;
+    void OnBuilt() override;
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
@@ -72,4 +73,5 @@ private:
     RectTransform* EnsureRect() const;
     mutable Handle<RectTransform> rect_;
     uint64_t serial_;
+    bool expected_ = false;  // counted by the UI system's room for canvases
 };

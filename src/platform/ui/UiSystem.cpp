@@ -32,6 +32,16 @@ void UiSystem::Register(Canvas* canvas) {
     canvases_.push_back(canvas);
 }
 
+void UiSystem::ExpectCanvas() {
+    ++builtCanvases_;
+    if (canvases_.capacity() < builtCanvases_)
+        canvases_.reserve(std::max(builtCanvases_, 2 * canvases_.capacity()));
+}
+
+void UiSystem::ForgetCanvas() {
+    if (builtCanvases_ > 0) --builtCanvases_;
+}
+
 void UiSystem::Unregister(Canvas* canvas) {
     std::erase_if(canvases_, [canvas](const Handle<Canvas>& c) { return !c || c.Get() == canvas; });
 }

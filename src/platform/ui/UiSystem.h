@@ -35,6 +35,10 @@ public:
 
     void Register(Canvas* canvas);
     void Unregister(Canvas* canvas);
+    // A canvas tells the system when it is built and when it goes, so the list has room for
+    // every canvas there is before any of them first shows (a popup's canvas in play).
+    void ExpectCanvas();
+    void ForgetCanvas();
     // Enabled root canvases of one kind in drawing order.
     std::vector<Canvas*> Canvases(CanvasRenderMode mode) const;
     // The same list kept in the module (valid until the next call for that kind).
@@ -67,8 +71,10 @@ public:
     // Writes every UI object's Transform from its layout (also run after LateUpdate).
     void SyncTransforms();
     void AfterLateUpdate() override { SyncTransforms(); }
+    void BeforeSceneLoad() override { builtCanvases_ = 0; }
 
 private:
     std::vector<Handle<Canvas>> canvases_;
+    size_t builtCanvases_ = 0;  // canvases built and not destroyed since the scene loaded
     mutable std::vector<Canvas*> sorted_[2];  // SortedCanvases' lists, by render mode
 };
